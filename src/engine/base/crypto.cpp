@@ -1,0 +1,33 @@
+#include "engine/base/crypto.h"
+
+#include <fmt/format.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <stdexcept>
+
+namespace pimlet {
+
+std::array<uint8_t, 32> Sha256(std::string_view data) {
+    std::array<uint8_t, 32> digest;
+    SHA256(reinterpret_cast<const uint8_t*>(data.data()), data.size(), digest.data());
+    return digest;
+}
+
+std::vector<uint8_t> SecureRandomBytes(size_t count) {
+    std::vector<uint8_t> bytes(count);
+    if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) throw std::runtime_error("No secure random source");
+    return bytes;
+}
+
+std::string ToHex(std::span<const uint8_t> bytes) {
+    return fmt::format("{:02x}", fmt::join(bytes, ""));
+}
+
+bool SecretsEqual(std::string_view a, std::string_view b) {
+    const auto first = Sha256(a), second = Sha256(b);
+    return CRYPTO_memcmp(first.data(), second.data(), first.size()) == 0;
+}
+
+} // namespace pimlet
