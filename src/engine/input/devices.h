@@ -23,7 +23,7 @@ public:
 
     // What is new in this frame.
     struct Changes {
-        glm::vec2 mouseDelta{};
+        Vec2 mouseDelta{};
         float wheel = 0;
         std::string text;
         std::vector<Keystroke> keystrokes;
@@ -46,7 +46,7 @@ public:
     void SetGamepadsEnabled(bool enabled) { m_gamepadsEnabled = enabled; }
     int GamepadCount() const { return static_cast<int>(m_gamepads.size()); }
     ControllerType LastActive() const { return m_lastActive; }
-    glm::vec2 MousePosition() const { return m_mousePosition; }
+    Vec2 MousePosition() const { return m_mousePosition; }
     const Changes& ThisFrame() const { return m_changes; }
     const std::vector<Touch>& Touches() const { return m_touches; }
     const std::string& Composition() const { return m_composition; }
@@ -77,7 +77,7 @@ private:
     std::vector<int> m_gamepads;
     Changes m_changes;
     std::string m_composition;
-    glm::vec2 m_mousePosition{};
+    Vec2 m_mousePosition{};
     ControllerType m_lastActive = ControllerType::Mouse;
     bool m_gamepadsEnabled = true;
 };

@@ -1,12 +1,12 @@
 // The player's input as it stands in this frame: actions from the authored map, the devices themselves, and typed text.
 #pragma once
 
-#include <glm/vec2.hpp>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/input/elements.h"
 #include "engine/input/input_event.h"
 
@@ -29,8 +29,8 @@ enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };
 
 struct Touch {
     int id = 0;
-    glm::vec2 position{};
-    glm::vec2 delta{};
+    Vec2 position{};
+    Vec2 delta{};
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -44,8 +44,8 @@ struct Keystroke {
 
 // Where a focused text field is on the screen, so that the input method can put its candidates beside it.
 struct TextFocus {
-    glm::vec2 min{};
-    glm::vec2 max{};
+    Vec2 min{};
+    Vec2 max{};
     bool operator==(const TextFocus&) const = default;
 };
 
@@ -54,7 +54,7 @@ public:
     // Actions. Keys do not feed them while a text field has focus, nor afterwards until they are pressed anew.
     // An axis runs from -1 to 1, plus whatever the mouse adds: its movement and wheel are not limited.
     static float Axis(ActionRef action);
-    static glm::vec2 Axis2D(ActionRef horizontal, ActionRef vertical);
+    static Vec2 Axis2D(ActionRef horizontal, ActionRef vertical);
     static bool Held(ActionRef action);
     static bool Pressed(ActionRef action);
     static bool Released(ActionRef action);
@@ -71,8 +71,8 @@ public:
     static ControllerType LastActiveController();
 
     // In pixels from the bottom-left corner.
-    static glm::vec2 MousePosition();
-    static glm::vec2 MouseDelta();
+    static Vec2 MousePosition();
+    static Vec2 MouseDelta();
     // In notches, positive away from the player.
     static float WheelDelta();
     // In the order they landed. A lifted finger stays for one frame as Ended.
@@ -103,7 +103,6 @@ public:
     static void Post(InputEvent event);
     // Takes in what was posted. The frame loop calls it before anything reads input.
     static void BeginFrame(double unscaledDeltaTime);
-    static void Reset();
 };
 
 } // namespace pimlet

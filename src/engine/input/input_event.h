@@ -1,10 +1,10 @@
 // What devices report. The window and the scripted player both hand these to Input::Post, so both take the same path.
 #pragma once
 
-#include <glm/vec2.hpp>
 #include <string>
 #include <variant>
 
+#include "engine/base/math.h"
 #include "engine/input/elements.h"
 
 namespace pimlet {
@@ -27,8 +27,8 @@ struct Axis {
 };
 
 struct MouseMove {
-    glm::vec2 position;
-    glm::vec2 delta;
+    Vec2 position;
+    Vec2 delta;
 };
 
 struct Wheel {
@@ -47,7 +47,7 @@ struct Composition {
 // A finger landed or moved (`down`), or lifted.
 struct Finger {
     int id;
-    glm::vec2 position;
+    Vec2 position;
     bool down;
 };
 

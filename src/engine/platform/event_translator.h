@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include <glm/vec2.hpp>
+#include "engine/base/math.h"
 
 namespace pimlet {
 
@@ -11,7 +11,7 @@ class EventTranslator {
 public:
     // Window coordinates count points from the top; the game counts pixels from the bottom.
     struct Surface {
-        glm::vec2 size;
+        Vec2 size;
         float pixelsPerPoint;
     };
 
@@ -24,7 +24,7 @@ private:
     void OnMouseButton(const SDL_MouseButtonEvent& button, const Surface& surface);
 
     bool m_mouseAsFinger;
-    glm::vec2 m_mousePosition{};
+    Vec2 m_mousePosition{};
 };
 
 } // namespace pimlet

@@ -2,10 +2,11 @@
 // remembers its settings, so that callers need not ask.
 #pragma once
 
-#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/base/math.h"
 
 namespace pimlet {
 
@@ -28,28 +29,23 @@ public:
     // Whether there is a context to draw with.
     static bool HasGl();
 
-    // Hands the system's events to Input. Call it once a frame, before Input::BeginFrame.
+    // Hands the system's events to Input, and focus and closing to Application. Call it before each frame.
     static void PumpEvents();
-    // Shows what was drawn, then waits out the rest of the frame if there is a cap.
+    // Shows what was drawn.
     static void Present();
-    static bool CloseRequested();
-    static bool HasFocus();
 
     // In pixels; 1280 x 720 until something changes it.
-    static glm::ivec2 Size();
-    static void SetSize(glm::ivec2 size);
+    static IVec2 Size();
+    static void SetSize(IVec2 size);
     static ScreenMode Mode();
     static void SetMode(ScreenMode mode);
     // The sizes that the display offers, smallest first, and its own.
-    static std::vector<glm::ivec2> Resolutions();
-    static glm::ivec2 DisplaySize();
+    static std::vector<IVec2> Resolutions();
+    static IVec2 DisplaySize();
     static int RefreshRate();
 
     static bool VSync();
     static void SetVSync(bool on);
-    // Frames a second; 0 for no cap.
-    static int FrameCap();
-    static void SetFrameCap(int framesPerSecond);
 
     // A captured mouse is hidden, stays in the window and reports only how far it moves.
     static bool IsMouseCaptured();

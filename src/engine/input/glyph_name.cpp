@@ -1,0 +1,46 @@
+#include "engine/input/glyph_name.h"
+
+#include <utility>
+
+#include "engine/base/text.h"
+
+namespace pimlet::InputGlyphs {
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> SHORT_NAMES[] = {
+    {"control", "ctrl"}, {"return", "enter"}, {"escape", "esc"}, {"caps lock", "caps"}, {"delete", "del"},
+};
+
+bool RemovePrefix(std::string& name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
+    name.erase(0, prefix.size());
+    return true;
+}
+
+std::optional<std::string> MouseSpriteName(const std::string& name) {
+    const auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
+    if (has("wheel")) return "mouse_scroll_vertical";
+    if (has("left")) return "mouse_left";
+    if (has("right")) return "mouse_right";
+    if (has("middle") || name.ends_with(" 3")) return "mouse_middle";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ToSpriteName(std::string_view elementName) {
+    std::string name = ToLower(Trim(elementName));
+    if (name.empty()) return std::nullopt;
+    if (name.find("mouse") != std::string::npos) return MouseSpriteName(name);
+    if (name.ends_with(" arrow")) return name.substr(0, name.rfind(' '));
+
+    if (!RemovePrefix(name, "left ")) RemovePrefix(name, "right ");
+    RemovePrefix(name, "keypad ");
+    if (name.size() == 6) RemovePrefix(name, "alpha");
+    for (const auto& [full, brief] : SHORT_NAMES) {
+        if (name == full) return std::string(brief);
+    }
+    return name;
+}
+
+} // namespace pimlet::InputGlyphs
