@@ -32,7 +32,6 @@ public:
         return id.slot != 0 && s_slots[id.slot].generation == id.generation ? s_slots[id.slot].target : nullptr;
     }
 
-protected:
     // Empties every Ref to this ahead of its destructor.
     void Untrack();
 

@@ -1,0 +1,58 @@
+#include "engine/scene/component_steps.h"
+
+#include <map>
+
+#include "engine/base/process_wide.h"
+
+namespace pimlet {
+namespace {
+
+using ListsByOrder = std::map<int, std::vector<Ref<Component>>>;
+
+struct StepLists {
+    std::vector<Ref<Component>> newcomers;
+    std::map<int, ListsByOrder> byStep;
+};
+
+ProcessWide<StepLists> s_lists;
+
+} // namespace
+
+void ComponentSteps::Enlist(Component& component) {
+    s_lists->newcomers.emplace_back(&component);
+}
+
+void ComponentSteps::StartNewcomers() {
+    // OnStart may enable more components, which start in the same pass.
+    for (size_t i = 0; i < s_lists->newcomers.size(); ++i) {
+        Component* component = s_lists->newcomers[i].Get();
+        if (!component || !component->m_running) continue;
+        for (auto step : {Component::UPDATE, Component::FIXED_UPDATE, Component::LATE_UPDATE}) {
+            if (!(component->m_wantedSteps & ~component->m_listedSteps & step)) continue;
+            component->m_listedSteps |= step;
+            s_lists->byStep[step][component->StepOrder()].emplace_back(component);
+        }
+        if (!std::exchange(component->m_started, true)) component->OnStart();
+    }
+    s_lists->newcomers.clear();
+}
+
+void ComponentSteps::Run(Component::Step step, void (Component::*callback)()) {
+    StartNewcomers();
+    for (auto& [order, list] : s_lists->byStep[step]) {
+        size_t kept = 0;
+        for (const Ref<Component> entry : list) {
+            Component* component = entry.Get();
+            if (!component) continue;
+            if (component->m_running) (component->*callback)();
+            if (component->m_running && (component->m_wantedSteps & step)) {
+                list[kept++] = entry;
+            } else {
+                component->m_listedSteps &= ~step;
+            }
+        }
+        list.resize(kept);
+    }
+}
+
+} // namespace pimlet

@@ -1,0 +1,78 @@
+// Where an object is: a pose relative to its parent, and the world pose that follows from it.
+// SceneObject derives from this and keeps the hierarchy.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/math.h"
+#include "engine/base/signal.h"
+
+namespace pimlet {
+
+class Transform {
+public:
+    Vec3 LocalPosition() const { return m_localPosition; }
+    Quat LocalRotation() const { return m_localRotation; }
+    Vec3 LocalScale() const { return m_localScale; }
+    void SetLocalPosition(Vec3 position);
+    void SetLocalRotation(Quat rotation);
+    void SetLocalScale(Vec3 scale);
+
+    Vec3 Position() const { return Vec3{WorldMatrix()[3]}; }
+    Quat Rotation() const { return World().rotation; }
+    void SetPosition(Vec3 position);
+    void SetRotation(Quat rotation);
+    void SetPose(Vec3 position, Quat rotation);
+    void LookAt(Vec3 target, Vec3 up = UP) { SetRotation(LookRotation(target - Position(), up)); }
+
+    // Exact unless a rotated object sits inside an unevenly scaled one.
+    Vec3 WorldScale() const { return World().scale; }
+    const Mat4& WorldMatrix() const { return World().matrix; }
+
+    Vec3 Forward() const { return Rotation() * FORWARD; }
+    Vec3 Right() const { return Rotation() * RIGHT; }
+    Vec3 Up() const { return Rotation() * UP; }
+    float Yaw() const { return YawOf(Forward()); }
+
+    // Points take position, rotation and scale; directions only rotation.
+    Vec3 ToWorldPoint(Vec3 local) const { return Vec3{WorldMatrix() * Vec4{local, 1}}; }
+    Vec3 ToLocalPoint(Vec3 world) const;
+    Vec3 ToWorldDirection(Vec3 local) const { return Rotation() * local; }
+    Vec3 ToLocalDirection(Vec3 world) const { return glm::conjugate(Rotation()) * world; }
+
+    // Differs from the last call's whenever the world pose has changed since.
+    uint32_t PoseVersion() const { return World().version; }
+
+    // Fires when the world pose changes, but not again until that pose has been read. Listeners only take note: they
+    // must not read or move anything.
+    Signal<> Moved;
+
+protected:
+    Transform() = default;
+    ~Transform() = default;
+
+    void MarkMoved();
+
+private:
+    struct WorldPose {
+        Mat4 matrix;
+        Quat rotation;
+        Vec3 scale{1};
+        uint32_t version = 0;
+    };
+
+    const Transform* ParentTransform() const;
+    void RefreshWorld() const;
+    const WorldPose& World() const {
+        if (m_stale) RefreshWorld();
+        return m_world;
+    }
+
+    Vec3 m_localPosition;
+    Quat m_localRotation;
+    Vec3 m_localScale{1};
+    mutable WorldPose m_world;
+    mutable bool m_stale = true;
+};
+
+} // namespace pimlet
