@@ -25,7 +25,7 @@ public:
     ActionMap() = default;
     explicit ActionMap(std::vector<Action> actions) : m_actions(std::move(actions)) {}
 
-    static ActionMap Load(std::string_view resourcePath);
+    static ActionMap Load(std::string_view path);
 
     const std::vector<Action>& Actions() const { return m_actions; }
 
