@@ -1,0 +1,64 @@
+#include "engine/render/mesh.h"
+
+#include <cassert>
+#include <unordered_map>
+
+#include "engine/base/process_wide.h"
+
+namespace pimlet {
+namespace {
+
+ProcessWide<std::unordered_map<const ShapeRecipe*, MeshPtr>> s_recipeMeshes;
+
+// In the order of the recipe's meshes, but without building them.
+std::vector<std::string> MaterialNamesOf(const ShapeRecipe& recipe) {
+    std::vector<std::string> names;
+    for (const ShapePart& part : recipe.Parts()) {
+        if (part.visible && std::ranges::find(names, part.material) == names.end()) names.push_back(part.material);
+    }
+    return names;
+}
+
+} // namespace
+
+MeshPtr Mesh::FromRecipe(const std::shared_ptr<const ShapeRecipe>& recipe) {
+    MeshPtr& mesh = (*s_recipeMeshes)[recipe.get()];
+    if (!mesh) {
+        mesh = std::make_shared<Mesh>();
+        mesh->m_recipe = recipe;
+        mesh->m_materialNames = MaterialNamesOf(*recipe);
+    }
+    return mesh;
+}
+
+Mesh::Mesh(MeshData data, std::string name) : m_name(std::move(name)), m_data(std::move(data)) {}
+
+const MeshData& Mesh::Data(int section, Detail detail) const {
+    if (!m_recipe) return m_data;
+    for (const RecipeMesh& built : m_recipe->Meshes(detail)) {
+        if (built.mesh && built.material == m_materialNames[section]) return *built.mesh;
+    }
+    return m_data;
+}
+
+MeshData& Mesh::Edit() {
+    assert(!m_recipe);
+    ++m_version;
+    if (!m_boundsFixed) m_bounds.reset();
+    return m_data;
+}
+
+const Bounds& Mesh::LocalBounds() const {
+    if (!m_bounds) {
+        m_bounds.emplace();
+        for (int section = 0; section < SectionCount(); ++section) m_bounds->Include(Data(section).ComputeBounds());
+    }
+    return *m_bounds;
+}
+
+void Mesh::FixBounds(const Bounds& bounds) {
+    m_bounds = bounds;
+    m_boundsFixed = true;
+}
+
+} // namespace pimlet
