@@ -9,10 +9,19 @@ Texture::Texture(int width, int height, TextureOptions options)
     : m_width(width),
       m_height(height),
       m_options(options),
-      m_bytes(static_cast<size_t>(width) * height * PixelSize()),
       m_firstChangedRow(height) {}
 
 Texture::~Texture() = default;
+
+std::vector<uint8_t>& Texture::Pixels() const {
+    if (!m_bytes.empty()) return m_bytes;
+    m_bytes.resize(static_cast<size_t>(m_width) * m_height * PixelSize());
+    for (int index = 0; m_painter && index < m_width * m_height; ++index) {
+        const glm::u8vec4 color = m_painter(index % m_width, index / m_width);
+        for (int channel = 0; channel < 4; ++channel) m_bytes[index * 4 + channel] = color[channel];
+    }
+    return m_bytes;
+}
 
 void Texture::Write(int x, int y, int width, int height, std::span<const uint8_t> bytes) {
     const size_t rowSize = static_cast<size_t>(width) * PixelSize();
@@ -20,7 +29,7 @@ void Texture::Write(int x, int y, int width, int height, std::span<const uint8_t
     assert(bytes.size() >= rowSize * height);
     for (int row = 0; row < height; ++row) {
         const size_t start = (static_cast<size_t>(y + row) * m_width + x) * PixelSize();
-        std::copy_n(bytes.data() + row * rowSize, rowSize, m_bytes.data() + start);
+        std::copy_n(bytes.data() + row * rowSize, rowSize, Pixels().data() + start);
     }
     m_firstChangedRow = std::min(m_firstChangedRow, y);
     m_endChangedRow = std::max(m_endChangedRow, y + height);
@@ -32,7 +41,7 @@ void Texture::SetPixel(int x, int y, glm::u8vec4 color) {
 }
 
 glm::u8vec4 Texture::Pixel(int x, int y) const {
-    const uint8_t* bytes = &m_bytes[(static_cast<size_t>(y) * m_width + x) * PixelSize()];
+    const uint8_t* bytes = &Pixels()[(static_cast<size_t>(y) * m_width + x) * PixelSize()];
     if (m_options.format == TextureFormat::Red) return {bytes[0], 0, 0, 255};
     return {bytes[0], bytes[1], bytes[2], bytes[3]};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <memory>
 #include <span>
@@ -41,18 +42,23 @@ public:
     void Write(int x, int y, int width, int height, std::span<const uint8_t> bytes);
     void SetPixel(int x, int y, glm::u8vec4 color);
     glm::u8vec4 Pixel(int x, int y) const;
-    std::span<const uint8_t> Bytes() const { return m_bytes; }
+    std::span<const uint8_t> Bytes() const { return Pixels(); }
+
+    // Gives a new RGBA texture its pixels, but puts the work off until something reads or draws it.
+    void PaintWhenNeeded(std::function<glm::u8vec4(int x, int y)> painter) { m_painter = std::move(painter); }
 
 private:
     friend struct GpuTexture;
 
+    std::vector<uint8_t>& Pixels() const;
     int PixelSize() const { return m_options.format == TextureFormat::Rgba ? 4 : 1; }
 
     int m_width;
     int m_height;
     TextureOptions m_options;
     std::string m_name;
-    std::vector<uint8_t> m_bytes;
+    std::function<glm::u8vec4(int x, int y)> m_painter;
+    mutable std::vector<uint8_t> m_bytes;
     int m_firstChangedRow = 0;
     int m_endChangedRow = 0;
     std::shared_ptr<GpuTexture> m_gpu;
