@@ -6,8 +6,8 @@ layout(std140) uniform View {
     mat4 u_toStillShadow;
     mat4 u_toMovingShadow;
     mat4 u_toVolume;      // the light volume is the cube from -1 to 1
-    vec4 u_eye;           // w: seconds since the scene loaded
-    vec4 u_toSun;
+    vec4 u_eye;           // w: game time
+    vec4 u_toSun;         // w: the height that the height map counts from
     vec4 u_sunColor;
     vec4 u_skyLight;
     vec4 u_groundLight;
@@ -15,7 +15,7 @@ layout(std140) uniform View {
     vec4 u_horizonColor;
     vec4 u_hazeColor;
     vec4 u_haze;          // start, density, cloud cover
-    vec4 u_shadow;        // texel of the still map, of the moving map (0: no such map), softness
+    vec4 u_shadow;        // texel of the still map, of the moving map (0: no such map)
     vec4 u_heightMap;     // corner x and z, 1 / width, strength
     vec4 u_volumeAbove;   // w: 1 when there is a volume
     vec4 u_volumeBelow;   // w: the share of sunlight inside

@@ -5,6 +5,7 @@
 
 in vec3 v_world;
 in vec3 v_local;
+in vec3 v_localNormal;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color; // the vertex's colour times the renderer's tint

@@ -15,6 +15,7 @@ layout(location = 9) in float a_firstBone;
 
 out vec3 v_world;
 out vec3 v_local;
+out vec3 v_localNormal;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -51,6 +52,7 @@ void main() {
 #endif
     mat3x4 toWorld = mat3x4(a_row0, a_row1, a_row2);
     v_local = a_position;
+    v_localNormal = a_normal;
     v_normal = normalize(TurnNormal(toWorld, normal) + 1e-12);
     v_uv = a_uv;
     v_color = vec4(ToLinear(a_color.rgb), a_color.a) * a_tint;

@@ -24,9 +24,6 @@ public:
     // Empty when no material has the name. The empty name gives the everyday lit surface.
     static MaterialPtr Named(std::string_view name);
 
-    // Reads a material's name, or a description of a new one.
-    static MaterialPtr Read(const Node& node);
-
     MaterialPtr Copy(std::string copyName) const;
 
     std::string name;
@@ -40,5 +37,10 @@ public:
     bool merges = false;      // scenery may be merged, which leaves the shader no local space
     float depthBias = 0;      // above zero, wins against other surfaces in the same plane
 };
+
+// As a field: a material's name, or a new material written in place.
+void ReadValue(const Node& node, MaterialPtr& material);
+// A list of them, or one alone.
+void ReadValue(const Node& node, std::vector<MaterialPtr>& materials);
 
 } // namespace pimlet

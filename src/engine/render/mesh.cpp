@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "engine/base/process_wide.h"
+#include "engine/content/node.h"
+#include "engine/render/material.h"
 
 namespace pimlet {
 namespace {
@@ -59,6 +61,14 @@ const Bounds& Mesh::LocalBounds() const {
 void Mesh::FixBounds(const Bounds& bounds) {
     m_bounds = bounds;
     m_boundsFixed = true;
+}
+
+void ReadValue(const Node& node, MeshPtr& mesh) {
+    mesh = node ? Mesh::FromRecipe(ShapeRecipe::Read(node)) : nullptr;
+    if (!mesh) return;
+    for (const std::string& name : mesh->MaterialNames()) {
+        if (!Material::Named(name)) node.Fail("there is no material '" + name + "'");
+    }
 }
 
 } // namespace pimlet

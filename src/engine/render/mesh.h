@@ -50,4 +50,7 @@ private:
     std::vector<std::shared_ptr<GpuMesh>> m_gpu;
 };
 
+// As a field: a list of parts.
+void ReadValue(const Node& node, MeshPtr& mesh);
+
 } // namespace pimlet

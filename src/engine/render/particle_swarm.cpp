@@ -63,6 +63,12 @@ void ParticleSwarm::Step(const ParticleStyle& style, float deltaTime) {
     std::erase_if(m_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }
 
+Bounds ParticleSwarm::ComputeBounds() const {
+    Bounds bounds;
+    for (const Particle& particle : m_particles) bounds.Include(particle.position);
+    return bounds;
+}
+
 void ParticleSwarm::BuildMesh(const ParticleStyle& style, Quat cameraRotation, MeshData& mesh) const {
     mesh.positions.clear();
     mesh.uvs.clear();

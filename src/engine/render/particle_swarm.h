@@ -54,6 +54,8 @@ public:
     void Clear() { m_particles.clear(); }
 
     int Count() const { return static_cast<int>(m_particles.size()); }
+    // Of the particles' middles.
+    Bounds ComputeBounds() const;
 
     // Replaces the mesh with one quad for each particle.
     void BuildMesh(const ParticleStyle& style, Quat cameraRotation, MeshData& mesh) const;

@@ -1,5 +1,6 @@
 #include "engine/render/texture_recipe.h"
 
+#include "engine/content/fields.h"
 #include "engine/render/gradient.h"
 
 namespace pimlet {
@@ -131,6 +132,15 @@ TexturePtr PaintLater(int size, std::function<Vec4(Vec2 uv)> colorAt) {
 }
 
 } // namespace
+
+void PatternLayer::Describe(Fields& fields) {
+    fields("pattern", pattern)("count", count).Required("colors", colors)("gap", gap)("round", round);
+    fields("shift", shift)("jitter", jitter)("size", size)("relief", relief)("seed", seed);
+}
+
+void TextureRecipe::Describe(Fields& fields) {
+    fields("size", size).Required("layers", layers);
+}
 
 Color TextureRecipe::ColorAt(Vec2 uv) const {
     Color result;

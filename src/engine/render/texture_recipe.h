@@ -6,11 +6,13 @@
 
 namespace pimlet {
 
-class Node;
+class Fields;
 
 enum class Pattern { Fill, Noise, Bricks, Scales, Cobbles, Stripes, Checks, Diamonds, Dots };
 
 struct PatternLayer {
+    void Describe(Fields& fields);
+
     Pattern pattern = Pattern::Fill;
     Vec2 count{1, 1};           // cells across and up
     std::vector<Color> colors;  // each cell takes one from along this gradient
@@ -24,8 +26,7 @@ struct PatternLayer {
 };
 
 struct TextureRecipe {
-    // Reads a `layers:` list.
-    static TextureRecipe Read(const Node& node);
+    void Describe(Fields& fields);
 
     Color ColorAt(Vec2 uv) const;
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/application.h"
 #include "engine/base/log.h"
-#include "engine/render/content_files.h"
 #include "engine/render/gpu/gpu_texture.h"
 
 namespace pimlet {
@@ -31,7 +31,7 @@ std::string IncludedFile(const std::string& argument, const ShaderRequest& reque
 
 // Each file restarts the line count, so the compiler's messages point at lines that the author can find.
 std::string Expand(const std::string& file, const ShaderRequest& request) {
-    std::ifstream stream(ShaderPath(file));
+    std::ifstream stream(Application::ContentDir() / "shaders" / file);
     if (!stream) return "#error cannot read " + file + "\n";
     std::string source = "#line 1\n";
     int number = 1;

@@ -1,0 +1,29 @@
+#include "engine/render/install.h"
+
+#include "engine/content/fields.h"
+#include "engine/content/setup.h"
+#include "engine/render/atmosphere.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/light_volume.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/trail.h"
+
+namespace pimlet {
+namespace {
+
+void AddMeshRenderer(ObjectBuilder& builder, const Node& parts) {
+    auto& renderer = builder.Object().Add<MeshRenderer>();
+    renderer.SetMesh(parts.As<MeshPtr>());
+    builder.ReadLater(renderer, {});
+}
+
+} // namespace
+
+void InstallRender(Setup& setup) {
+    setup.Components<Atmosphere, Camera, Light, LightVolume, MeshRenderer, ParticleEmitter, Trail>();
+    setup.Shorthand("parts", &AddMeshRenderer);
+}
+
+} // namespace pimlet
