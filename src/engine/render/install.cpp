@@ -14,9 +14,7 @@ namespace pimlet {
 namespace {
 
 void AddMeshRenderer(ObjectBuilder& builder, const Node& parts) {
-    auto& renderer = builder.Object().Add<MeshRenderer>();
-    renderer.SetMesh(parts.As<MeshPtr>());
-    builder.ReadLater(renderer, {});
+    builder.Object().Add<MeshRenderer>().SetMesh(parts.As<MeshPtr>());
 }
 
 } // namespace

@@ -44,7 +44,8 @@ MaterialPtr Build(const Node& node) {
     auto material = like ? like.As<MaterialPtr>()->Copy({}) : std::make_shared<Material>();
     material->name = node.Key();
     if (node["shader"]) material->merges = false;
-    if (node["blend"]) material->queue = node["blend"].As<BlendMode>() == BlendMode::Opaque ? OPAQUE_QUEUE : BLENDED_QUEUE;
+    if (node["blend"])
+        material->queue = node["blend"].As<BlendMode>() == BlendMode::Opaque ? OPAQUE_QUEUE : BLENDED_QUEUE;
 
     std::vector<Node> settings;
     for (const Node& entry : node.Entries()) {
@@ -93,7 +94,8 @@ void ReadValue(const Node& node, MaterialPtr& material) {
 
 void ReadValue(const Node& node, std::vector<MaterialPtr>& materials) {
     materials.clear();
-    for (const Node& item : node.IsList() ? node.Items() : std::span(&node, 1)) materials.push_back(item.As<MaterialPtr>());
+    for (const Node& item : node.IsList() ? node.Items() : std::span(&node, 1))
+        materials.push_back(item.As<MaterialPtr>());
 }
 
 } // namespace pimlet

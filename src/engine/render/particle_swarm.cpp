@@ -80,12 +80,14 @@ void ParticleSwarm::BuildMesh(const ParticleStyle& style, Quat cameraRotation, M
         const Color color = particle.color * Along<Color>(style.colorOverLife, life, Color::White());
         if (style.facing == ParticleFacing::Motion) {
             const Vec3 path = particle.velocity * style.stretch + Normalized(particle.velocity) * size;
-            AddQuad(mesh, particle.position, path, Normalized(glm::cross(cameraRotation * FORWARD, path)) * size, color);
+            AddQuad(mesh, particle.position, path, Normalized(glm::cross(cameraRotation * FORWARD, path)) * size,
+                    color);
             continue;
         }
-        const Quat facing = style.facing == ParticleFacing::Camera   ? cameraRotation
-                            : style.facing == ParticleFacing::Ground ? FromEuler(90, 0, 0)
-                                                                     : FromEuler(particle.roll * 1.7f, particle.roll, 0);
+        const Quat facing = style.facing == ParticleFacing::Camera ? cameraRotation
+                            : style.facing == ParticleFacing::Ground
+                                ? FromEuler(90, 0, 0)
+                                : FromEuler(particle.roll * 1.7f, particle.roll, 0);
         const Quat rotation = facing * AngleAxis(particle.roll, FORWARD);
         AddQuad(mesh, particle.position, rotation * RIGHT * size, rotation * UP * size, color);
     }

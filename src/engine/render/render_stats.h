@@ -6,7 +6,7 @@
 namespace pimlet {
 
 struct RenderStats {
-    int draws = 0;     // of every pass, shadows and canvases included
+    int draws = 0; // of every pass, shadows and canvases included
     int triangles = 0;
     // The scenery's shadows are drawn once and kept until the camera has gone far. A frame that redraws them counts
     // their triangles here instead.

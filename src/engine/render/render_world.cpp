@@ -79,7 +79,8 @@ void RenderWorld::GatherLamps(SceneView& view) const {
     };
     for (const Ref<Light>& light : lights) {
         const LampLight lamp = light->ToLamp();
-        const bool reachesView = lamp.range == 0 || frustum.Touches(Bounds::Around(lamp.position, Vec3{2 * lamp.range}));
+        const bool reachesView =
+            lamp.range == 0 || frustum.Touches(Bounds::Around(lamp.position, Vec3{2 * lamp.range}));
         if ((light->layers.bits & view.layerMask) && reachesView && gap(lamp) < LAMP_REACH) view.lamps.push_back(lamp);
     }
     std::ranges::stable_sort(view.lamps, {}, gap);
@@ -120,7 +121,8 @@ SceneView RenderWorld::Gather(const Camera& camera, float aspect) {
 
 void RenderWorld::TakeSnapshot(const Camera& camera, const std::shared_ptr<RenderTexture>& target) {
     if (Application::IsHeadless()) return;
-    std::erase_if(m_snapshots, [&](const Snapshot& old) { return old.target.expired() || old.target.lock() == target; });
+    std::erase_if(m_snapshots,
+                  [&](const Snapshot& old) { return old.target.expired() || old.target.lock() == target; });
 
     Snapshot snapshot{target, Gather(camera, static_cast<float>(target->Width()) / target->Height())};
     snapshot.drawables.reserve(snapshot.view.drawables.size());

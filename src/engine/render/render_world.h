@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/base/ref.h"
 #include "engine/render/flat_drawing.h"

@@ -42,9 +42,9 @@ struct Weather {
 struct LampLight {
     Vec3 position;
     Vec3 direction = FORWARD;
-    Vec3 color;           // linear, times the intensity
-    float range = 0;      // zero for a directional light
-    float outerCos = -2;  // the defaults light all round
+    Vec3 color;          // linear, times the intensity
+    float range = 0;     // zero for a directional light
+    float outerCos = -2; // the defaults light all round
     float innerCos = -1;
 };
 

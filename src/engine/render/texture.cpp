@@ -6,10 +6,7 @@
 namespace pimlet {
 
 Texture::Texture(int width, int height, TextureOptions options)
-    : m_width(width),
-      m_height(height),
-      m_options(options),
-      m_firstChangedRow(height) {}
+    : m_width(width), m_height(height), m_options(options), m_firstChangedRow(height) {}
 
 Texture::~Texture() = default;
 

@@ -126,8 +126,9 @@ glm::u8vec4 ToBytes(Vec4 color) {
 
 TexturePtr PaintLater(int size, std::function<Vec4(Vec2 uv)> colorAt) {
     auto texture = std::make_shared<Texture>(size, size, TextureOptions{.repeat = true, .mipmaps = true});
-    texture->PaintWhenNeeded(
-        [size, colorAt](int x, int y) { return ToBytes(colorAt((Vec2{x, y} + 0.5f) / static_cast<float>(size))); });
+    texture->PaintWhenNeeded([size, colorAt](int x, int y) {
+        return ToBytes(colorAt((Vec2{x, y} + 0.5f) / static_cast<float>(size)));
+    });
     return texture;
 }
 

@@ -14,14 +14,14 @@ struct PatternLayer {
     void Describe(Fields& fields);
 
     Pattern pattern = Pattern::Fill;
-    Vec2 count{1, 1};           // cells across and up
-    std::vector<Color> colors;  // each cell takes one from along this gradient
-    float gap = 0;              // between cells, as a share of a cell's shorter side
-    float round = 0;            // of a brick's corners, likewise
-    float shift = 0;            // how far each row is moved along, as a share of a cell
-    float jitter = 0;           // how far cobbles and dots stray from their cells' middles
-    float size = 0.5f;          // of a dot or a stripe, as a share of its cell
-    float relief = 0;           // how much a cell is shaded to look raised
+    Vec2 count{1, 1};          // cells across and up
+    std::vector<Color> colors; // each cell takes one from along this gradient
+    float gap = 0;             // between cells, as a share of a cell's shorter side
+    float round = 0;           // of a brick's corners, likewise
+    float shift = 0;           // how far each row is moved along, as a share of a cell
+    float jitter = 0;          // how far cobbles and dots stray from their cells' middles
+    float size = 0.5f;         // of a dot or a stripe, as a share of its cell
+    float relief = 0;          // how much a cell is shaded to look raised
     int seed = 0;
 };
 

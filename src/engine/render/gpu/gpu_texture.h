@@ -8,7 +8,16 @@ namespace pimlet {
 class Texture;
 
 // Each sampler name has a unit of its own, so that the lighting's maps stay bound for a whole view.
-enum TextureUnit { UNIT_MAIN, UNIT_SECOND, UNIT_STILL_SHADOW, UNIT_MOVING_SHADOW, UNIT_HEIGHTS, UNIT_NOISE, UNIT_BONES, UNIT_SCRATCH };
+enum TextureUnit {
+    UNIT_MAIN,
+    UNIT_SECOND,
+    UNIT_STILL_SHADOW,
+    UNIT_MOVING_SHADOW,
+    UNIT_HEIGHTS,
+    UNIT_NOISE,
+    UNIT_BONES,
+    UNIT_SCRATCH
+};
 
 struct GpuTexture {
     GlName name;

@@ -12,7 +12,7 @@
 namespace pimlet {
 
 struct ShaderRequest {
-    std::string vertex;   // file names inside content/shaders/passes
+    std::string vertex; // file names inside content/shaders/passes
     std::string fragment;
     std::string surface;  // what `#include SURFACE` stands for
     std::string displace; // what `#include DISPLACE` stands for
