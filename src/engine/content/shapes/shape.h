@@ -28,8 +28,10 @@ struct Shape {
     std::vector<float> radii; // spread evenly along a tube
     Vec2 taper{1, 1};         // the top's width and depth, as shares of the bottom's
     float round = 0;          // the radius of a box's or an extrusion's edges
+    float border = 0;         // leaves only a rim this wide of an extrusion or a sheet
     float arc = 360;          // how far round a lathe goes, in degrees centred on -z
     float lumpy = 0;          // how far the surface wanders, as a share of the size
+    float fine = 1;           // multiplies the number of sides that suits the detail
     int sides = 0;            // a fixed number of sides in place of the one that suits the detail
     bool smooth = false;      // a curve runs through the points
     bool closed = false;      // the last point joins the first

@@ -21,7 +21,7 @@ struct ShapePart {
     std::vector<Color> colors;          // one, or a gradient from the part's bottom to its top
     std::string material;               // empty for the default material
     std::vector<uint8_t> bones;         // none, one, or a blend from the part's bottom to its top
-    Detail coarsest = Detail::Far;      // the last level that shows it
+    std::optional<Detail> coarsest;     // the last level that shows it; without one its size decides
     Detail finest = Detail::Near;       // the first level that shows it
     bool visible = true;
     bool solid = true;

@@ -1,0 +1,11 @@
+#include "engine/animation/animator.h"
+#include "engine/content/setup.h"
+
+namespace pimlet {
+
+void InstallAnimation(Setup& setup) {
+    setup.Components<Animator>();
+    setup.EachFrame(FramePhase::Animation, &Animator::AdvanceAll);
+}
+
+} // namespace pimlet
