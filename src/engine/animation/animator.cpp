@@ -56,7 +56,9 @@ void Animator::Play(std::string_view state, double normalizedTime) {
     }
 }
 
-AnimatorStateInfo Animator::CurrentState() const { return m_player ? m_player->CurrentState() : AnimatorStateInfo(); }
+AnimatorStateInfo Animator::CurrentState() const {
+    return m_player ? m_player->CurrentState() : AnimatorStateInfo();
+}
 
 void Animator::Advance(float seconds) {
     if (!m_player) return;
@@ -77,7 +79,9 @@ void Animator::OnCreate() {
     if (m_player && m_randomStart) m_player->Advance(Random::Shared().Range(0.0f, LONGEST_RANDOM_START));
 }
 
-void Animator::OnEnable() { s_running->emplace_back(this); }
+void Animator::OnEnable() {
+    s_running->emplace_back(this);
+}
 
 void Animator::OnDisable() {
     std::erase(*s_running, Ref(this));
@@ -89,8 +93,9 @@ void Animator::BindParts() {
     for (const std::string& name : Controller()->partNames) {
         SceneObject* object = name == "self" ? &Object() : FindBone(name);
         if (!object) Log::Error("[Animator] '{}' has no part '{}'", Object().Path(), name);
-        m_parts.push_back({object, object ? PartPose{object->LocalPosition(), object->LocalRotation(), object->LocalScale()}
-                                          : PartPose()});
+        m_parts.push_back(
+            {object,
+             object ? PartPose{object->LocalPosition(), object->LocalRotation(), object->LocalScale()} : PartPose()});
     }
 }
 

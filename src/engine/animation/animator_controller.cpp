@@ -16,12 +16,15 @@ using Type = AnimatorParameter::Type;
 
 ProcessWide<std::unordered_map<const void*, std::shared_ptr<const AnimatorController>>> s_controllers;
 
-std::span<const Node> OneOrMany(const Node& node) { return node.IsScalar() ? std::span(&node, 1) : node.Items(); }
+std::span<const Node> OneOrMany(const Node& node) {
+    return node.IsScalar() ? std::span(&node, 1) : node.Items();
+}
 
 AnimatorParameter ReadParameter(const Node& entry) {
     const std::string name(entry.Key());
     if (entry.Text() == "trigger") return {name, name, Type::Trigger};
-    if (entry.Text() == "true" || entry.Text() == "false") return {name, name, Type::Bool, entry.As<bool>() ? 1.0f : 0.0f};
+    if (entry.Text() == "true" || entry.Text() == "false")
+        return {name, name, Type::Bool, entry.As<bool>() ? 1.0f : 0.0f};
     return {name, name, Type::Float, entry.As<float>()};
 }
 
@@ -71,7 +74,8 @@ AnimatorState ReadState(const Node& authored, const Node& layer, const AnimatorC
     } else {
         state.clips = {{0, ClipIndex(controller, authored["clip"].Or(state.name), authored)}};
     }
-    for (const Node& condition : OneOrMany(authored["when"])) state.when.push_back(ReadCondition(condition, controller));
+    for (const Node& condition : OneOrMany(authored["when"]))
+        state.when.push_back(ReadCondition(condition, controller));
     for (const Node& name : OneOrMany(authored["from"])) state.from.push_back(StateIndex(layer, name));
     if (authored["then"]) state.then = StateIndex(layer, authored["then"]);
     state.fade = authored["fade"].Or(state.fade);

@@ -56,7 +56,7 @@ struct AnimationClip {
     std::string name;
     float length = 1; // seconds
     bool loops = false;
-    float loopFrom = 0; // the share of the clip that is a lead-in, and plays only once
+    float loopFrom = 0;                 // the share of the clip that is a lead-in, and plays only once
     std::vector<AnimationTrack> tracks; // sorted by part
     std::vector<AnimationEvent> events;
 

@@ -17,7 +17,9 @@ Vec3 Along(Vec3 value) {
     return result;
 }
 
-Vec3 Whole(Vec3 value) { return value; }
+Vec3 Whole(Vec3 value) {
+    return value;
+}
 
 Vec3 Squashed(Vec3 height) {
     const float width = 1 / std::sqrt(std::max(height.x, 0.01f));
@@ -31,10 +33,10 @@ struct ChannelName {
 };
 
 constexpr ChannelName CHANNELS[] = {
-    {"at", Channel::Offset, Whole},     {"x", Channel::Offset, Along<0>},  {"y", Channel::Offset, Along<1>},
-    {"z", Channel::Offset, Along<2>},   {"turn", Channel::Turn, Whole},    {"pitch", Channel::Turn, Along<0>},
-    {"yaw", Channel::Turn, Along<1>},   {"roll", Channel::Turn, Along<2>}, {"scale", Channel::Scale, Whole},
-    {"size", Channel::Scale, Whole},    {"squash", Channel::Scale, Squashed},
+    {"at", Channel::Offset, Whole},   {"x", Channel::Offset, Along<0>},     {"y", Channel::Offset, Along<1>},
+    {"z", Channel::Offset, Along<2>}, {"turn", Channel::Turn, Whole},       {"pitch", Channel::Turn, Along<0>},
+    {"yaw", Channel::Turn, Along<1>}, {"roll", Channel::Turn, Along<2>},    {"scale", Channel::Scale, Whole},
+    {"size", Channel::Scale, Whole},  {"squash", Channel::Scale, Squashed},
 };
 
 float ReadTime(const Node& entry) {
@@ -125,7 +127,8 @@ AnimationClip ReadClip(const Node& authored, const Node& pairs, AnimatorControll
     }
     for (const Node& entry : authored.Entries()) {
         const std::string_view key = entry.Key();
-        if (key != "length" && key != "loop" && key != "with" && key != "events") ReadTrack(entry, pairs, controller, clip);
+        if (key != "length" && key != "loop" && key != "with" && key != "events")
+            ReadTrack(entry, pairs, controller, clip);
     }
     std::ranges::stable_sort(clip.events, {}, &AnimationEvent::time);
     std::ranges::stable_sort(clip.tracks, {}, &AnimationTrack::part);
@@ -141,7 +144,9 @@ void ReadClips(const Node& authored, AnimatorController& controller) {
 }
 
 void HideUnlessScaled(AnimationClip& clip, size_t part) {
-    const auto scalesIt = [&](const AnimationTrack& track) { return track.part == part && track.channel == Channel::Scale; };
+    const auto scalesIt = [&](const AnimationTrack& track) {
+        return track.part == part && track.channel == Channel::Scale;
+    };
     if (std::ranges::any_of(clip.tracks, scalesIt)) return;
     const auto place = std::ranges::upper_bound(clip.tracks, part, {}, &AnimationTrack::part);
     clip.tracks.insert(place, {part, Channel::Scale, AnimationCurve({{0, Vec3(0)}}, false)});

@@ -1,3 +1,5 @@
+#include "engine/animation/install.h"
+
 #include "engine/animation/animator.h"
 #include "engine/content/setup.h"
 

@@ -15,7 +15,7 @@ MeshData BuildSharpBox(Vec3 half) {
             Vec3 normal(0);
             normal[axis] = side;
             const uint32_t first = NextVertex(mesh);
-            for (const Vec2 quadrant : QUADRANTS) {
+            for (const Vec2& quadrant : QUADRANTS) {
                 Vec3 corner = normal;
                 corner[(axis + 1) % 3] = quadrant.x;
                 corner[(axis + 2) % 3] = quadrant.y;

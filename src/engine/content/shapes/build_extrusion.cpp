@@ -41,7 +41,7 @@ void AddFace(MeshData& mesh, const Contour& outer, const Contour& inner, float b
     const uint32_t first = NextVertex(mesh);
     std::vector<Vec2> outline;
     for (const ContourPoint& point : outer) outline.push_back(point.Inset(bevel));
-    for (const Vec2 point : outline) mesh.AddVertex(Vec3(point, z), {0, 0, facing});
+    for (const Vec2& point : outline) mesh.AddVertex(Vec3(point, z), {0, 0, facing});
     for (const ContourPoint& point : inner) mesh.AddVertex(Vec3(point.Inset(bevel), z), {0, 0, facing});
 
     const auto count = static_cast<uint32_t>(outer.size());

@@ -49,7 +49,7 @@ float RadiusAt(const std::vector<float>& radii, float share) {
 
 // The unit vector square to `heading` that is nearest to `hint`.
 Vec3 SquareTo(Vec3 heading, Vec3 hint) {
-    for (const Vec3 candidate : {hint, Vec3(1, 0, 0)}) {
+    for (const Vec3& candidate : {hint, Vec3(1, 0, 0)}) {
         const Vec3 rest = candidate - heading * glm::dot(candidate, heading);
         if (glm::length(rest) > 0.1f) return glm::normalize(rest);
     }

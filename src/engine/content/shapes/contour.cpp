@@ -70,7 +70,8 @@ bool AddRoundedCorner(Contour& contour, Vec3 previous, Vec3 corner, Vec3 next, c
 void AddCorner(Contour& contour, Vec2 previous, Vec2 at, Vec2 next, bool smooth) {
     Vec2 before = Outward(previous, at);
     Vec2 after = Outward(at, next);
-    if (glm::dot(before, after) > (smooth ? -0.3f : SOFT_CORNER_COSINE)) before = after = glm::normalize(before + after);
+    if (glm::dot(before, after) > (smooth ? -0.3f : SOFT_CORNER_COSINE))
+        before = after = glm::normalize(before + after);
     AddPoint(contour, at, before, after);
 }
 

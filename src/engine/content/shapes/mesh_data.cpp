@@ -45,7 +45,7 @@ void MeshData::Append(const MeshData& other, const Mat4& matrix) {
     const bool mirrors = glm::determinant(linear) < 0;
     // The cofactors turn normals as the inverse transpose does, and also when an axis is scaled to nothing.
     const Mat3 cofactors(glm::cross(linear[1], linear[2]), glm::cross(linear[2], linear[0]),
-                              glm::cross(linear[0], linear[1]));
+                         glm::cross(linear[0], linear[1]));
 
     for (const Vec3& position : other.positions) positions.emplace_back(matrix * Vec4(position, 1));
     for (const Vec3& normal : other.normals) {

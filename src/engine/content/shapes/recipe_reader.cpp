@@ -24,7 +24,9 @@ struct Draft {
 };
 using Drafts = std::vector<Draft>;
 
-Mat4 Shift(Vec3 offset) { return Compose(offset, {}, Vec3(1)); }
+Mat4 Shift(Vec3 offset) {
+    return Compose(offset, {}, Vec3(1));
+}
 
 void Move(Drafts& drafts, const Mat4& matrix) {
     for (Draft& draft : drafts) draft.part.placement = matrix * draft.part.placement;
@@ -32,7 +34,9 @@ void Move(Drafts& drafts, const Mat4& matrix) {
 
 std::vector<Color> ReadGradient(const Node& node) {
     // Three or four numbers are one colour.
-    const auto isNumber = [](const Node& item) { return item.IsScalar() && item.Text().find_first_of("0123456789.") == 0; };
+    const auto isNumber = [](const Node& item) {
+        return item.IsScalar() && item.Text().find_first_of("0123456789.") == 0;
+    };
     if (!node.IsList() || node.Items().empty() || isNumber(node.Items().front())) return {node.As<Color>()};
     return node.As<std::vector<Color>>();
 }
@@ -66,7 +70,8 @@ Drafts Repeated(const Drafts& drafts, const Node& entry, Vec3 at) {
     for (size_t i = 0; i < slots.size(); ++i) {
         const float brightness = 1 + random.Range(-vary, vary);
         for (Draft copy : drafts) {
-            copy.part.placement = Compose(at + slots[i].offset, slots[i].turn, Vec3(slots[i].scale)) * copy.part.placement;
+            copy.part.placement =
+                Compose(at + slots[i].offset, slots[i].turn, Vec3(slots[i].scale)) * copy.part.placement;
             copy.brightness *= brightness;
             if (copy.part.colors.empty() && !colors.empty()) {
                 copy.part.colors = ReadGradient(colors[(i % columns + i / columns) % colors.size()]);

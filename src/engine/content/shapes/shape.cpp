@@ -75,7 +75,8 @@ MeshData Faceted(const MeshData& mesh) {
         const Vec3 facing = glm::cross(mesh.positions[corners[1]] - a, mesh.positions[corners[2]] - a);
         if (glm::length(facing) == 0) continue;
         for (const uint32_t corner : {corners[0], corners[1], corners[2]}) {
-            facets.indices.push_back(facets.AddVertex(mesh.positions[corner], glm::normalize(facing), mesh.uvs[corner]));
+            facets.indices.push_back(
+                facets.AddVertex(mesh.positions[corner], glm::normalize(facing), mesh.uvs[corner]));
         }
     }
     return facets;

@@ -36,7 +36,9 @@ Points ReadPoints(const Node& list, size_t fewest, float third = 0) {
     return points;
 }
 
-float Corner(const Node& entry) { return entry["corner"].Or(0.0f); }
+float Corner(const Node& entry) {
+    return entry["corner"].Or(0.0f);
+}
 
 Points Rectangle(Vec2 size, float corner) {
     const Vec2 half = size / 2.0f;
@@ -56,7 +58,9 @@ AuthoredShape Flat(Points outline, Mat4 orientation = Mat4(1)) {
     return {{.kind = ShapeKind::Sheet, .points = std::move(outline)}, orientation};
 }
 
-Mat4 Turned(float pitch, float yaw) { return Compose({}, FromEuler(pitch, yaw, 0), Vec3(1)); }
+Mat4 Turned(float pitch, float yaw) {
+    return Compose({}, FromEuler(pitch, yaw, 0), Vec3(1));
+}
 
 AuthoredShape Box(const Node& value, const Node&) {
     return {{.kind = ShapeKind::Box, .size = ReadSize<Vec3>(value), .convex = true}};
@@ -139,8 +143,13 @@ AuthoredShape Archway(const Node& value, const Node& entry) {
     const Vec2 outer = Vec2(size) / 2.0f;
     const Vec2 inner = outer - entry["border"].Or(0.4f);
     if (inner.x <= 0 || inner.y <= -outer.y) value.Fail("the border leaves no opening");
-    return Extruded({{outer.x, -outer.y, 0}, {outer.x, outer.y, 0}, {-outer.x, outer.y, 0}, {-outer.x, -outer.y, 0},
-                     {-inner.x, -outer.y, 0}, {-inner.x, inner.y, inner.x}, {inner.x, inner.y, inner.x},
+    return Extruded({{outer.x, -outer.y, 0},
+                     {outer.x, outer.y, 0},
+                     {-outer.x, outer.y, 0},
+                     {-outer.x, -outer.y, 0},
+                     {-inner.x, -outer.y, 0},
+                     {-inner.x, inner.y, inner.x},
+                     {inner.x, inner.y, inner.x},
                      {inner.x, -outer.y, 0}},
                     size.z, false);
 }
@@ -159,7 +168,8 @@ AuthoredShape Star(const Node& value, const Node& entry) {
 // Ramps and stairs are drawn from the side, with z to the right.
 AuthoredShape Wedge(const Node& value, const Node&) {
     const Vec3 half = ReadSize<Vec3>(value) / 2.0f;
-    return Extruded({{-half.z, -half.y, 0}, {half.z, -half.y, 0}, {half.z, half.y, 0}}, 2 * half.x, true, Turned(0, -90));
+    return Extruded({{-half.z, -half.y, 0}, {half.z, -half.y, 0}, {half.z, half.y, 0}}, 2 * half.x, true,
+                    Turned(0, -90));
 }
 
 AuthoredShape Stairs(const Node& value, const Node& entry) {
@@ -186,8 +196,12 @@ AuthoredShape Roof(const Node& value, const Node& entry) {
     const Vec2 out = glm::normalize(Vec2(2 * half.y, half.x));
     const Vec2 eave = Vec2(half.x, -half.y) + out * thickness;
     const float ridge = half.y + thickness / out.y;
-    return Extruded({{half.x, -half.y, 0}, {eave, 0}, {0, ridge, thickness}, {-eave.x, eave.y, 0},
-                     {-half.x, -half.y, 0}, {0, half.y, 0}},
+    return Extruded({{half.x, -half.y, 0},
+                     {eave, 0},
+                     {0, ridge, thickness},
+                     {-eave.x, eave.y, 0},
+                     {-half.x, -half.y, 0},
+                     {0, half.y, 0}},
                     2 * half.z, false);
 }
 
@@ -198,7 +212,9 @@ AuthoredShape Tube(const Node& value, const Node& entry) {
     return {{.kind = ShapeKind::Tube, .points = ReadPoints(value, 2), .radii = radii}};
 }
 
-AuthoredShape Plane(const Node& value, const Node& entry) { return Flat(Rectangle(ReadSize<Vec2>(value), Corner(entry))); }
+AuthoredShape Plane(const Node& value, const Node& entry) {
+    return Flat(Rectangle(ReadSize<Vec2>(value), Corner(entry)));
+}
 
 AuthoredShape Disc(const Node& value, const Node& entry) {
     const float radius = ReadLength(value);
@@ -208,7 +224,9 @@ AuthoredShape Disc(const Node& value, const Node& entry) {
     return disc;
 }
 
-AuthoredShape Polygon(const Node& value, const Node& entry) { return Flat(ReadPoints(value, 3, Corner(entry))); }
+AuthoredShape Polygon(const Node& value, const Node& entry) {
+    return Flat(ReadPoints(value, 3, Corner(entry)));
+}
 
 AuthoredShape Path(const Node& value, const Node& entry) {
     Points line = ReadPoints(value, 2);
@@ -218,7 +236,9 @@ AuthoredShape Path(const Node& value, const Node& entry) {
     return {{.kind = ShapeKind::Ribbon, .size = Vec3(ReadLength(entry.Require("width"))), .points = line}};
 }
 
-AuthoredShape Quad(const Node& value, const Node& entry) { return {Plane(value, entry).shape, Turned(-90, 0)}; }
+AuthoredShape Quad(const Node& value, const Node& entry) {
+    return {Plane(value, entry).shape, Turned(-90, 0)};
+}
 
 struct Form {
     std::string_view name;

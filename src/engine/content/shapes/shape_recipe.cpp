@@ -17,7 +17,8 @@ float LongestSide(const Bounds& bounds) {
 }
 
 float Enlargement(const Mat4& placement) {
-    const float sum = glm::length(Vec3(placement[0])) + glm::length(Vec3(placement[1])) + glm::length(Vec3(placement[2]));
+    const float sum =
+        glm::length(Vec3(placement[0])) + glm::length(Vec3(placement[1])) + glm::length(Vec3(placement[2]));
     // Rounded, so that the copies in a ring are all cut alike.
     return std::round(sum / 3 * 1024) / 1024;
 }
