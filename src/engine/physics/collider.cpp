@@ -141,7 +141,8 @@ Solid MeshCollider::ComputeSolid() const {
     // Things grow from nothing when they appear, and queries divide by the scale.
     const Vec3 scale = Object().WorldScale();
     const Vec3 usable = glm::mix(scale, Vec3(1e-4f), glm::lessThan(glm::abs(scale), Vec3(1e-4f)));
-    return {.position = Object().Position(), .rotation = Object().Rotation(), .mesh = m_mesh.get(), .meshScale = usable};
+    return {
+        .position = Object().Position(), .rotation = Object().Rotation(), .mesh = m_mesh.get(), .meshScale = usable};
 }
 
 } // namespace pimlet

@@ -73,7 +73,8 @@ MeshData BuildCylinder(Vec2 radiusAndHeight, Vec3 center, Quat rotation) {
     MeshData mesh;
     for (int side = 0; side < SIDES; ++side) {
         const Vec3 rim = FromYaw(side * 360.0f / SIDES) * FORWARD * radiusAndHeight.x;
-        for (float end : {-0.5f, 0.5f}) mesh.positions.push_back(center + rotation * (rim + UP * radiusAndHeight.y * end));
+        for (float end : {-0.5f, 0.5f})
+            mesh.positions.push_back(center + rotation * (rim + UP * radiusAndHeight.y * end));
     }
     return mesh;
 }

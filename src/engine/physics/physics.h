@@ -34,7 +34,8 @@ public:
 
     // For example Sweep(Solid::Sphere(head, 0.2f), back, 5) or Overlap(Solid::Box(center, half, rotation)).
     static std::optional<PhysicsHit> Sweep(const Solid& solid, Vec3 direction, float distance, const QueryFilter& = {});
-    static std::vector<PhysicsHit> SweepAll(const Solid& solid, Vec3 direction, float distance, const QueryFilter& = {});
+    static std::vector<PhysicsHit> SweepAll(const Solid& solid, Vec3 direction, float distance,
+                                            const QueryFilter& = {});
     static std::vector<Ref<Collider>> Overlap(const Solid& solid, const QueryFilter& = {});
     static bool AnyOverlap(const Solid& solid, const QueryFilter& = {});
 

@@ -34,7 +34,8 @@ void CharacterMover::Move(float deltaTime) {
 
     if (DetectsCollisions()) {
         const QueryFilter obstacles = Obstacles();
-        MoveSolver solver(m_limits, obstacles, LeaveOverlaps(RidePlatform(Position(), deltaTime), deltaTime), m_velocity);
+        MoveSolver solver(m_limits, obstacles, LeaveOverlaps(RidePlatform(Position(), deltaTime), deltaTime),
+                          m_velocity);
         SetGround(m_ground ? solver.Walk(displacement, *m_ground) : solver.Fly(displacement, IsConstrainedToGround()));
         PushDynamicBodies(solver.Hits(), m_velocity);
         m_velocity = solver.Velocity();
@@ -135,7 +136,8 @@ Vec3 CharacterMover::LeaveOverlaps(Vec3 feet, float deltaTime) {
         bool metScenery = false;
         for (Ref<Collider> other : Physics::Overlap(inner, obstacles)) {
             const bool isCharacter = other->Object().Get<CharacterMover>() != nullptr;
-            const auto overlap = ComputePenetration(Solid::UprightCapsule(feet, Radius(), Height()), other->WorldSolid());
+            const auto overlap =
+                ComputePenetration(Solid::UprightCapsule(feet, Radius(), Height()), other->WorldSolid());
             if (!overlap || (isCharacter && pass > 0)) continue;
             metScenery |= !isCharacter;
             const Vec3 way = isCharacter ? WayOutOfCharacter(*overlap, deltaTime) : overlap->direction * overlap->depth;
@@ -174,7 +176,8 @@ void CharacterMover::SetGround(const std::optional<PhysicsHit>& ground) {
         m_platform = {.velocity = !ground && m_platform.body ? m_platform.velocity : Vec3(0)};
         return;
     }
-    m_platform = {body, body->Position(), body->Rotation(), m_platform.body.Get() == body ? m_platform.velocity : Vec3(0)};
+    m_platform = {body, body->Position(), body->Rotation(),
+                  m_platform.body.Get() == body ? m_platform.velocity : Vec3(0)};
 }
 
 } // namespace pimlet

@@ -1,5 +1,6 @@
-// An upright capsule, with its feet at the object's origin, that moves by its velocity and is stopped, carried and pushed
-// by the world. It adds the CapsuleCollider and the kinematic RigidBody that it needs. Character decides where it goes.
+// An upright capsule, with its feet at the object's origin, that moves by its velocity and is stopped, carried and
+// pushed by the world. It adds the CapsuleCollider and the kinematic RigidBody that it needs. Character decides where
+// it goes.
 #pragma once
 
 #include <optional>

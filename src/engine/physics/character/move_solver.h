@@ -1,5 +1,5 @@
-// Takes an upright capsule through the world: up slopes and steps, along walls and out of whatever it overlaps. It knows
-// nothing of time, input or jumping.
+// Takes an upright capsule through the world: up slopes and steps, along walls and out of whatever it overlaps. It
+// knows nothing of time, input or jumping.
 #pragma once
 
 #include <optional>

@@ -8,8 +8,8 @@
 namespace pimlet {
 namespace {
 
-constexpr double CORES_MEET = 1e-7;   // closer than this, the direction between two cores is noise
-constexpr double SWEEP_STOP = 2e-6;   // a sweep aims to stop this far short, so that a normal can still be measured
+constexpr double CORES_MEET = 1e-7; // closer than this, the direction between two cores is noise
+constexpr double SWEEP_STOP = 2e-6; // a sweep aims to stop this far short, so that a normal can still be measured
 constexpr double SWEEP_ARRIVED = 1e-5;
 constexpr double MIN_APPROACH = 1e-5; // a flatter approach is a move along the surface
 constexpr int MAX_SWEEP_STEPS = 32;
@@ -44,7 +44,8 @@ Penetration PenetrationAlongAxes(const ConvexCore& first, const ConvexCore& seco
 Penetration PenetrationOfCores(const ConvexCore& first, const ConvexCore& second) {
     const Penetration byAxes = PenetrationAlongAxes(first, second);
     btGjkEpaSolver2::sResults result;
-    if (!btGjkEpaSolver2::Penetration(&first, first.pose, &second, second.pose, {1, 0, 0}, result, false)) return byAxes;
+    if (!btGjkEpaSolver2::Penetration(&first, first.pose, &second, second.pose, {1, 0, 0}, result, false))
+        return byAxes;
     const btVector3 direction = first.pose.getBasis() * result.normal;
     if (direction.fuzzyZero()) return byAxes;
     const auto depth = float(OverlapAlong(direction.normalized(), first, second));

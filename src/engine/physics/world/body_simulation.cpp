@@ -66,7 +66,8 @@ public:
         for (const Collider* collider : colliders) {
             const Solid& solid = collider->WorldSolid();
             m_shapes.push_back(MakeShape(solid));
-            m_compound.addChildShape(pose.inverseTimes(ToBullet(solid.position, solid.rotation)), m_shapes.back().get());
+            m_compound.addChildShape(pose.inverseTimes(ToBullet(solid.position, solid.rotation)),
+                                     m_shapes.back().get());
         }
         if (mass > 0) m_compound.calculateLocalInertia(mass, inertia);
         body = std::make_unique<btRigidBody>(mass, nullptr, &m_compound, inertia);
