@@ -10,6 +10,7 @@ constexpr float MIN_MOVE = 1e-5f;
 constexpr float SLOPE_TOLERANCE = 0.1f;  // degrees: a slope built to the limit is walkable
 constexpr float STEP_TOLERANCE = 0.005f; // and so is such a step
 constexpr float TOUCH_REACH = 0.02f;
+constexpr float LOOK_AHEAD = 0.03f; // how much farther the thin capsule may go to meet a surface at a flat angle
 
 Vec3 Clip(Vec3 v, Vec3 normal) {
     return v - normal * std::min(glm::dot(v, normal), 0.0f);
@@ -33,6 +34,7 @@ public:
     void Add(Vec3 normal) { m_normals[m_count++] = normal; }
 
     Vec3 Slide(Vec3 v) const {
+        if (m_count == 0) return v;
         const Vec3 latest = m_normals[m_count - 1];
         const Vec3 slid = Clip(v, latest);
         const Vec3* other = FirstBlocking(slid);
@@ -64,22 +66,23 @@ MoveSolver::MoveSolver(const MoveLimits& limits, const QueryFilter& obstacles, V
 
 std::optional<PhysicsHit> MoveSolver::Walk(Vec3 displacement, const PhysicsHit& ground) {
     Vec3 ramp = IsWalkable(ground.normal) ? ground.normal : UP;
-    Vec3 remaining = Horizontal(displacement);
-    m_velocity = Horizontal(m_velocity);
+    // Each slide starts from what was wished for. Sliding what has already slid would carry on round a blunt corner.
+    Vec3 wish = Horizontal(displacement);
+    const Vec3 wishedVelocity = m_velocity = Horizontal(m_velocity);
     Corner corner;
     for (int slide = 0; slide < MAX_SLIDES; ++slide) {
-        remaining = AlongRamp(remaining, ramp);
-        const std::optional<PhysicsHit> hit = Advance(remaining);
+        const Vec3 attempt = AlongRamp(corner.Slide(wish), ramp);
+        Vec3 rest = attempt;
+        const std::optional<PhysicsHit> hit = Advance(rest);
         if (!hit) break;
-        remaining = Horizontal(remaining);
+        wish *= glm::length(rest) / glm::length(attempt);
         if (IsWalkable(hit->normal)) {
             ramp = hit->normal;
             continue;
         }
-        if (auto top = StepUp(remaining, ground)) return top;
+        if (auto top = StepUp(Horizontal(rest), ground)) return top;
         corner.Add(AsUprightWall(hit->normal, ramp));
-        remaining = corner.Slide(remaining);
-        m_velocity = corner.Slide(m_velocity);
+        m_velocity = corner.Slide(wishedVelocity);
     }
     return SettleOnGround(m_limits.stepHeight + TOUCH_REACH);
 }
@@ -128,9 +131,10 @@ std::optional<PhysicsHit> MoveSolver::Cast(Vec3 feet, Vec3 displacement, float r
     if (length < MIN_MOVE) return {};
     const Vec3 direction = displacement / length;
     const Solid capsule = Solid::UprightCapsule(feet, radius, m_limits.height).Shrunk(SKIN);
-    std::optional<PhysicsHit> hit = Physics::Sweep(capsule, direction, length + SKIN, m_obstacles);
-    if (hit) hit->distance = std::max(hit->distance + SKIN / glm::dot(hit->normal, direction), 0.0f);
-    return hit;
+    std::optional<PhysicsHit> hit = Physics::Sweep(capsule, direction, length + LOOK_AHEAD, m_obstacles);
+    if (!hit) return {};
+    hit->distance = std::max(hit->distance + SKIN / glm::dot(hit->normal, direction), 0.0f);
+    return hit->distance <= length ? hit : std::nullopt;
 }
 
 // Moves as far as it can, and leaves the rest in `displacement`.

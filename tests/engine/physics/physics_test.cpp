@@ -1,0 +1,171 @@
+#include "engine/physics/physics.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/content/node.h"
+#include "engine/content/object_template.h"
+#include "engine/physics/character/character.h"
+#include "engine/physics/contact_listener.h"
+#include "engine/physics/physics_only.h"
+#include "engine/scene/scene.h"
+#include "support/test_engine.h"
+
+namespace pimlet {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr float EXACT = 1e-4f;
+
+struct Recorder : Component, ContactListener {
+    std::vector<std::string> events;
+    std::function<void()> onEnter = [] {};
+
+    void OnTriggerEnter(Collider& other) override {
+        events.push_back("enter " + other.Object().Name());
+        onEnter();
+    }
+    void OnTriggerStay(Collider& other) override { events.push_back("stay " + other.Object().Name()); }
+    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.Object().Name()); }
+    void OnContactEnter(Collider& other) override { events.push_back("touch " + other.Object().Name()); }
+};
+
+class PhysicsTest : public testing::Test {
+protected:
+    std::vector<std::string> StepAndTake(Recorder& recorder) {
+        engine.Step(1, Clock::FIXED_DELTA_TIME + 1e-6);
+        return std::exchange(recorder.events, {});
+    }
+
+    TestEngine engine{{&InstallPhysicsOnly}};
+};
+
+TEST_F(PhysicsTest, EveryFormIsMetExactlyAtItsSurface) {
+    // Far from the origin, each of these has its top at y = 1.
+    for (const char* form :
+         {"collider: {box: 2}", "collider: {sphere: 1}", "collider: {cylinder: [1, 2]}",
+          "collider: {capsule: [1, 6], turn: [0, 0, 90]}", "scale: [1, 2, 4], collider: {box: [0.5, 1, 1], turn: 90}",
+          "parts: [{box: 2}], collider: bounds", "parts: [{box: 2, turn: 90}, {box: 9, solid: false}], collider: parts",
+          "parts: [{box: 2}], collider: hull", "parts: [{box: 1}], scale: [5, 2, 2], turn: 180, collider: mesh"}) {
+        SCOPED_TRACE(form);
+        SceneObject& object = engine.Build(fmt::format("- {{at: [100, 0, 100], {}}}", form));
+        const auto ray = Physics::Raycast({100, 10, 100}, -UP, INFINITY);
+        ASSERT_TRUE(ray);
+        EXPECT_NEAR(ray->distance, 9, EXACT);
+        EXPECT_NEAR(ray->point.y, 1, EXACT);
+        EXPECT_NEAR(ray->normal.y, 1, EXACT);
+        EXPECT_FALSE(Physics::Raycast({100, 10, 100}, -UP, 8.999f));
+
+        EXPECT_NEAR(Physics::Sweep(Solid::Box({100, 5, 100}, Vec3(0.5f)), -UP, 9)->distance, 3.5, EXACT);
+        EXPECT_NEAR(Physics::Sweep(Solid::Sphere({100, 5, 100}, 0.2f), -UP, 9)->distance, 3.8, EXACT);
+        EXPECT_FALSE(Physics::AnyOverlap(Solid::Box({100, 1.5005f, 100}, Vec3(0.5f))));
+        EXPECT_TRUE(Physics::AnyOverlap(Solid::Box({100, 1.4995f, 100}, Vec3(0.5f))));
+        EXPECT_NEAR(ray->collider->ClosestPoint({100, 7, 100}).y, 1, EXACT);
+
+        const auto way = ComputePenetration(Solid::Box({100, 1.49f, 100}, Vec3(0.5f)), ray->collider->WorldSolid());
+        ASSERT_TRUE(way);
+        EXPECT_NEAR(way->depth, 0.01, EXACT);
+        EXPECT_NEAR(way->direction.y, 1, EXACT);
+        object.SetActive(false);
+    }
+}
+
+TEST_F(PhysicsTest, BoxesHaveSharpCornersAndTheShortestWayOutMayBeSlanted) {
+    const Collider& box = *engine.Build("- {collider: {box: 2}}").Get<Collider>();
+    const Quat diamond = FromYaw(45);
+    EXPECT_NEAR(Physics::Sweep(Solid::Box({5, 0, 0}, Vec3(1), diamond), -RIGHT, 9)->distance, 4 - std::sqrt(2), EXACT);
+    EXPECT_TRUE(Physics::AnyOverlap(Solid::Point(Vec3(0.9995f))));
+    EXPECT_FALSE(Physics::Raycast({}, UP, 9)) << "it starts inside";
+
+    const Solid& ramp = engine.Build("- {parts: [{wedge: 2}], collider: parts}").Get<Collider>()->WorldSolid();
+    const auto way = ComputePenetration(Solid::Box({0, 0.1f, -0.1f}, Vec3(0.2f), FromYaw(90)), ramp);
+    EXPECT_NEAR(AngleBetween(way->direction, Vec3(0, 1, -1)), 0, 0.1);
+    EXPECT_NEAR(way->depth, 0.1 * std::sqrt(2), EXACT);
+    EXPECT_EQ(box.ClosestPoint({0.5f, 0, 0}), Vec3(0.5f, 0, 0));
+}
+
+TEST_F(PhysicsTest, QueriesSeeChangesAtOnceAndObeyTheirFilter) {
+    SceneObject& row = engine.Build(R"(
+- children:
+  - {name: Far, at: [0, 0, 9], collider: {box: 1}}
+  - {name: Zone, at: [0, 0, 2], collider: {box: 1, trigger: true}}
+  - {name: Fence, at: [0, 0, 5], layer: InvisibleWalls, collider: {box: 1}})");
+    const auto names = [](const QueryFilter& filter = {}) {
+        std::vector<std::string> found;
+        for (const auto& hit : Physics::RaycastAll({}, FORWARD, 50, filter))
+            found.push_back(hit.collider->Object().Name());
+        return found;
+    };
+    EXPECT_THAT(names(), ElementsAre("Fence", "Far"));
+    EXPECT_THAT(names({.layers = LayerMask::Named({"Default"}), .triggers = true}), ElementsAre("Zone", "Far"));
+
+    Clone(*row.FindChild("Far"), &row).SetName("Copy");
+    row.FindChild("Far")->SetActive(false);
+    EXPECT_THAT(names(), ElementsAre("Fence", "Copy"));
+    row.SetPosition({0.6f, 0, 0});
+    EXPECT_THAT(names(), IsEmpty());
+    row.SetLocalScale({2, 1, 1});
+    EXPECT_THAT(names(), ElementsAre("Fence", "Copy"));
+}
+
+TEST_F(PhysicsTest, TriggersFollowTeleportsActivationLayersAndIgnores) {
+    SceneObject& zone = engine.Build("- {name: Zone, layer: PlayerTrigger, collider: {box: 4, trigger: true}}");
+    engine.Build("- {name: Scenery, layer: Player, collider: {box: 1}}");
+    SceneObject& ann = engine.Build("- {name: Ann, layer: OtherPlayers, components: {CharacterMover: {}}}");
+    Recorder& heard = zone.Add<Recorder>();
+    EXPECT_THAT(StepAndTake(heard), IsEmpty());
+    ann.SetLayer(Layer::Named("Player"));
+    EXPECT_THAT(StepAndTake(heard), ElementsAre("enter Ann"));
+    EXPECT_THAT(StepAndTake(heard), ElementsAre("stay Ann"));
+
+    const std::function<void(bool)> partings[] = {
+        [&](bool apart) { ann.SetPosition(UP * (apart ? 50.0f : 0.0f)); },
+        [&](bool apart) { ann.SetActive(!apart); },
+        [&](bool apart) { zone.Get<Collider>()->SetEnabled(!apart); },
+        [&](bool apart) { Physics::IgnoreCollision(*zone.Get<Collider>(), *ann.Get<Collider>(), apart); },
+    };
+    for (const auto& part : partings) {
+        part(true);
+        EXPECT_THAT(StepAndTake(heard), ElementsAre("exit Ann"));
+        part(false);
+        EXPECT_THAT(StepAndTake(heard), ElementsAre("enter Ann"));
+    }
+
+    Clone(ann).SetName("Bob");
+    heard.onEnter = [&] {
+        ann.Destroy();
+        zone.Destroy();
+    };
+    engine.Step(5);
+    EXPECT_EQ(Scene::FindObject("Zone"), nullptr);
+}
+
+TEST_F(PhysicsTest, ABarRestsOnItsStandsUntilACharacterKnocksItDown) {
+    engine.Build(R"(
+- {name: Ground, parts: [{plane: [40, 40]}], collider: mesh}
+- {name: Stand, spots: [[-1.4, 0.5, 2], [1.4, 0.5, 2]], collider: {box: [0.1, 1, 0.12]}})");
+    SceneObject& bar = engine.Build(R"(
+- {at: [0, 1.03, 2], collider: {box: [3, 0.06, 0.06]}, components: {RigidBody: {kinematic: false, minInertia: 0.05}}})");
+    Recorder& heard = bar.Add<Recorder>();
+    engine.Advance(5);
+    EXPECT_LT(glm::distance(bar.Position(), {0, 1.03f, 2}), 0.005);
+
+    Character& jumper = *engine.Build("- {name: Ann, components: {Character: {}}}").Get<Character>();
+    jumper.SetSimulated(true);
+    jumper.SetMovementDirection(FORWARD);
+    engine.Advance(0.6);
+    jumper.SetMovementDirection({});
+    engine.Advance(3);
+    EXPECT_THAT(heard.events, testing::IsSupersetOf({"touch Stand", "touch Ann", "touch Ground"}));
+    EXPECT_NEAR(bar.Position().y, 0.03, 0.01);
+}
+
+TEST_F(PhysicsTest, RefusesAColliderThatCannotBeMade) {
+    for (const char* collider : {"bounds", "blob", "{box: 1, triger: true}", "{trigger: true}"}) {
+        EXPECT_THROW(engine.Build(fmt::format("- {{collider: {}}}", collider)), ContentError) << collider;
+    }
+}
+
+} // namespace
+} // namespace pimlet
