@@ -4,7 +4,7 @@ uniform float _HalfWidth;
 
 vec4 Shade() {
     vec4 noise = Noise(v_world.xz * 0.02 + TIME * 0.004);
-    float offshore = abs(v_uv.x - _HalfWidth);
+    float offshore = abs(v_uv.x * 2.0 - 1.0) * _HalfWidth;
     float wave = fract(offshore * 0.3 + TIME * 0.11 + noise.r * 1.6);
     float foam = smoothstep(0.84, 0.88, wave) * (1.0 - smoothstep(1.5, 7.0, offshore + noise.g * 4.0));
     foam = max(foam, 1.0 - smoothstep(0.0, 0.15, offshore - 0.5 - noise.g * 1.2 - 0.35 * sin(TIME * 0.7)));

@@ -27,23 +27,30 @@ Slots Ring(const Node& ring) {
     return slots;
 }
 
-Slots Row(const Node& row) {
-    row.AllowOnly({"count", "step"});
-    const auto step = row.Require("step").As<Vec3>();
-    Slots slots(row.Require("count").As<uint16_t>());
-    for (size_t i = 0; i < slots.size(); ++i) slots[i].offset = step * static_cast<float>(i);
+Slots CenteredIfAsked(Slots slots, const Node& pattern) {
+    if (slots.empty() || !pattern["centered"].Or(false)) return slots;
+    const Vec3 middle = slots.back().offset / 2.0f;
+    for (RepeatSlot& slot : slots) slot.offset -= middle;
     return slots;
 }
 
+Slots Row(const Node& row) {
+    row.AllowOnly({"count", "step", "centered"});
+    const auto step = row.Require("step").As<Vec3>();
+    Slots slots(row.Require("count").As<uint16_t>());
+    for (size_t i = 0; i < slots.size(); ++i) slots[i].offset = step * static_cast<float>(i);
+    return CenteredIfAsked(slots, row);
+}
+
 Slots Grid(const Node& grid) {
-    grid.AllowOnly({"count", "step"});
+    grid.AllowOnly({"count", "step", "centered"});
     const auto [columns, rows] = grid.Require("count").As<std::array<uint16_t, 2>>();
     const auto step = grid.Require("step").As<Vec2>();
     Slots slots;
     for (int z = 0; z < rows; ++z) {
         for (int x = 0; x < columns; ++x) slots.push_back({{x * step.x, 0, z * step.y}});
     }
-    return slots;
+    return CenteredIfAsked(slots, grid);
 }
 
 Slots Spots(const Node& spots) {
