@@ -1,0 +1,61 @@
+#include "app/game.h"
+
+#include <csignal>
+#include <thread>
+
+#include "app/installers.h"
+#include "app/version.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+
+namespace pimlet {
+namespace {
+
+volatile std::sig_atomic_t s_toldToEnd = 0;
+
+Application::Settings SettingsFor(const LaunchOptions& options) {
+    return {.version = std::string(GAME_VERSION),
+            .dataDir = options.dataDir,
+            .headless = options.server,
+            .mobile = options.mobile && !options.server};
+}
+
+std::vector<Installer> InstallersFor(const LaunchOptions& options, const std::vector<Installer>& extras) {
+    std::vector<Installer> installers = GameInstallers();
+    installers.insert(installers.begin(), [options](Setup&) {
+        LaunchOptions::Current() = options;
+        if (options.server) Application::SetTargetFrameRate(options.tickRate);
+    });
+    installers.insert(installers.end(), extras.begin(), extras.end());
+    return installers;
+}
+
+// Frames are due on a steady beat. After a stall the beat starts anew, rather than rushing to catch up.
+double WaitForNextFrame(double lastDue) {
+    const int rate = Application::TargetFrameRate();
+    const double now = Clock::RealTime();
+    const double due = rate > 0 ? lastDue + 1.0 / rate : now;
+    if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+    return std::max(due, now);
+}
+
+} // namespace
+
+Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::string_view firstScene)
+    : m_engine(SettingsFor(options), InstallersFor(options, extras), firstScene) {
+    Log::Info("[Game] Pimlet Town {} started as {}, saving in {}", GAME_VERSION,
+              options.server ? "a dedicated server" : "a client", options.dataDir.string());
+}
+
+int Game::Run() {
+    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { s_toldToEnd = 1; });
+    std::signal(SIGPIPE, SIG_IGN);
+
+    for (double due = Clock::RealTime(); !s_toldToEnd && !Application::IsQuitRequested(); due = WaitForNextFrame(due)) {
+        RunFrame();
+    }
+    Log::Info("[Game] Quitting");
+    return Application::ExitCode();
+}
+
+} // namespace pimlet

@@ -1,0 +1,24 @@
+// The whole game, started in the role that its options ask for. The shipped program and the scripted player share it.
+#pragma once
+
+#include "core/launch_options.h"
+#include "engine/content/engine.h"
+
+namespace pimlet {
+
+class Game {
+public:
+    // The extra installers run after the game's own. Throws when it cannot start, with one line that says why.
+    explicit Game(const LaunchOptions& options, std::vector<Installer> extras = {},
+                  std::string_view firstScene = "boot");
+
+    void RunFrame() { m_engine.RunFrame(); }
+
+    // Runs frames in real time until the game quits or the process is told to end, and gives the exit code.
+    int Run();
+
+private:
+    Engine m_engine;
+};
+
+} // namespace pimlet

@@ -1,0 +1,32 @@
+#include "app/installers.h"
+
+#include "avatar/install.h"
+#include "chat/install.h"
+#include "core/install.h"
+#include "engine/animation/install.h"
+#include "engine/audio/install.h"
+#include "engine/input/install.h"
+#include "engine/physics/install.h"
+#include "engine/render/install.h"
+#include "ui/install.h"
+
+namespace pimlet {
+
+std::vector<Installer> GameInstallers() {
+    return {
+        // The engine
+        InstallInput,
+        InstallPhysics,
+        InstallAnimation,
+        InstallAudio,
+        InstallRender,
+
+        // The base game
+        InstallCore,
+        InstallAvatar,
+        InstallChat,
+        InstallUi,
+    };
+}
+
+} // namespace pimlet

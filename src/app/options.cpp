@@ -1,0 +1,110 @@
+#include "app/options.h"
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstring>
+
+#include "app/version.h"
+#include "engine/net/net_address.h"
+
+namespace pimlet {
+namespace {
+
+constexpr int BAD_USAGE = 2;
+constexpr std::string_view PASSWORD_OPTION = "--admin-password";
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string CheckAddress(const std::string& text) {
+    return text.empty() ? "an address cannot be empty" : "";
+}
+
+void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
+    parser.set_version_flag("--version", fmt::format("Pimlet Town {}", GAME_VERSION));
+    parser.set_config("--config", "", "A file of options, one 'name = value' to a line")->type_name("FILE");
+    parser.allow_config_extras(CLI::config_extras_mode::error);
+
+    auto* connect = parser.add_option("--connect", options.connect, "Join this server. T is udp, nerivo or ws");
+    connect->type_name("[T://]HOST[:PORT]")->check(CheckAddress);
+    parser.add_flag("--server", options.server, "Run the dedicated server")->excludes(connect);
+    parser.add_option("--listen", options.listen, "Where the server listens; repeatable")
+        ->type_name("[T://]ADDR:PORT")
+        ->check(CheckAddress)
+        ->capture_default_str();
+    parser.add_option("--data-dir", options.dataDir, "The save folder")->type_name("DIR");
+    parser.add_option("--console-socket", options.consoleSocket, "The server's administration console")
+        ->type_name("PATH")
+        ->capture_default_str();
+    parser.add_option("--tick-rate", options.tickRate, "Network ticks a second")
+        ->check(CLI::Range(1, 240))
+        ->capture_default_str();
+    parser.add_option("--platform", platform, "mobile shows the touch controls, with the mouse as a finger")
+        ->check(CLI::IsMember({"desktop", "mobile"}));
+
+    const std::string links = "Web addresses, usually in the config file";
+    parser.add_option("--manifest-url", options.links.manifest, "The update manifest")->group(links);
+    parser.add_option("--download-url", options.links.download, "Where to get the latest version")->group(links);
+    parser.add_option("--map-url", options.links.map, "The map that the town's sign opens")->group(links);
+    parser.add_option("--social-url", options.links.social, "A link for the main menu; repeatable")->group(links);
+
+    parser.add_option(std::string(PASSWORD_OPTION), options.adminPassword)->group("");
+    parser.footer("The administrator password comes from PIMLET_ADMIN_PASSWORD, or admin-password in the config file.");
+}
+
+std::filesystem::path DefaultDataDir(bool server) {
+    std::filesystem::path base = Environment("XDG_DATA_HOME");
+    if (base.empty()) base = std::filesystem::path(Environment("HOME")) / ".local/share";
+    return base / (server ? "pimlet-server" : "pimlet");
+}
+
+// Empty when the folder is there and can be written.
+std::string PrepareDataDir(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) return error.message();
+    return access(dir.c_str(), R_OK | W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+
+} // namespace
+
+int EarlyExit::Report() const {
+    fmt::print(code == 0 ? stdout : stderr, "{}{}\n", code == 0 ? "" : "pimlet: ", text);
+    return code;
+}
+
+std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arguments) {
+    // Every user of the machine can read a command line.
+    if (std::ranges::any_of(arguments, [](const auto& argument) { return argument.starts_with(PASSWORD_OPTION); })) {
+        return EarlyExit{BAD_USAGE, "give the password in PIMLET_ADMIN_PASSWORD or the config file, not as an option"};
+    }
+
+    LaunchOptions options;
+    std::string platform;
+    CLI::App parser("Pimlet Town. Without options it is an offline game.", "pimlet");
+    Declare(parser, options, platform);
+    try {
+        std::ranges::reverse(arguments);
+        parser.parse(arguments);
+    } catch (const CLI::CallForHelp&) {
+        return EarlyExit{0, parser.help()};
+    } catch (const CLI::ParseError& error) {
+        return EarlyExit{error.get_exit_code() == 0 ? 0 : BAD_USAGE, error.what()};
+    }
+
+    options.mobile = platform == "mobile";
+    if (auto password = Environment("PIMLET_ADMIN_PASSWORD"); !password.empty()) options.adminPassword = password;
+    options.dataDir =
+        std::filesystem::absolute(options.dataDir.empty() ? DefaultDataDir(options.server) : options.dataDir);
+    if (const std::string problem = PrepareDataDir(options.dataDir); !problem.empty()) {
+        return EarlyExit{BAD_USAGE,
+                         fmt::format("cannot use the save folder {}: {}", options.dataDir.string(), problem)};
+    }
+    return options;
+}
+
+} // namespace pimlet

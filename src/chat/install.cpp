@@ -1,0 +1,9 @@
+#include "chat/install.h"
+
+#include "engine/content/setup.h"
+
+namespace pimlet {
+
+void InstallChat(Setup&) {}
+
+} // namespace pimlet

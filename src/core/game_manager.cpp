@@ -1,0 +1,49 @@
+#include "core/game_manager.h"
+
+#include "engine/base/application.h"
+#include "engine/platform/window.h"
+
+namespace pimlet {
+
+NetworkedPimlet* GameManager::LocalPimlet() {
+    return nullptr;
+}
+
+void GameManager::Describe(Fields& fields) {
+    fields("achievementDataList", m_achievementDataList)("emoteDataList", m_emoteDataList);
+}
+
+void GameManager::ClaimInstance() {
+    Singleton::ClaimInstance();
+}
+
+bool GameManager::IsCursorLocked() const {
+    return !m_cursorOwnerLockStates.empty() && m_cursorOwnerLockStates.back().LockState;
+}
+
+void GameManager::AddCursorLock(bool lockCursor, const Component* owner) {
+    if (std::ranges::count(m_cursorOwnerLockStates, Ref(owner), &OwnerLockState::Owner) > 0) {
+        return Log::Error("Attempt to add lock again for object {}", owner->Object().Name());
+    }
+    m_cursorOwnerLockStates.push_back({owner, lockCursor});
+    LockControls(!IsCursorLocked());
+}
+
+void GameManager::RemoveCursorLock(const Component* owner) {
+    const auto request = std::ranges::find(m_cursorOwnerLockStates, Ref(owner), &OwnerLockState::Owner);
+    if (request == m_cursorOwnerLockStates.end()) {
+        return Log::Error("Attempt to remove lock for object {}. No lock was found.", owner->Object().Name());
+    }
+    m_cursorOwnerLockStates.erase(request);
+    LockControls(!IsCursorLocked());
+}
+
+void GameManager::LockControls(bool) {}
+
+// Once a frame, so that a page swap's requests, which come and go within one, do not jerk the pointer about.
+void GameManager::OnLateUpdate() {
+    const bool capture = IsCursorLocked() && !Application::IsMobile();
+    if (capture != Window::IsMouseCaptured()) Window::SetMouseCaptured(capture);
+}
+
+} // namespace pimlet

@@ -1,0 +1,27 @@
+#include "core/install.h"
+
+#include "core/game_loader.h"
+#include "core/game_manager.h"
+#include "core/mobile_manager.h"
+#include "core/presence/rich_presence_manager.h"
+#include "core/progress_manager.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_lock.h"
+#include "core/unfocused_input_blocker.h"
+#include "engine/base/application.h"
+#include "engine/content/setup.h"
+
+namespace pimlet {
+
+void InstallCore(Setup& setup) {
+    setup.Components<GameLoader, GameManager, MobileManager, ProgressManager>();
+    setup.Components<RichPresenceManager>();
+
+    setup.At(StartupPhase::Earliest, &SaveFile::InitStatic);
+    setup.At(StartupPhase::Earliest, &SaveLock::Init);
+    setup.At(StartupPhase::BeforeScene, &L10n::Initialize);
+    setup.At(StartupPhase::BeforeScene, &UnfocusedInputBlocker::OnInputSystemReady);
+    Application::FocusChanged().Connect(nullptr, &UnfocusedInputBlocker::OnAppFocusChanged);
+}
+
+} // namespace pimlet

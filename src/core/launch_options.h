@@ -1,0 +1,37 @@
+// What the command line, the config file and the environment asked of this run.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pimlet {
+
+struct LaunchOptions {
+    // The deployment's web addresses. An empty one is not offered.
+    struct Links {
+        std::string manifest;
+        std::string download;
+        std::string map;
+        std::vector<std::string> social;
+    };
+
+    bool server = false;
+    bool mobile = false;
+
+    // Addresses are "[transport://]host[:port]", already checked. An empty connect means an offline game.
+    std::string connect;
+    std::vector<std::string> listen{"udp://0.0.0.0:7770"};
+    int tickRate = 30;
+
+    std::filesystem::path dataDir;
+    std::filesystem::path consoleSocket = "/tmp/gameserver.sock";
+
+    // Empty means that nobody can log in.
+    std::string adminPassword;
+    Links links;
+
+    static LaunchOptions& Current();
+};
+
+} // namespace pimlet

@@ -1,0 +1,36 @@
+#include "core/mobile_manager.h"
+
+#include "engine/base/process_wide.h"
+#include "engine/content/fields.h"
+#include "engine/input/input.h"
+
+namespace pimlet {
+namespace {
+
+ProcessWide<bool> s_isMobilePlatform;
+
+} // namespace
+
+bool MobileManager::IsMobilePlatform() {
+    return *s_isMobilePlatform;
+}
+
+void MobileManager::Describe(Fields& fields) {
+    fields("goToDestroyWebAndroid", m_goToDestroyWebAndroid);
+}
+
+void MobileManager::OnCreate() {
+    *s_isMobilePlatform = true;
+    Log::Info("Playing with a mobile? {}", "True");
+    ApplyMobileOnlySettings();
+}
+
+void MobileManager::ApplyMobileOnlySettings() {
+    Input::SetMapsEnabled(ControllerType::Mouse, false);
+    Input::SetMapsEnabled(ControllerType::Keyboard, false);
+    for (const auto& object : m_goToDestroyWebAndroid) {
+        if (object) object->Destroy();
+    }
+}
+
+} // namespace pimlet

@@ -1,0 +1,196 @@
+#include "core/saves/save_file.h"
+
+#include <fcntl.h>
+
+#include <thread>
+
+#include "core/saves/save_lock.h"
+#include "engine/base/application.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+
+namespace pimlet {
+namespace {
+
+std::vector<SaveFile*>& AllFiles() {
+    // Never freed: statics that are files leave it while the process exits.
+    static auto& s_all = *new std::vector<SaveFile*>;
+    return s_all;
+}
+
+bool IsFileInUse(const StorageError& error) {
+    return error.kind == StorageError::Kind::InUse;
+}
+bool IsAccessError(const StorageError& error) {
+    return IsFileInUse(error) || error.kind == StorageError::Kind::Access;
+}
+
+auto WithFileInUseRetries(auto operation) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return operation();
+        } catch (const StorageError& error) {
+            if (!IsFileInUse(error) || attempt == SaveFile::FILE_IN_USE_ATTEMPTS) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(SaveFile::FILE_IN_USE_RETRY_DELAY_MS));
+    }
+}
+
+} // namespace
+
+SaveFile::SaveFile(std::string name, FileAccess access) : m_name(std::move(name)), m_access(access) {
+    AllFiles().push_back(this);
+}
+
+SaveFile::~SaveFile() {
+    std::erase(AllFiles(), this);
+}
+
+void SaveFile::InitStatic() {
+    for (SaveFile* file : AllFiles()) {
+        file->m_store.reset();
+        file->m_readFailed = false;
+        file->m_startupCheckDone = false;
+    }
+}
+
+std::string SaveFile::FilePath() const {
+    return Application::DataDir() / (m_name + std::string(KeyValueFile::EXTENSION));
+}
+std::string SaveFile::BackupFilePath() const {
+    return FilePath().append(BACKUP_SUFFIX);
+}
+
+KeyValueFile& SaveFile::Store() {
+    return m_store ? *m_store : m_store.emplace(FilePath(), m_access);
+}
+
+bool SaveFile::KeyExists(std::string_view key) {
+    CheckSaveFileOnce();
+    // Asked again after a restore, or the caller would write its default over what the backup holds.
+    for (bool restored = false;; restored = true) {
+        try {
+            return WithFileInUseRetries([&] { return Store().Has(key); });
+        } catch (const StorageError& error) {
+            if (IsAccessError(error)) {
+                Log::Error("[Save] {} could not be accessed, '{}' treated as missing (file left untouched): {}",
+                           FilePath(), key, error.what());
+                MarkReadFailed();
+                return false;
+            }
+            if (restored || !QuarantineSaveFile(error)) return false;
+        }
+    }
+}
+
+SaveValue SaveFile::Read(std::string_view key) {
+    CheckSaveFileOnce();
+    return WithFileInUseRetries([&] { return Store().Load(key); });
+}
+
+void SaveFile::ReportFailedLoad(std::string_view key, const StorageError& error) {
+    Log::Error("[Save] Failed to load '{}' from {}: {}", key, FilePath(), error.what());
+    if (IsAccessError(error)) MarkReadFailed();
+}
+
+bool SaveFile::Write(std::string_view key, const SaveValue& value) {
+    CheckSaveFileOnce();
+    if (!SaveLock::CanSave() || m_readFailed) return false;
+    try {
+        WithFileInUseRetries([&] { Store().Save(key, value); });
+        return true;
+    } catch (const StorageError& error) {
+        Log::Error("[Save] Failed to save '{}' in {}: {}", key, FilePath(), error.what());
+        return false;
+    }
+}
+
+void SaveFile::DeleteKey(std::string_view key) {
+    CheckSaveFileOnce();
+    if (!SaveLock::CanSave() || m_readFailed) return;
+    try {
+        WithFileInUseRetries([&] { Store().Delete(key); });
+    } catch (const StorageError& error) {
+        Log::Error("[Save] Failed to delete '{}' in {}: {}", key, FilePath(), error.what());
+    }
+}
+
+std::string SaveFile::CopyAside(std::string_view suffix) const {
+    const std::string copy = TimeStampedPath(suffix);
+    try {
+        if (KeyValueFile(FilePath()).Exists()) WriteDurableCopy(FilePath(), copy);
+        return copy;
+    } catch (const StorageError& error) {
+        return fmt::format("(copy failed: {})", error.what());
+    }
+}
+
+void SaveFile::CheckSaveFileOnce() {
+    if (std::exchange(m_startupCheckDone, true) || !SaveLock::CanSave()) return;
+    if (!Store().Exists()) {
+        TryRestoreBackup();
+        return;
+    }
+    try {
+        WithFileInUseRetries([&] { return Store().Keys(); });
+    } catch (const StorageError& error) {
+        if (IsAccessError(error)) {
+            Log::Error("[Save] {} could not be accessed at startup, not checked: {}", FilePath(), error.what());
+        } else {
+            QuarantineSaveFile(error);
+        }
+        return;
+    }
+    try {
+        WriteDurableCopy(FilePath(), BackupFilePath());
+    } catch (const StorageError& error) {
+        Log::Error("[Save] Could not back up {}: {}", FilePath(), error.what());
+    }
+}
+
+// True when the backup has taken the file's place.
+bool SaveFile::QuarantineSaveFile(const StorageError& cause) {
+    Log::Error("[Save] {} is unreadable, setting it aside: {}", FilePath(), cause.what());
+    if (!SaveLock::CanSave() || !Store().Exists()) return false;
+
+    const std::string quarantine = TimeStampedPath(".corrupt-");
+    std::error_code error;
+    std::filesystem::rename(FilePath(), quarantine, error);
+    if (error) {
+        Log::Error("[Save] Could not back up the unreadable save file: {}", error.message());
+        return false;
+    }
+    Log::Warning("[Save] Unreadable save kept as {}", quarantine);
+    return TryRestoreBackup();
+}
+
+bool SaveFile::TryRestoreBackup() {
+    KeyValueFile backup(BackupFilePath());
+    if (!backup.Exists()) return false;
+    try {
+        backup.Keys();
+        WriteDurableCopy(BackupFilePath(), FilePath());
+        const DateTime madeAt = Clock::ToLocal(OpenFile(backup.Path(), O_RDONLY).ModifiedUtc());
+        Log::Warning("[Save] {} restored from the backup made at the start of a previous session ({})", FilePath(),
+                     madeAt.Format("yyyy-MM-dd HH:mm"));
+        return true;
+    } catch (const StorageError& error) {
+        Log::Error("[Save] Could not restore the backup of {}, starting fresh: {}", FilePath(), error.what());
+        return false;
+    }
+}
+
+void SaveFile::WriteDurableCopy(const std::string& source, const std::string& destination) const {
+    WriteFileDurably(destination, ReadFile(source), m_access);
+}
+
+std::string SaveFile::TimeStampedPath(std::string_view suffix) const {
+    return FilePath().append(suffix) + Clock::UtcNow().Format("yyyyMMdd-HHmmss");
+}
+
+void SaveFile::MarkReadFailed() {
+    if (std::exchange(m_readFailed, true)) return;
+    Log::Error("[Save] Reading the save failed: nothing will be written to {} until the game restarts", FilePath());
+}
+
+} // namespace pimlet

@@ -1,0 +1,79 @@
+// The guard round one save file. It checks and backs up the file at its first use in a run, sets an unreadable one
+// aside and restores the backup, and stops writing once a read has gone wrong. Nothing here throws.
+#pragma once
+
+#include <optional>
+
+#include "engine/storage/key_value_file.h"
+
+namespace pimlet {
+
+class SaveFile {
+public:
+    static constexpr int FILE_IN_USE_ATTEMPTS = 10;
+    static constexpr int FILE_IN_USE_RETRY_DELAY_MS = 50;
+    static constexpr std::string_view BACKUP_SUFFIX = ".bak";
+
+    // The name has no extension. Nothing is touched until the first use, so a SaveFile may be a plain static.
+    explicit SaveFile(std::string name, FileAccess access = FileAccess::Shared);
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    // Forgets what every file learnt in an earlier run.
+    static void InitStatic();
+
+    std::string FilePath() const;
+    std::string BackupFilePath() const;
+
+    // Once set, nothing is written until the program restarts, so that defaults never replace what could not be read.
+    bool ReadFailed() const { return m_readFailed; }
+
+    bool KeyExists(std::string_view key);
+    void DeleteKey(std::string_view key);
+
+    // Any failure, a missing key too, is logged. TryLoad then gives nothing and Load the type's default.
+    template <class T>
+    std::optional<T> TryLoad(std::string_view key) {
+        try {
+            return Read(key).To<T>();
+        } catch (const StorageError& error) {
+            ReportFailedLoad(key, error);
+            return std::nullopt;
+        }
+    }
+
+    template <class T>
+    T Load(std::string_view key) {
+        return TryLoad<T>(key).value_or(T{});
+    }
+
+    // True when it was written.
+    template <class T>
+    bool Save(std::string_view key, const T& value) {
+        return Write(key, SaveValue::From(value));
+    }
+
+    // Copies the file to its path, the suffix and the UTC time. Gives the copy's path, or "(copy failed: ...)".
+    std::string CopyAside(std::string_view suffix) const;
+
+private:
+    KeyValueFile& Store();
+    SaveValue Read(std::string_view key);
+    bool Write(std::string_view key, const SaveValue& value);
+    void ReportFailedLoad(std::string_view key, const StorageError& error);
+    void CheckSaveFileOnce();
+    bool QuarantineSaveFile(const StorageError& cause);
+    bool TryRestoreBackup();
+    void WriteDurableCopy(const std::string& source, const std::string& destination) const;
+    std::string TimeStampedPath(std::string_view suffix) const;
+    void MarkReadFailed();
+
+    std::string m_name;
+    FileAccess m_access;
+    std::optional<KeyValueFile> m_store;
+    bool m_readFailed = false;
+    bool m_startupCheckDone = false;
+};
+
+} // namespace pimlet

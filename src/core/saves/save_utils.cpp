@@ -1,0 +1,11 @@
+#include "core/saves/save_utils.h"
+
+namespace pimlet {
+
+SaveFile& SaveUtils::File() {
+    // It holds the leaderboard token, which proves who the player is.
+    static SaveFile s_file("SaveFileV" + std::to_string(SAVE_VERSION), FileAccess::OwnerOnly);
+    return s_file;
+}
+
+} // namespace pimlet

@@ -1,0 +1,76 @@
+#include "engine/storage/key_value_file.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+
+#include "engine/storage/json.h"
+
+namespace pimlet {
+
+KeyValueFile::KeyValueFile(std::filesystem::path path, FileAccess access) : m_path(std::move(path)), m_access(access) {}
+
+bool KeyValueFile::Exists() const {
+    std::error_code ignored;
+    return std::filesystem::status(m_path, ignored).type() != std::filesystem::file_type::not_found;
+}
+
+std::vector<std::string> KeyValueFile::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : Current()) keys.push_back(key);
+    return keys;
+}
+
+bool KeyValueFile::Has(std::string_view key) {
+    return Current().contains(key);
+}
+
+SaveValue KeyValueFile::Load(std::string_view key) {
+    const Entries& entries = Current();
+    const auto entry = entries.find(key);
+    if (entry == entries.end()) throw StorageError(StorageError::Kind::NotFound, "there is no such key");
+    return ParseJson(entry->second);
+}
+
+void KeyValueFile::Save(std::string_view key, const SaveValue& value) {
+    Entries entries = Current();
+    std::string text = ToJson(value);
+    if (std::string& stored = entries[std::string(key)]; stored != text) {
+        stored = std::move(text);
+        Write(std::move(entries));
+    }
+}
+
+void KeyValueFile::Delete(std::string_view key) {
+    Entries entries = Current();
+    if (entries.erase(std::string(key)) > 0) Write(std::move(entries));
+}
+
+// The file is opened every time, so that damage and refusals are noticed, but parsed only when it has changed.
+const KeyValueFile::Entries& KeyValueFile::Current() {
+    if (!Exists()) {
+        m_stamp.clear();
+        return m_entries = {};
+    }
+    const OpenFile file(m_path, O_RDONLY);
+    file.LockShared();
+    const std::string stamp = file.Stamp();
+    if (stamp == m_stamp) return m_entries;
+
+    const SaveValue document = ParseJson(file.ReadAll());
+    const auto* record = std::get_if<SaveValue::Record>(&document.data);
+    if (!record) throw StorageError(StorageError::Kind::Damaged, "not a JSON object");
+    m_entries.clear();
+    for (const auto& [key, value] : *record) m_entries[key] = ToJson(value);
+    m_stamp = stamp;
+    return m_entries;
+}
+
+void KeyValueFile::Write(Entries entries) {
+    std::vector<std::string> lines;
+    for (const auto& [key, text] : entries) lines.push_back(fmt::format("  {}: {}", ToJson({key}), text));
+    WriteFileDurably(m_path, fmt::format("{{\n{}\n}}\n", fmt::join(lines, ",\n")), m_access);
+    m_entries = std::move(entries);
+    m_stamp = OpenFile(m_path, O_RDONLY).Stamp();
+}
+
+} // namespace pimlet
