@@ -20,8 +20,8 @@ TemplatesByName LoadTemplates() {
     return templates;
 }
 
-const TemplatesByName& Templates() {
-    static const TemplatesByName templates = LoadTemplates();
+TemplatesByName& Templates() {
+    static TemplatesByName templates = LoadTemplates();
     return templates;
 }
 
@@ -64,6 +64,10 @@ std::vector<ObjectTemplate> ObjectTemplate::All() {
     std::vector<ObjectTemplate> all;
     for (const auto& [name, node] : Templates()) all.push_back(ObjectTemplate{node});
     return all;
+}
+
+void ObjectTemplate::Define(const Node& object) {
+    Templates()[object.Require("name").Text()] = object;
 }
 
 std::string_view ObjectTemplate::Name() const {

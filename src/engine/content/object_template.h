@@ -21,6 +21,9 @@ public:
     static ObjectTemplate Named(std::string_view name);
     static std::vector<ObjectTemplate> All();
 
+    // Adds a named object to the templates, for a test that needs one of its own.
+    static void Define(const Node& object);
+
     explicit operator bool() const { return static_cast<bool>(m_node); }
     std::string_view Name() const;
     const Node& Authored() const { return m_node; }

@@ -23,14 +23,4 @@ enum class RemoteConnectionState : uint8_t { Stopped, Started };
 inline constexpr int NO_CLIENT = -1;
 inline constexpr uint16_t DEFAULT_PORT = 7770;
 
-constexpr std::string_view ToString(LocalConnectionState state) {
-    switch (state) {
-        case LocalConnectionState::Stopped: return "Stopped";
-        case LocalConnectionState::Stopping: return "Stopping";
-        case LocalConnectionState::Starting: return "Starting";
-        case LocalConnectionState::Started: return "Started";
-    }
-    return "Unknown";
-}
-
 } // namespace pimlet

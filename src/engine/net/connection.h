@@ -1,0 +1,56 @@
+// One client, as the server sees it. A reference is good for the length of a call or an event; to remember a client,
+// keep its id and ask NetServer::Find. Ids count from 0 and are not used twice while the server runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/net/net_types.h"
+
+namespace pimlet {
+
+class SceneObject;
+
+class Connection : public Tracked {
+public:
+    int ClientId() const { return m_clientId; }
+    // False from the moment the connection has ended or been told to.
+    bool IsActive() const { return m_active; }
+    bool IsAuthenticated() const { return m_authenticated; }
+    // It has been sent the world, and gets every spawn, call and synced value from then on.
+    bool HasLoadedStartScenes() const { return m_observing; }
+    // The client of a host, in this same process.
+    bool IsLocalClient() const { return m_local; }
+    const std::string& Address() const { return m_address; }
+    // In milliseconds, as the client reports it.
+    int RoundTripTime() const { return m_roundTripTime; }
+    const std::vector<Ref<SceneObject>>& OwnedObjects() const { return m_ownedObjects; }
+    std::string ToString() const { return "Id [" + std::to_string(m_clientId) + "] Address [" + m_address + "]"; }
+
+    // Unless `immediately`, what has been sent so far still arrives. The end is reported later in the frame.
+    void Disconnect(bool immediately = false) {
+        m_active = false;
+        m_abrupt |= immediately;
+    }
+
+protected:
+    Connection(int clientId, std::string address) : m_clientId(clientId), m_address(std::move(address)) {}
+    ~Connection() = default;
+
+private:
+    friend class NetServer;
+    friend class ServerReplicator;
+
+    int m_clientId;
+    std::string m_address;
+    std::vector<Ref<SceneObject>> m_ownedObjects;
+    int m_roundTripTime = 0;
+    bool m_active = true;
+    bool m_abrupt = false;
+    bool m_authenticated = false;
+    bool m_observing = false;
+    bool m_local = false;
+};
+
+} // namespace pimlet

@@ -1,0 +1,125 @@
+#include "engine/net/network_manager.h"
+
+#include "engine/base/application.h"
+#include "engine/base/process_wide.h"
+#include "engine/content/fields.h"
+#include "engine/net/authenticator.h"
+#include "engine/net/objects/net_object_table.h"
+#include "engine/net/transports/link_simulator.h"
+
+namespace pimlet {
+namespace {
+
+ProcessWide<NetworkSettings> s_settings;
+ProcessWide<std::vector<Ref<NetworkManager>>> s_managers;
+
+} // namespace
+
+NetworkSettings& NetworkSettings::Get() {
+    return *s_settings;
+}
+
+NetworkManager::NetworkManager()
+    : m_settings(*s_settings), m_inProcess(!m_settings.connect), m_objects(std::make_unique<NetObjectTable>(*this)) {
+    // Here rather than in OnCreate, so that other components find the manager whatever the order they are created in.
+    std::erase(*s_managers, nullptr);
+    s_managers->emplace_back(this);
+    m_time.SetTickRate(m_settings.tickRate);
+}
+
+NetworkManager::~NetworkManager() = default;
+
+NetworkManager* NetworkManager::Instance() {
+    for (const Ref<NetworkManager>& manager : *s_managers) {
+        if (manager) return manager.Get();
+    }
+    return nullptr;
+}
+
+void NetworkManager::Describe(Fields& fields) {
+    fields("sceneRoot", m_sceneRoot);
+}
+
+void NetworkManager::OnCreate() {
+    m_objects->SetSceneRoot(m_sceneRoot.Get());
+    m_server.SetAuthenticator(Object().Get<Authenticator>());
+    Application::Quitting().Connect(this, &NetworkManager::StopBoth);
+}
+
+NetAddress NetworkManager::ClientAddress() const {
+    if (m_inProcess) return {std::string(IN_PROCESS_SCHEME), "localhost", m_server.Port()};
+    return m_settings.connect.value_or(NetAddress{.host = "localhost"});
+}
+
+std::string NetworkManager::ClientTransportName() const {
+    const auto transport = CreateTransport(ClientAddress());
+    return std::string(transport ? transport->Name() : "none");
+}
+
+bool NetworkManager::StartServer() {
+    std::vector<NetAddress> addresses = m_settings.listen;
+    if (addresses.empty()) addresses.push_back({.host = "0.0.0.0"});
+    return Listen(addresses);
+}
+
+bool NetworkManager::Listen(std::span<const NetAddress> addresses) {
+    // A client's objects are copies of another server's, and cannot become this one's.
+    return m_client.State() == LocalConnectionState::Stopped && m_server.Start(addresses);
+}
+
+bool NetworkManager::StartClient() {
+    std::unique_ptr<Transport> transport = CreateTransport(ClientAddress());
+    if (!transport) {
+        Log::Error("[Network] Cannot connect to {}: there is no such transport", ClientAddress().ToString());
+        return false;
+    }
+    transport->SetTimeout(2 * CONNECTION_TIMEOUT, NetSide::Client);
+    if (m_settings.simulatedLink) {
+        transport = std::make_unique<LinkSimulator>(std::move(transport), *m_settings.simulatedLink);
+    }
+    return m_client.Start(std::move(transport));
+}
+
+bool NetworkManager::StartHost() {
+    const NetAddress anyFreePort{std::string(IN_PROCESS_SCHEME), "localhost", 0};
+    if (!Listen({&anyFreePort, 1})) return false;
+    m_inProcess = true;
+    return StartClient();
+}
+
+void NetworkManager::StopServer() {
+    if (IsServerStarted()) StopBoth();
+}
+
+void NetworkManager::StopBoth() {
+    m_client.Stop();
+    m_server.Stop();
+}
+
+void NetworkManager::ReceiveAll() {
+    for (const Ref<NetworkManager>& manager : std::vector(*s_managers)) {
+        if (manager && manager->IsActiveAndEnabled()) manager->Receive();
+    }
+}
+
+void NetworkManager::SendAll() {
+    for (const Ref<NetworkManager>& manager : std::vector(*s_managers)) {
+        if (manager && manager->IsActiveAndEnabled()) manager->Send();
+    }
+}
+
+void NetworkManager::Receive() {
+    m_time.BeginFrame(Clock::UnscaledDeltaTime());
+    m_server.Receive();
+    m_client.Receive();
+}
+
+void NetworkManager::Send() {
+    const bool idle = !IsServerStarted() && m_client.State() == LocalConnectionState::Stopped;
+    if (idle || !m_time.BeginTick()) return;
+    m_time.AfterTick();
+    m_server.Tick();
+    m_client.Tick();
+}
+
+} // namespace pimlet

@@ -1,0 +1,57 @@
+// The server's half of keeping networked objects alike everywhere: spawns, despawns, synced values and poses.
+#pragma once
+
+#include <map>
+
+#include "engine/net/objects/net_object_table.h"
+#include "engine/net/streaming/pose_relay.h"
+
+namespace pimlet {
+
+struct ClientConnection;
+
+class ServerReplicator {
+public:
+    explicit ServerReplicator(NetworkManager& network) : m_network(network) {}
+
+    void StartSceneObjects();
+    void StopAll();
+
+    SceneObject* TakeFromPool(const std::string& templateName, Vec3 position, Quat rotation);
+    void Spawn(SceneObject& root, Connection* owner);
+    void Despawn(SceneObject& root);
+    void DespawnObjectsOf(Connection& owner);
+
+    void NoteChanged(uint32_t objectId) { m_changed.push_back(objectId); }
+    void ReceiveCall(Connection& sender, Channel channel, WireReader& wire);
+    void ReceivePoses(const Connection& sender, Channel channel, WireReader& wire);
+
+    // Queues what all clients get alike.
+    void BeginTick();
+    void QueuePoses(ClientConnection& client, size_t largestMessage);
+    // One spawn message with every object.
+    WireWriter DescribeWorld() const;
+
+private:
+    struct Stream {
+        Ref<NetTransform> transform;
+        uint32_t slot;
+        int controllerId;
+        PoseStamp newestFromController = -1;
+    };
+
+    void Despawn(const NetObjectTable::Pointer& object);
+    void DespawnDestroyed();
+    void OpenStream(const NetObject& object);
+    void Describe(const NetObject& object, WireWriter& wire) const;
+    void QueueChanges();
+    void SamplePoses();
+
+    NetworkManager& m_network;
+    uint32_t m_nextId = 1;
+    std::vector<uint32_t> m_changed;
+    std::map<uint32_t, Stream> m_streams;
+    PoseRelay m_relay;
+};
+
+} // namespace pimlet

@@ -1,0 +1,110 @@
+#include "engine/net/transports/transport_multiplexer.h"
+
+#include <algorithm>
+
+namespace pimlet {
+
+// One of the transports, and the translation of its connection ids into the multiplexer's.
+class TransportMultiplexer::Branch final : private TransportListener {
+public:
+    Branch(TransportMultiplexer& multiplexer, std::unique_ptr<Transport> transport)
+        : m_multiplexer(multiplexer), m_transport(std::move(transport)) {
+        m_transport->Initialize(*this);
+    }
+
+    Transport& Get() const { return *m_transport; }
+
+private:
+    void OnRemoteConnectionState(int connectionId, RemoteConnectionState state) override {
+        if (state == RemoteConnectionState::Started) {
+            const int sharedId = m_sharedIds[connectionId] = m_multiplexer.m_nextConnectionId++;
+            m_multiplexer.m_routes[sharedId] = {m_transport.get(), connectionId};
+            m_multiplexer.HandleRemoteConnectionState(sharedId, state);
+        } else if (const auto ended = m_sharedIds.extract(connectionId)) {
+            m_multiplexer.m_routes.erase(ended.mapped());
+            m_multiplexer.HandleRemoteConnectionState(ended.mapped(), state);
+        }
+    }
+
+    void OnServerReceivedData(int connectionId, ByteSpan data, Channel channel) override {
+        const auto found = m_sharedIds.find(connectionId);
+        if (found != m_sharedIds.end()) m_multiplexer.HandleServerReceivedDataArgs(found->second, data, channel);
+    }
+
+    double TransportTime() const override { return m_multiplexer.Now(); }
+
+    TransportMultiplexer& m_multiplexer;
+    std::unordered_map<int, int> m_sharedIds;
+    std::unique_ptr<Transport> m_transport;
+};
+
+TransportMultiplexer::TransportMultiplexer() = default;
+TransportMultiplexer::~TransportMultiplexer() = default;
+
+void TransportMultiplexer::Add(std::unique_ptr<Transport> transport) {
+    m_branches.push_back(std::make_unique<Branch>(*this, std::move(transport)));
+}
+
+const Transport& TransportMultiplexer::At(size_t index) const {
+    return m_branches.at(index)->Get();
+}
+
+bool TransportMultiplexer::OpenServer() {
+    for (const auto& branch : m_branches) {
+        Transport& transport = branch->Get();
+        transport.SetTimeout(GetTimeout(NetSide::Server), NetSide::Server);
+        transport.StartConnection(NetSide::Server);
+        transport.IterateIncoming(NetSide::Server);
+        if (transport.GetConnectionState(NetSide::Server) != LocalConnectionState::Started) {
+            CloseServer();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TransportMultiplexer::CloseServer() {
+    for (const auto& branch : m_branches) branch->Get().StopConnection(NetSide::Server);
+    m_routes.clear();
+}
+
+const TransportMultiplexer::Route* TransportMultiplexer::FindRoute(int connectionId) const {
+    const auto found = m_routes.find(connectionId);
+    return found == m_routes.end() ? nullptr : &found->second;
+}
+
+bool TransportMultiplexer::StopConnection(int connectionId, bool immediately) {
+    const Route* route = FindRoute(connectionId);
+    return route && route->transport->StopConnection(route->connectionId, immediately);
+}
+
+std::string TransportMultiplexer::GetConnectionAddress(int connectionId) const {
+    const Route* route = FindRoute(connectionId);
+    return route ? route->transport->GetConnectionAddress(route->connectionId) : std::string();
+}
+
+void TransportMultiplexer::SendToClient(Channel channel, ByteSpan data, int connectionId) {
+    if (const Route* route = FindRoute(connectionId))
+        route->transport->SendToClient(channel, data, route->connectionId);
+}
+
+void TransportMultiplexer::IterateIncoming(NetSide side) {
+    for (const auto& branch : m_branches) branch->Get().IterateIncoming(side);
+}
+
+void TransportMultiplexer::IterateOutgoing(NetSide side) {
+    for (const auto& branch : m_branches) branch->Get().IterateOutgoing(side);
+}
+
+size_t TransportMultiplexer::GetMTU(Channel channel) const {
+    size_t smallest = SIZE_MAX;
+    for (const auto& branch : m_branches) smallest = std::min(smallest, branch->Get().GetMTU(channel));
+    return smallest;
+}
+
+size_t TransportMultiplexer::GetQueuedBytes(NetSide side, int connectionId) const {
+    const Route* route = FindRoute(connectionId);
+    return route ? route->transport->GetQueuedBytes(side, route->connectionId) : 0;
+}
+
+} // namespace pimlet

@@ -1,0 +1,53 @@
+// Lets one server listen on several transports. It numbers their connections in one series, from 0, and never uses a
+// number twice. It has no client side: a client speaks through one transport.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/transports/basic_transport.h"
+
+namespace pimlet {
+
+class TransportMultiplexer final : public BasicTransport {
+public:
+    using BasicTransport::StopConnection;
+
+    TransportMultiplexer();
+    ~TransportMultiplexer() override;
+
+    void Add(std::unique_ptr<Transport> transport);
+    const Transport& At(size_t index) const;
+
+    std::string_view Name() const override { return "TransportMultiplexer"; }
+    bool StopConnection(int connectionId, bool immediately) override;
+    std::string GetConnectionAddress(int connectionId) const override;
+    void SendToServer(Channel, ByteSpan) override {}
+    void SendToClient(Channel channel, ByteSpan data, int connectionId) override;
+    void IterateIncoming(NetSide side) override;
+    void IterateOutgoing(NetSide side) override;
+    // The smallest of its transports'.
+    size_t GetMTU(Channel channel) const override;
+    size_t GetQueuedBytes(NetSide side, int connectionId) const override;
+
+private:
+    class Branch;
+    struct Route {
+        Transport* transport;
+        int connectionId;
+    };
+
+    // Starts every transport or none.
+    bool OpenServer() override;
+    bool OpenClient() override { return false; }
+    void CloseServer() override;
+    void CloseClient() override {}
+    const Route* FindRoute(int connectionId) const;
+
+    std::unordered_map<int, Route> m_routes;
+    int m_nextConnectionId = 0;
+    std::vector<std::unique_ptr<Branch>> m_branches;
+};
+
+} // namespace pimlet

@@ -1,0 +1,271 @@
+#include "engine/net/transports/udp_transport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+#include <enet/enet.h>
+#include <fcntl.h>
+
+#include "engine/base/log.h"
+
+namespace pimlet {
+namespace {
+
+constexpr size_t CHANNEL_COUNT = 2;
+// Leaves room for ENet's headers within its own 1,400 bytes, so that it never has to split a datagram.
+constexpr size_t MAX_DATAGRAM_SIZE = 1350;
+constexpr size_t MAX_WAITING_BYTES = 512 * 1024;
+// A thousand clients' datagrams of one tick wait in the socket until the next frame. The system may grant less.
+constexpr int SERVER_SOCKET_BUFFER = 8 * 1024 * 1024;
+constexpr enet_uint32 DATAGRAMS_PER_SERVICE = 256;
+constexpr int MAX_SERVICES_PER_FRAME = 64;
+constexpr int SERVER_CONNECTION_ID = 0;
+
+} // namespace
+
+// One ENet host with its peers, for either side.
+class UdpTransport::Socket {
+public:
+    Socket(UdpTransport& transport, NetSide side, ENetHost* host) : m_transport(transport), m_side(side), m_host(host) {
+        m_host->maximumPacketSize = MAX_DATAGRAM_SIZE;
+        m_host->maximumWaitingData = MAX_WAITING_BYTES;
+        // A server that restarts by executing itself must be able to bind its port again.
+        fcntl(m_host->socket, F_SETFD, FD_CLOEXEC);
+    }
+    ~Socket() { enet_host_destroy(m_host); }
+
+    bool Connect(const ENetAddress& address) {
+        SetClock();
+        return enet_host_connect(m_host, &address, CHANNEL_COUNT, 0) != nullptr;
+    }
+
+    const ENetPeer* FindPeer(int id) const {
+        const auto found = m_peers.find(id);
+        return found == m_peers.end() ? nullptr : found->second.peer;
+    }
+
+    size_t QueuedBytes(int id) const {
+        const auto found = m_peers.find(id);
+        return found == m_peers.end() ? 0 : *found->second.unacknowledged;
+    }
+
+    void Send(int id, Channel channel, ByteSpan data) {
+        const auto found = m_peers.find(id);
+        if (found == m_peers.end()) return;
+        const bool reliable = channel == Channel::Reliable;
+        ENetPacket* packet = enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (reliable) CountUntilFreed(*packet, *found->second.unacknowledged);
+        if (enet_peer_send(found->second.peer, static_cast<enet_uint8>(channel), packet) < 0) {
+            enet_packet_destroy(packet);
+        }
+    }
+
+    void Flush() {
+        SetClock();
+        enet_host_flush(m_host);
+    }
+
+    void Receive() {
+        SetClock();
+        // Every service call walks all peer slots, so take a batch of datagrams with one, then all their events.
+        for (int batch = 0; batch < MAX_SERVICES_PER_FRAME; ++batch) {
+            const enet_uint32 before = m_host->totalReceivedPackets;
+            enet_host_service(m_host, nullptr, 0);
+            for (ENetEvent event; enet_host_check_events(m_host, &event) > 0;) Handle(event);
+            if (m_host->totalReceivedPackets - before < DATAGRAMS_PER_SERVICE) break;
+        }
+    }
+
+    bool Disconnect(int id, bool immediately) {
+        const auto found = m_peers.find(id);
+        if (found == m_peers.end()) return false;
+        SetClock();
+        if (immediately) {
+            enet_peer_disconnect_now(found->second.peer, 0);
+            Forget(id);
+        } else {
+            SayGoodbye(id);
+            enet_peer_disconnect_later(found->second.peer, 0);
+        }
+        return true;
+    }
+
+    void DisconnectAll() {
+        for (const auto& [id, peer] : m_peers) SayGoodbye(id);
+        Flush();
+    }
+
+    bool HasLostServer() const { return m_lostServer; }
+
+private:
+    struct Peer {
+        ENetPeer* peer;
+        size_t* unacknowledged;
+    };
+
+    // ENet frees a reliable packet once it is acknowledged.
+    static void CountUntilFreed(ENetPacket& packet, size_t& counter) {
+        counter += packet.dataLength;
+        packet.userData = &counter;
+        packet.freeCallback = [](ENetPacket* freed) { *static_cast<size_t*>(freed->userData) -= freed->dataLength; };
+    }
+
+    static int IdOf(const ENetPeer& peer) { return static_cast<int>(reinterpret_cast<intptr_t>(peer.data)) - 1; }
+
+    // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
+    void SetClock() const {
+        enet_time_set(static_cast<enet_uint32>(static_cast<uint64_t>(m_transport.Now() * 1000) + 1000));
+    }
+
+    // ENet's own disconnect discards whatever arrived with it. An empty reliable packet waits its turn behind the data.
+    void SayGoodbye(int id) { Send(id, Channel::Reliable, {}); }
+
+    void Handle(const ENetEvent& event) {
+        const int id = IdOf(*event.peer);
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            Adopt(*event.peer);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            Forget(id);
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            Deliver(id, {event.packet->data, event.packet->dataLength},
+                    event.packet->flags & ENET_PACKET_FLAG_RELIABLE);
+            enet_packet_destroy(event.packet);
+        }
+    }
+
+    void Deliver(int id, ByteSpan data, bool reliable) {
+        const Channel channel = reliable ? Channel::Reliable : Channel::Unreliable;
+        if (data.empty()) {
+            Disconnect(id, true);
+        } else if (m_side == NetSide::Server) {
+            m_transport.HandleServerReceivedDataArgs(id, data, channel);
+        } else {
+            m_transport.HandleClientReceivedDataArgs(data, channel);
+        }
+    }
+
+    void Adopt(ENetPeer& peer) {
+        const int id = m_nextId++;
+        peer.data = reinterpret_cast<void*>(intptr_t{id} + 1);
+        m_peers[id] = {&peer, &m_unacknowledgedBySlot[peer.incomingPeerID]};
+        const auto timeout = static_cast<enet_uint32>(m_transport.GetTimeout(m_side) * 1000);
+        enet_peer_timeout(&peer, 0, timeout, timeout);
+        // The framework keeps to a budget of its own; ENet's throttle would drop poses whenever a frame runs late.
+        peer.packetThrottleDeceleration = 0;
+        if (m_side == NetSide::Server) {
+            m_transport.HandleRemoteConnectionState(id, RemoteConnectionState::Started);
+        } else {
+            m_transport.SetState(NetSide::Client, LocalConnectionState::Started);
+        }
+    }
+
+    void Forget(int id) {
+        if (m_side == NetSide::Client) m_lostServer = true;
+        const auto found = m_peers.find(id);
+        if (found == m_peers.end()) return;
+        found->second.peer->data = nullptr;
+        m_peers.erase(found);
+        if (m_side == NetSide::Server) m_transport.HandleRemoteConnectionState(id, RemoteConnectionState::Stopped);
+    }
+
+    UdpTransport& m_transport;
+    NetSide m_side;
+    ENetHost* m_host;
+    std::unordered_map<int, Peer> m_peers;
+    // Never erased: packets point at these counters until ENet frees them.
+    std::unordered_map<enet_uint16, size_t> m_unacknowledgedBySlot;
+    int m_nextId = 0;
+    bool m_lostServer = false;
+};
+
+UdpTransport::UdpTransport() = default;
+UdpTransport::~UdpTransport() = default;
+
+bool UdpTransport::OpenServer() {
+    const std::string host = GetServerBindAddress(AddressType::IPv4);
+    ENetAddress address{ENET_HOST_ANY, GetPort()};
+    const bool wantsIPv6 = !GetServerBindAddress(AddressType::IPv6).empty();
+    if (wantsIPv6 || (!host.empty() && enet_address_set_host(&address, host.c_str()) != 0)) {
+        Log::Error("[Network] Cannot listen on UDP port {}: the address is not an IPv4 address", GetPort());
+        return false;
+    }
+
+    const auto peerCount = std::min<size_t>(static_cast<size_t>(GetMaximumClients()), ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    ENetHost* server = enet_host_create(&address, peerCount, CHANNEL_COUNT, 0, 0);
+    if (!server) {
+        Log::Error("[Network] Cannot listen on UDP {}:{}: {}", host, GetPort(), std::strerror(errno));
+        return false;
+    }
+    enet_socket_set_option(server->socket, ENET_SOCKOPT_RCVBUF, SERVER_SOCKET_BUFFER);
+    enet_socket_set_option(server->socket, ENET_SOCKOPT_SNDBUF, SERVER_SOCKET_BUFFER);
+    SetPort(server->address.port);
+    m_server = std::make_unique<Socket>(*this, NetSide::Server, server);
+    return true;
+}
+
+bool UdpTransport::OpenClient() {
+    ENetAddress address{ENET_HOST_ANY, GetPort()};
+    if (enet_address_set_host(&address, GetClientAddress().c_str()) != 0) {
+        Log::Warning("[Network] Could not resolve server address: {}", GetClientAddress());
+        return false;
+    }
+    ENetHost* client = enet_host_create(nullptr, 1, CHANNEL_COUNT, 0, 0);
+    if (!client) {
+        Log::Warning("[Network] Cannot open a UDP socket: {}", std::strerror(errno));
+        return false;
+    }
+    m_client = std::make_unique<Socket>(*this, NetSide::Client, client);
+    return m_client->Connect(address);
+}
+
+void UdpTransport::CloseServer() {
+    m_server->DisconnectAll();
+    m_server.reset();
+}
+
+void UdpTransport::CloseClient() {
+    m_client->DisconnectAll();
+    m_client.reset();
+}
+
+bool UdpTransport::StopConnection(int connectionId, bool immediately) {
+    return m_server && m_server->Disconnect(connectionId, immediately);
+}
+
+std::string UdpTransport::GetConnectionAddress(int connectionId) const {
+    const ENetPeer* peer = m_server ? m_server->FindPeer(connectionId) : nullptr;
+    char host[32];
+    if (!peer || enet_address_get_host_ip(&peer->address, host, sizeof host) != 0) return {};
+    return fmt::format("{}:{}", host, peer->address.port);
+}
+
+void UdpTransport::SendToServer(Channel channel, ByteSpan data) {
+    if (m_client) m_client->Send(SERVER_CONNECTION_ID, channel, data);
+}
+
+void UdpTransport::SendToClient(Channel channel, ByteSpan data, int connectionId) {
+    if (m_server) m_server->Send(connectionId, channel, data);
+}
+
+void UdpTransport::IterateIncoming(NetSide side) {
+    Socket* socket = SocketOf(side);
+    if (!socket) return;
+    socket->Receive();
+    if (socket->HasLostServer()) StopConnection(NetSide::Client);
+}
+
+void UdpTransport::IterateOutgoing(NetSide side) {
+    if (Socket* socket = SocketOf(side)) socket->Flush();
+}
+
+size_t UdpTransport::GetMTU(Channel) const {
+    return MAX_DATAGRAM_SIZE;
+}
+
+size_t UdpTransport::GetQueuedBytes(NetSide side, int connectionId) const {
+    const Socket* socket = SocketOf(side);
+    return socket ? socket->QueuedBytes(side == NetSide::Server ? connectionId : SERVER_CONNECTION_ID) : 0;
+}
+
+} // namespace pimlet

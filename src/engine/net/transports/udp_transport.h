@@ -1,0 +1,40 @@
+// The standard transport: UDP over IPv4, on ENet.
+#pragma once
+
+#include <memory>
+
+#include "engine/net/transports/basic_transport.h"
+
+namespace pimlet {
+
+class UdpTransport final : public BasicTransport {
+public:
+    using BasicTransport::StopConnection;
+
+    UdpTransport();
+    ~UdpTransport() override;
+
+    std::string_view Name() const override { return "UdpTransport"; }
+    bool StopConnection(int connectionId, bool immediately) override;
+    std::string GetConnectionAddress(int connectionId) const override;
+    void SendToServer(Channel channel, ByteSpan data) override;
+    void SendToClient(Channel channel, ByteSpan data, int connectionId) override;
+    void IterateIncoming(NetSide side) override;
+    void IterateOutgoing(NetSide side) override;
+    size_t GetMTU(Channel) const override;
+    size_t GetQueuedBytes(NetSide side, int connectionId) const override;
+
+private:
+    class Socket;
+
+    bool OpenServer() override;
+    bool OpenClient() override;
+    void CloseServer() override;
+    void CloseClient() override;
+    Socket* SocketOf(NetSide side) const { return side == NetSide::Server ? m_server.get() : m_client.get(); }
+
+    std::unique_ptr<Socket> m_server;
+    std::unique_ptr<Socket> m_client;
+};
+
+} // namespace pimlet
