@@ -1,0 +1,41 @@
+// The toasts for an achievement, a new rank and a newly arrived player.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/progress_manager.h"
+#include "engine/audio/sound_event.h"
+
+namespace pimlet {
+
+class Image;
+class Toast;
+
+class UINotifications : public Component {
+public:
+    void Describe(Fields& fields) override;
+
+    void OpenAchievement(std::string title, std::string description, Rank rank);
+    // Waits its turn behind an achievement's toast.
+    void OpenRankUp(const ProgressManager::RankData& rankData, std::function<void()> onShown);
+    void OpenNewPlayer(std::string description);
+
+    void BringToFront();
+
+private:
+    Routine ShowRankUp(ProgressManager::RankData rankData, std::function<void()> onShown);
+
+    Ref<Toast> m_achievementNotification;
+    Ref<Toast> m_newPlayerNotification;
+    Ref<Toast> m_rankUpNotification;
+    Ref<Image> m_achievementNotificationBgImage;
+    Ref<Image> m_rankUpNotificationBgImage;
+    SoundEvent m_notificationEventRef;
+    SoundEvent m_bronzeEventRef;
+    SoundEvent m_silverEventRef;
+    SoundEvent m_goldEventRef;
+    SoundEvent m_rankUpEventRef;
+};
+
+} // namespace pimlet
