@@ -15,12 +15,10 @@ void main() {
     float sun = Saturate(dot(direction, u_toSun.xyz));
     color += u_sunColor.rgb * (pow(sun, 24.0) * 0.3 + smoothstep(0.9990, 0.9994, sun) * 6.0);
 
-    // A dome, not a plane, so that clouds near the horizon keep some height.
+    // A veil of high cloud, on a dome so that it is not squeezed flat at the horizon.
     vec2 p = direction.xz / (abs(direction.y) + 0.32) * 0.2 + vec2(TIME * 0.0009, 0.13);
-    float cloud = Cloud(p);
+    float cloud = Cloud(p * vec2(0.6, 1.2));
     float edge = 1.0 - u_haze.z;
-    float cover = smoothstep(edge, edge + 0.05, cloud) * smoothstep(0.015, 0.14, direction.y);
-    float belly = Saturate((Cloud(p - direction.xz * 0.016) - cloud) * 7.0 + (cloud - edge) * 1.5);
-    vec3 cloudColor = mix(u_hazeColor.rgb * 0.45 + 0.68, u_horizonColor.rgb * 0.5 + vec3(0.42, 0.38, 0.42), belly);
-    o_color = vec4(mix(color, cloudColor, cover * 0.95), 1);
+    float cover = smoothstep(edge - 0.06, edge + 0.22, cloud) * smoothstep(0.03, 0.3, direction.y);
+    o_color = vec4(mix(color, u_hazeColor.rgb * 0.4 + 0.65, cover * 0.6), 1);
 }

@@ -13,7 +13,7 @@ struct DetailReach {
     float radii; // a thing is dropped at this many times its radius
 };
 
-constexpr DetailReach DETAIL_REACH[] = {{4, 14, 32}, {14, 40, 75}, {22, 60, 130}};
+constexpr DetailReach DETAIL_REACH[] = {{6, 18, 36}, {18, 45, 80}, {30, 75, 170}};
 
 // Players look for what moves, so it stays in sight for longer than scenery of its size.
 constexpr float MOVING_RADII = 130;

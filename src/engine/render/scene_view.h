@@ -27,15 +27,15 @@ struct Drawable {
 
 // The open air. Colours may exceed 1.
 struct Weather {
-    Vec3 toSun = glm::normalize(Vec3{-0.5f, 0.72f, -0.48f});
-    Color sun{0.88f, 0.79f, 0.62f};
-    Color skyLight{0.70f, 0.74f, 0.85f};
-    Color groundLight{0.74f, 0.68f, 0.66f};
+    Vec3 toSun = glm::normalize(Vec3{-0.58f, 0.68f, -0.45f});
+    Color sun{0.87f, 0.78f, 0.61f};
+    Color skyLight{0.71f, 0.76f, 0.88f};
+    Color groundLight{0.84f, 0.77f, 0.74f};
     Color zenith = Color::FromRgb(0x4FA6EE);
     Color horizon = Color::FromRgb(0xB4E2F8);
     Color haze = Color::FromRgb(0xFBE9D0);
-    float hazeStart = 35;
-    float hazeHalfway = 420; // how much farther a thing is half hidden
+    float hazeStart = 55;
+    float hazeHalfway = 620; // how much farther a thing is half hidden
     float cloudCover = 0.42f;
 };
 
