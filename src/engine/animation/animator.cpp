@@ -100,6 +100,7 @@ void Animator::BindParts() {
 }
 
 void Animator::PoseParts() {
+    if (!m_player) return;
     if (m_parts.empty()) BindParts();
     const std::vector<PartPose>& pose = m_player->SamplePose();
     for (size_t i = 0; i < m_parts.size(); ++i) {

@@ -40,6 +40,8 @@ public:
 
     // One step by hand, also while disabled. A step of zero just poses the parts.
     void Advance(float seconds);
+    // Moves the parts to the current pose, also while culled.
+    void PoseParts();
 
     // The object of that name under the animator, or null.
     SceneObject* FindBone(std::string_view name) const { return Object().FindDescendant(name); }
@@ -62,7 +64,6 @@ private:
     void OnDisable() override;
 
     void BindParts();
-    void PoseParts();
 
     std::optional<AnimationPlayer> m_player;
     std::vector<Part> m_parts;

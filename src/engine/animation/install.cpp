@@ -1,12 +1,13 @@
 #include "engine/animation/install.h"
 
 #include "engine/animation/animator.h"
+#include "engine/animation/skeleton.h"
 #include "engine/content/setup.h"
 
 namespace pimlet {
 
 void InstallAnimation(Setup& setup) {
-    setup.Components<Animator>();
+    setup.Components<Animator, Skeleton>();
     setup.EachFrame(FramePhase::Animation, &Animator::AdvanceAll);
 }
 
