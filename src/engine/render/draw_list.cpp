@@ -73,7 +73,8 @@ DrawList ListVisible(const SceneView& view, RenderQuality quality) {
         if (drawable->shadows == ShadowMode::ShadowsOnly || !IsInView(*drawable, view, frustum)) continue;
         const float distance = DistanceTo(*drawable, view.eye);
         if (distance > DrawDistance(*drawable, reach)) continue;
-        const Detail detail = distance < reach.near ? Detail::Near : distance < reach.mid ? Detail::Mid : Detail::Far;
+        const float apparent = distance / drawable->detailReach;
+        const Detail detail = apparent < reach.near ? Detail::Near : apparent < reach.mid ? Detail::Mid : Detail::Far;
         AddSections(list, *drawable, detail, distance);
     }
     Sort(list);
@@ -89,7 +90,7 @@ DrawList ListCasters(const SceneView& view, const Mat4& lightViewProjection, boo
         if (!IsInView(*drawable, view, frustum)) continue;
         const float distance = DistanceTo(*drawable, view.eye);
         if (drawable->drawDistance > 0 && distance > drawable->drawDistance + fineReach) continue;
-        AddSections(list, *drawable, distance < fineReach ? Detail::Mid : Detail::Far, distance);
+        AddSections(list, *drawable, distance < fineReach * drawable->detailReach ? Detail::Mid : Detail::Far, distance);
     }
     std::erase_if(list, [](const DrawItem& item) {
         return item.material->blend != BlendMode::Opaque || !item.material->castsShadows;

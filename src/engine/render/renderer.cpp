@@ -9,7 +9,8 @@ namespace pimlet {
 
 void Renderer::Describe(Fields& fields) {
     fields("material", m_drawable.materials)("tint", m_drawable.tint)("shadows", m_drawable.shadows);
-    fields("drawDistance", m_drawable.drawDistance).Copied(m_drawable.overrides);
+    fields("drawDistance", m_drawable.drawDistance)("detailReach", m_drawable.detailReach);
+    fields.Copied(m_drawable.overrides);
 }
 
 void Renderer::SetMaterials(std::vector<MaterialPtr> materials) {

@@ -22,6 +22,7 @@ struct Drawable {
     ShadowMode shadows = ShadowMode::On;
     int layer = 0;
     float drawDistance = 0; // zero leaves it to the size on screen
+    float detailReach = 1;  // below 1, its detail drops sooner with distance
     uint32_t stillId = 0;   // not zero while it is scenery, which has not changed since it got the number
 };
 
