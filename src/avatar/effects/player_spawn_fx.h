@@ -35,6 +35,8 @@ private:
         Ref<ParticleEmitter> effect;
         Ref<SceneObject> target;
         Kind kind;
+
+        bool Follows(const SceneObject& object, Kind ofKind) const;
     };
 
     void OnCreate() override;

@@ -11,7 +11,7 @@ namespace pimlet {
 class NetworkedPimlet;
 class PimletAnimator;
 class PimletAnimEventLinker;
-class Text;
+class Label;
 class UIChatBubble;
 struct PimletSkinData;
 
@@ -24,7 +24,7 @@ public:
     // The bubble and the name do not exist on a dedicated server.
     PimletAnimator* Animator() const;
     UIChatBubble* ChatBubble() const;
-    Text* UserNameText() const;
+    Label* UserNameText() const;
 
     // Null, like an empty template, gives the plain look.
     void ApplyLook(const PimletSkinData* skin);
@@ -55,7 +55,7 @@ private:
     Ref<PimletAnimator> m_animator;
     Ref<PimletAnimEventLinker> m_animEventLinker;
     Ref<UIChatBubble> m_chatBubble;
-    Ref<Text> m_userNameText;
+    Ref<Label> m_userNameText;
     Ref<MeshRenderer> m_body;
 
     MaterialPtr m_baseMaterial;

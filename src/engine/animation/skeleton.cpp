@@ -7,7 +7,9 @@
 
 namespace pimlet {
 
-void Skeleton::Describe(Fields& fields) { fields("alwaysPosed", m_alwaysPosed); }
+void Skeleton::Describe(Fields& fields) {
+    fields("alwaysPosed", m_alwaysPosed);
+}
 
 void Skeleton::OnCreate() {
     m_renderer = Object().Get<MeshRenderer>();

@@ -90,7 +90,8 @@ DrawList ListCasters(const SceneView& view, const Mat4& lightViewProjection, boo
         if (!IsInView(*drawable, view, frustum)) continue;
         const float distance = DistanceTo(*drawable, view.eye);
         if (drawable->drawDistance > 0 && distance > drawable->drawDistance + fineReach) continue;
-        AddSections(list, *drawable, distance < fineReach * drawable->detailReach ? Detail::Mid : Detail::Far, distance);
+        AddSections(list, *drawable, distance < fineReach * drawable->detailReach ? Detail::Mid : Detail::Far,
+                    distance);
     }
     std::erase_if(list, [](const DrawItem& item) {
         return item.material->blend != BlendMode::Opaque || !item.material->castsShadows;
