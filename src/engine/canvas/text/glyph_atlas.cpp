@@ -1,0 +1,131 @@
+#include "engine/canvas/text/glyph_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pimlet {
+namespace {
+
+constexpr int OVERSAMPLE = 2;
+constexpr int MARGIN = GlyphAtlas::SPREAD * OVERSAMPLE;
+constexpr int SHELF_STEP = 8;
+constexpr float FAR = 1e6f;
+
+// Squared distances to the nearest seed, as the lower envelope of the parabolas that stand on each cell.
+class DistanceGrid {
+public:
+    DistanceGrid(IVec2 size, float fill) : m_size(size), m_cells(static_cast<size_t>(size.x * size.y), fill) {}
+
+    float& At(int x, int y) { return m_cells[static_cast<size_t>(y * m_size.x + x)]; }
+
+    void Spread() {
+        for (int x = 0; x < m_size.x; ++x) SpreadLine(&At(x, 0), m_size.x, m_size.y);
+        for (int y = 0; y < m_size.y; ++y) SpreadLine(&At(0, y), 1, m_size.x);
+    }
+
+private:
+    struct Parabola {
+        int cell;
+        float height;
+        float lowestFrom;
+    };
+
+    void SpreadLine(float* line, int stride, int count) {
+        m_envelope.assign(1, {0, line[0], -FAR * FAR});
+        for (int cell = 1; cell < count; ++cell) {
+            const float height = line[cell * stride];
+            const auto crossing = [&](const Parabola& other) {
+                return (height - other.height + float(cell * cell - other.cell * other.cell)) /
+                       float(2 * (cell - other.cell));
+            };
+            while (crossing(m_envelope.back()) <= m_envelope.back().lowestFrom) m_envelope.pop_back();
+            m_envelope.push_back({cell, height, crossing(m_envelope.back())});
+        }
+        size_t lowest = 0;
+        for (int cell = 0; cell < count; ++cell) {
+            while (lowest + 1 < m_envelope.size() && m_envelope[lowest + 1].lowestFrom < float(cell)) ++lowest;
+            const int offset = cell - m_envelope[lowest].cell;
+            line[cell * stride] = m_envelope[lowest].height + float(offset * offset);
+        }
+    }
+
+    IVec2 m_size;
+    std::vector<float> m_cells;
+    std::vector<Parabola> m_envelope;
+};
+
+// The field of an oversampled bitmap as `size` atlas pixels, bottom row first.
+std::vector<uint8_t> DistanceField(const GlyphBitmap& bitmap, IVec2 size) {
+    DistanceGrid toInk(size * OVERSAMPLE, FAR), toPaper(size * OVERSAMPLE, 0);
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const uint8_t coverage = bitmap.coverage[static_cast<size_t>(y * bitmap.width + x)];
+            if (coverage == 0) continue;
+            // Partial coverage tells how far the outline passes from the pixel's centre.
+            const float outside = 0.5f - coverage / 255.0f;
+            toInk.At(x + MARGIN, y + MARGIN) = outside > 0 ? outside * outside : 0;
+            toPaper.At(x + MARGIN, y + MARGIN) = coverage == 255 ? FAR : outside < 0 ? outside * outside : 0;
+        }
+    }
+    toInk.Spread();
+    toPaper.Spread();
+
+    std::vector<uint8_t> pixels;
+    for (int y = size.y - 1; y >= 0; --y) {
+        for (int x = 0; x < size.x; ++x) {
+            float depth = 0;
+            for (int sample = 0; sample < OVERSAMPLE * OVERSAMPLE; ++sample) {
+                const int sx = x * OVERSAMPLE + sample % OVERSAMPLE, sy = y * OVERSAMPLE + sample / OVERSAMPLE;
+                depth += (std::sqrt(toPaper.At(sx, sy)) - std::sqrt(toInk.At(sx, sy))) / (OVERSAMPLE * OVERSAMPLE);
+            }
+            const float field = std::clamp(0.5f + depth / (2 * MARGIN), 0.0f, 1.0f);
+            pixels.push_back(static_cast<uint8_t>(RoundToInt(field * 255)));
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+GlyphAtlas::Entry GlyphAtlas::Find(const Glyph& glyph) {
+    if (glyph.id >= m_entries.size()) m_entries.resize(glyph.id + 1);
+    if (!m_entries[glyph.id]) m_entries[glyph.id] = m_full ? Entry{} : Add(glyph);
+    return *m_entries[glyph.id];
+}
+
+void GlyphAtlas::BeginFrame() {
+    if (m_full) *this = {};
+}
+
+GlyphAtlas::Entry GlyphAtlas::Add(const Glyph& glyph) {
+    const GlyphBitmap bitmap = FontLibrary::Get().Rasterise(glyph, PIXELS_PER_EM * OVERSAMPLE);
+    if (bitmap.coverage.empty()) return {};
+
+    const IVec2 size = (IVec2(bitmap.width, bitmap.height) + 2 * MARGIN + OVERSAMPLE - 1) / OVERSAMPLE;
+    const auto corner = Allocate(size);
+    if (!corner) {
+        m_full = true;
+        return {};
+    }
+    m_texture->Write(corner->x, corner->y, size.x, size.y, DistanceField(bitmap, size));
+
+    const Vec2 topLeft = Vec2(bitmap.left - MARGIN, bitmap.top + MARGIN) / float(PIXELS_PER_EM * OVERSAMPLE);
+    const Vec2 ems = Vec2(size) / float(PIXELS_PER_EM);
+    return {{topLeft - Vec2(0, ems.y), topLeft + Vec2(ems.x, 0)},
+            {Vec2(*corner) / float(SIZE), Vec2(*corner + size) / float(SIZE)}};
+}
+
+std::optional<IVec2> GlyphAtlas::Allocate(IVec2 size) {
+    const int height = (size.y + SHELF_STEP - 1) / SHELF_STEP * SHELF_STEP;
+    auto shelf = std::ranges::find_if(
+        m_shelves, [&](const Shelf& other) { return other.height == height && other.used + size.x <= SIZE; });
+    if (shelf == m_shelves.end()) {
+        const int y = m_shelves.empty() ? 0 : m_shelves.back().y + m_shelves.back().height;
+        if (y + height > SIZE || size.x > SIZE) return std::nullopt;
+        shelf = m_shelves.insert(m_shelves.end(), {y, height, 0});
+    }
+    shelf->used += size.x;
+    return IVec2(shelf->used - size.x, shelf->y);
+}
+
+} // namespace pimlet

@@ -1,0 +1,15 @@
+// Where a line of text may end: after spaces and hyphens, and between Japanese characters unless that would strand
+// punctuation.
+#pragma once
+
+namespace pimlet {
+
+// A space that a line may end on, and that takes no room when it does.
+bool IsBreakingSpace(char32_t code);
+
+// Control characters, joiners and direction marks: nothing is drawn for them.
+bool IsZeroWidth(char32_t code);
+
+bool CanBreakBetween(char32_t before, char32_t after);
+
+} // namespace pimlet

@@ -1,0 +1,244 @@
+#include "engine/canvas/text/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas/text/line_breaks.h"
+
+namespace pimlet {
+namespace {
+
+constexpr float TOLERANCE = 1e-3f;       // in ems, so that a text fits the very width that it was measured to need
+constexpr float MAX_INDENT_SHARE = 0.5f; // or an indent could leave room for one letter a line
+constexpr float BASELINE_SHARE = 0.25f;
+constexpr float THICKEN_ADVANCE = 0.03f;
+constexpr int SHRINK_STEPS = 6;
+
+Glyph Ellipsis(const TextStyle& style) {
+    return FontLibrary::Get().Find({style.font, style.bold, style.italic}, U'…');
+}
+
+} // namespace
+
+TextLayout::TextLayout(std::string_view text, const TextStyle& style)
+    : m_style(style), m_text(RichText::Parse(text, style)), m_sourceLength(text.size()) {
+    for (const std::string& name : m_text.sprites) m_sprites.push_back(InlineSprite::Make(name));
+    Shape();
+}
+
+void TextLayout::Shape() {
+    FontLibrary& fonts = FontLibrary::Get();
+    m_shaped.resize(m_text.characters.size());
+    for (size_t i = 0; i < m_shaped.size(); ++i) {
+        const RichText::Character& character = m_text.characters[i];
+        const TextLook& look = LookAt(i);
+        Shaped& shaped = m_shaped[i];
+        shaped.breakBefore = i > 0 && CanBreakBetween(m_text.characters[i - 1].code, character.code);
+        if (character.sprite >= 0) {
+            shaped.advance = m_sprites[static_cast<size_t>(character.sprite)].advance * look.scale;
+            continue;
+        }
+        if (IsZeroWidth(character.code)) continue;
+
+        shaped.glyph =
+            fonts.Find({m_style.font, look.bold, look.italic}, character.code == U'\t' ? U' ' : character.code);
+        const float ems = shaped.glyph.advance + (shaped.glyph.thicken ? THICKEN_ADVANCE : 0);
+        shaped.advance = (ems + m_style.letterSpacing / 100) * look.scale;
+        if (look.cellWidth > 0) {
+            shaped.inset = (look.cellWidth - shaped.advance) / 2;
+            shaped.advance = look.cellWidth;
+        } else if (i > 0) {
+            shaped.kerning = fonts.Kerning(m_shaped[i - 1].glyph, shaped.glyph) * look.scale;
+        }
+    }
+}
+
+const TextLook& TextLayout::LookAt(size_t index) const {
+    return index < m_text.characters.size() ? m_text.looks[m_text.characters[index].look] : m_text.looks.back();
+}
+
+// Where a character starts when the one before it left the pen at `pen`.
+float TextLayout::PenBefore(size_t index, float pen, const Line& line, const Block& block) const {
+    const float shareOf = std::isfinite(block.width) ? block.width : 0;
+    if (index > line.begin) pen += m_shaped[index].kerning * block.size;
+    pen = std::max(pen, std::min(LookAt(index).indent.Resolve(block.size, shareOf), block.width * MAX_INDENT_SHARE));
+    // Jumps count on a paragraph's first line only, or a string of them could make a line of every letter.
+    const auto& position = m_text.characters[index].position;
+    return position && !line.wrapped ? std::max(pen, position->Resolve(block.size, shareOf)) : pen;
+}
+
+TextLayout::Line TextLayout::TakeLine(size_t begin, bool wrapped, Block& block) const {
+    Line line{.begin = begin, .end = begin, .wrapped = wrapped};
+    size_t lastBreak = begin;
+    for (float pen = 0; line.end < m_shaped.size(); ++line.end) {
+        const char32_t code = m_text.characters[line.end].code;
+        if (code == U'\n') break;
+        if (m_shaped[line.end].breakBefore) lastBreak = line.end;
+        pen = PenBefore(line.end, pen, line, block) + m_shaped[line.end].advance * block.size;
+        if (m_style.wrap && pen > block.width + TOLERANCE * block.size && line.end > begin && !IsBreakingSpace(code)) {
+            if (lastBreak > begin) {
+                line.end = lastBreak;
+            } else {
+                block.splitsWord = true;
+            }
+            break;
+        }
+    }
+    MeasureLine(line, block);
+    return line;
+}
+
+void TextLayout::MeasureLine(Line& line, const Block& block) const {
+    const float emptyScale = line.begin == line.end ? LookAt(line.begin).scale : 0;
+    line.width = 0;
+    line.ascent = ASCENT * emptyScale * block.size;
+    line.descent = DESCENT * emptyScale * block.size;
+    float pen = 0;
+    for (size_t i = line.begin; i < line.end; ++i) {
+        const TextLook& look = LookAt(i);
+        pen = PenBefore(i, pen, line, block) + m_shaped[i].advance * block.size;
+        if (!m_style.wrap || !IsBreakingSpace(m_text.characters[i].code)) line.width = pen;
+        line.ascent = std::max(line.ascent, (ASCENT * look.scale + look.rise) * block.size);
+        line.descent = std::max(line.descent, (DESCENT * look.scale - look.rise) * block.size);
+    }
+    if (line.ellipsis) line.width += Ellipsis(m_style).advance * block.size;
+}
+
+void TextLayout::MeasureBlock(Block& block) const {
+    const float gap = m_style.lineSpacing / 100 * block.size;
+    block.extent = {0, -gap};
+    for (const Line& line : block.lines) {
+        block.extent = {std::max(block.extent.x, line.width), block.extent.y + line.ascent + line.descent + gap};
+    }
+}
+
+TextLayout::Block TextLayout::Break(float size, float width) const {
+    Block block{.lines = {}, .size = size, .width = width};
+    bool wrapped = false;
+    for (size_t next = 0; next <= m_shaped.size();) {
+        const size_t end = block.lines.emplace_back(TakeLine(next, wrapped, block)).end;
+        wrapped = end < m_shaped.size() && m_text.characters[end].code != U'\n';
+        next = wrapped ? end : end + 1;
+    }
+    if (m_style.maxLines > 0 && std::ssize(block.lines) > m_style.maxLines) {
+        block.lines.resize(static_cast<size_t>(m_style.maxLines));
+        EndWithEllipsis(block.lines.back(), block);
+        block.cut = true;
+    }
+    MeasureBlock(block);
+    return block;
+}
+
+TextLayout::Block TextLayout::BreakToFit(Vec2 box) const {
+    const auto fits = [&](const Block& block) {
+        const float slack = TOLERANCE * block.size;
+        return !block.splitsWord && !block.cut && block.extent.x <= box.x + slack && block.extent.y <= box.y + slack;
+    };
+    Block best = Break(m_style.size, box.x);
+    if (m_style.minSize <= 0 || m_style.minSize >= m_style.size || fits(best)) return best;
+
+    best = Break(m_style.minSize, box.x);
+    float tooLarge = m_style.size;
+    for (int step = 0; step < SHRINK_STEPS; ++step) {
+        Block attempt = Break((best.size + tooLarge) / 2, box.x);
+        if (fits(attempt)) {
+            best = std::move(attempt);
+        } else {
+            tooLarge = attempt.size;
+        }
+    }
+    return best;
+}
+
+// The first line always stays, however low the box is.
+void TextLayout::Cut(Block& block, float height) const {
+    const float slack = TOLERANCE * block.size, gap = m_style.lineSpacing / 100 * block.size;
+    bool droppedLines = false;
+    while (block.lines.size() > 1 && block.extent.y > height + slack) {
+        block.extent.y -= block.lines.back().ascent + block.lines.back().descent + gap;
+        block.lines.pop_back();
+        droppedLines = true;
+    }
+    for (Line& line : block.lines) {
+        if (line.width <= block.width + slack && !(droppedLines && &line == &block.lines.back())) continue;
+        EndWithEllipsis(line, block);
+        block.cut = true;
+    }
+    MeasureBlock(block);
+}
+
+void TextLayout::EndWithEllipsis(Line& line, const Block& block) const {
+    const float room = block.width - Ellipsis(m_style).advance * block.size;
+    size_t end = line.begin;
+    for (float pen = 0; end < line.end; ++end) {
+        pen = PenBefore(end, pen, line, block) + m_shaped[end].advance * block.size;
+        if (pen > room) break;
+    }
+    while (end > line.begin && IsBreakingSpace(m_text.characters[end - 1].code)) --end;
+    line.end = end;
+    line.ellipsis = true;
+    MeasureLine(line, block);
+}
+
+Vec2 TextLayout::Measure(float width) const {
+    return m_shaped.empty() ? Vec2(0) : Break(m_style.size, width).extent;
+}
+
+ArrangedText TextLayout::Arrange(Vec2 box) const {
+    Block block = BreakToFit(box);
+    if (m_style.overflow == TextOverflow::Ellipsis) Cut(block, box.y);
+
+    ArrangedText result;
+    result.size = block.size;
+    // A line's box is taller than its letters, so a text may stick out by a descent without anything showing.
+    result.overflows =
+        block.cut || block.extent.x > box.x + 0.1f * block.size || block.extent.y > box.y + DESCENT * block.size;
+    float top = box.y - (box.y - block.extent.y) * VerticalShare(m_style.align);
+    if (m_style.align >= Align::BaselineLeft) top = box.y * BASELINE_SHARE + block.lines.front().ascent;
+    result.bounds = {{UNLIMITED, top - block.extent.y}, {-UNLIMITED, top}};
+    for (const Line& line : block.lines) {
+        PlaceLine(line, block, top - line.ascent, result);
+        top -= line.ascent + line.descent + m_style.lineSpacing / 100 * block.size;
+    }
+    return result;
+}
+
+void TextLayout::PlaceLine(const Line& line, const Block& block, float baseline, ArrangedText& result) const {
+    const float left =
+        (block.width - line.width) * LookAt(line.begin).alignment.value_or(HorizontalShare(m_style.align));
+    result.bounds.min.x = std::min(result.bounds.min.x, left);
+    result.bounds.max.x = std::max(result.bounds.max.x, left + line.width);
+
+    auto& stops =
+        result.lines.emplace_back(ArrangedText::Line{baseline + line.ascent, baseline - line.descent, {}}).stops;
+    float pen = 0;
+    for (size_t i = line.begin; i < line.end; ++i) {
+        pen = PenBefore(i, pen, line, block);
+        stops.push_back({m_text.characters[i].offset, left + pen});
+        PlaceCharacter(i, {left + pen, baseline}, block.size, result.marks);
+        pen += m_shaped[i].advance * block.size;
+    }
+    stops.push_back({line.end < m_shaped.size() ? m_text.characters[line.end].offset : m_sourceLength, left + pen});
+    if (line.ellipsis) {
+        const TextLook& look = LookAt(line.end > 0 ? line.end - 1 : 0);
+        result.marks.push_back(
+            {Ellipsis(m_style), {left + pen, baseline}, Vec2(block.size), 0, look.color, look.alpha});
+    }
+}
+
+void TextLayout::PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<TextMark>& marks) const {
+    const RichText::Character& character = m_text.characters[index];
+    const TextLook& look = LookAt(index);
+    const float em = look.scale * size;
+    pen += Vec2(m_shaped[index].inset, look.rise) * size;
+    if (character.sprite >= 0) {
+        for (const TextMark& mark : m_sprites[static_cast<size_t>(character.sprite)].marks) {
+            marks.push_back({mark.glyph, pen + mark.position * em, mark.size * em, mark.radius * em,
+                             mark.color ? mark.color : look.color, look.alpha, mark.outlined});
+        }
+    } else if (!IsZeroWidth(character.code) && !IsBreakingSpace(character.code)) {
+        marks.push_back({m_shaped[index].glyph, pen, Vec2(em), 0, look.color, look.alpha});
+    }
+}
+
+} // namespace pimlet

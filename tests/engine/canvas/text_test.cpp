@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "engine/base/text.h"
+#include "engine/canvas/text/glyph_atlas.h"
+#include "engine/canvas/text/text_editor.h"
+#include "engine/canvas/text/text_layout.h"
+
+namespace pimlet {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<std::string> Lines(const std::string& text, const TextStyle& style, Vec2 box) {
+    std::vector<std::string> lines;
+    for (const auto& line : TextLayout(text, style).Arrange(box).lines) {
+        lines.push_back(text.substr(line.stops.front().offset, line.stops.back().offset - line.stops.front().offset));
+    }
+    return lines;
+}
+
+float WidthOf(std::string_view text, const TextStyle& style = {}) {
+    return TextLayout(text, style).Measure().x;
+}
+
+TEST(RichText, KnownTagsVanishAndEverythingElsePrints) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<b>a</b><I>b</I><color=#F00>c</color><alpha=#80><size=80%>d</size>", "abcd"},
+        {"<link=\"announcement\"></link><mspace=0.7em><voffset=0.2em><indent=1em><pos=50%><align=center>x", "x"},
+        {"<uppercase>été</uppercase> ok", "ÉTÉ ok"},
+        {"<noparse><b>x</b></noparse><b>y", "<b>x</b>y"},
+        {"<sprite name=E>Enter <sprite name=\"mouse_left\">", "[e]Enter [mouse_left]"},
+        {"<blink>1 < 2 <3 <color=mauve><size=nan><sprite name=nope>",
+         "<blink>1 < 2 <3 <color=mauve><size=nan><sprite name=nope>"},
+        {"</b></color>a", "a"},
+        {"a\\\\b \\n", "a\\b \\n"},
+    };
+    for (const auto& [source, shown] : cases) EXPECT_EQ(RichText::Parse(source, {}).Plain(), shown);
+    EXPECT_EQ(RichText::Parse("<b>a\\\\", {.rich = false}).Plain(), "<b>a\\\\");
+}
+
+TEST(RichText, ClosingATagRestoresTheEnclosingLook) {
+    const auto marks = TextLayout("<color=#FF0000>a<color=#00FF00><size=50%>b</size></color>c</color>d", {.size = 20})
+                           .Arrange({500, 50})
+                           .marks;
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks[1].color, Color::FromRgb(0x00FF00));
+    EXPECT_EQ(marks[1].size.x, 10);
+    EXPECT_EQ(marks[2].color, Color::FromRgb(0xFF0000));
+    EXPECT_EQ(marks[2].size.x, 20);
+    EXPECT_EQ(marks[3].color, std::nullopt);
+}
+
+TEST(RichText, NoChatLineEscapesItsColumnOrTowers) {
+    const std::vector<std::string> pieces = {"<size=9999>",
+                                             "<size=1e38%>",
+                                             "<size=-inf>",
+                                             "<voffset=900em>",
+                                             "<voffset=-1e30>",
+                                             "<indent=99%>",
+                                             "<pos=100%>",
+                                             "<pos=1e9>",
+                                             "<mspace=99em>",
+                                             "<sprite name=space>",
+                                             "<noparse>",
+                                             "</size>",
+                                             "<",
+                                             "\xF0\x9F",
+                                             "W",
+                                             "語",
+                                             " ",
+                                             "<align=right>"};
+    std::mt19937 random(1);
+    for (int round = 0; round < 1000; ++round) {
+        std::string line;
+        while (line.size() < 250) line += pieces[random() % pieces.size()];
+        const TextLayout layout(line, {.size = 22});
+        const Vec2 size = layout.Measure(600);
+        ASSERT_LT(size.y, 900) << line;
+        for (const TextMark& mark : layout.Arrange({600, size.y}).marks) {
+            ASSERT_TRUE(mark.position.x > -44 && mark.position.x < 800 && mark.position.y > -1 &&
+                        mark.position.y < size.y)
+                << line;
+        }
+    }
+}
+
+TEST(TextLayout, BreaksLines) {
+    const auto lines = [](const std::string& text, const char* asWideAs) {
+        return Lines(text, {}, {WidthOf(asWideAs), 999});
+    };
+    EXPECT_THAT(lines("one two three\n\nfour", "one two"), ElementsAre("one two ", "three", "", "four"));
+    EXPECT_THAT(lines("mmmmm", "mm"), ElementsAre("mm", "mm", "m"));
+    EXPECT_THAT(lines("oui et non !", "oui et non"), ElementsAre("oui et ", "non !"));
+    EXPECT_THAT(lines("こんにちは。元気", "こんにちは"), ElementsAre("こんにち", "は。元気"));
+}
+
+TEST(TextLayout, ShrinksThenCutsToFit) {
+    const std::string text = "Paramètres graphiques";
+    const Vec2 box{WidthOf(text) * 0.75f, 34};
+    EXPECT_TRUE(TextLayout(text, {}).Arrange(box).overflows);
+
+    const ArrangedText shrunk = TextLayout(text, {.minSize = 12}).Arrange(box);
+    EXPECT_FALSE(shrunk.overflows);
+    EXPECT_NEAR(shrunk.size, 26 * 0.75f, 0.5f);
+
+    for (const TextStyle& style : {TextStyle{.overflow = TextOverflow::Ellipsis}, TextStyle{.maxLines = 1},
+                                   TextStyle{.wrap = false, .overflow = TextOverflow::Ellipsis}}) {
+        const ArrangedText cut = TextLayout(text, style).Arrange(box);
+        EXPECT_EQ(cut.lines.size(), 1u);
+        EXPECT_LE(cut.bounds.max.x, box.x);
+        EXPECT_EQ(cut.marks.back().glyph->id, FontLibrary::Get().Find({}, U'…').id);
+    }
+}
+
+TEST(TextLayout, ColumnsLineUp) {
+    EXPECT_EQ(WidthOf("<mspace=0.7em>1:11"), WidthOf("<mspace=0.7em>8:00"));
+    EXPECT_FLOAT_EQ(TextLayout("a<pos=50%>b", {}).Arrange({400, 40}).marks[1].position.x, 200);
+}
+
+TEST(Fonts, EveryCharacterThatTheGameUsesHasAGlyph) {
+    for (Font font : {Font::Body, Font::Heading}) {
+        for (char32_t code : std::u32string_view(U"éçãñ¿œあア語─…·—●•→★×")) {
+            EXPECT_NE(FontLibrary::Get().Find({font, true}, code).index, 0u) << static_cast<int>(code);
+        }
+    }
+}
+
+TEST(Fonts, AFullAtlasStartsAfreshInTheNextFrame) {
+    GlyphAtlas atlas;
+    Glyph glyph;
+    for (char32_t code = U'一'; !atlas.Find(glyph = FontLibrary::Get().Find({}, code)).box.IsEmpty(); ++code) {
+        ASSERT_LT(code, U'龠');
+    }
+    atlas.BeginFrame();
+    EXPECT_FALSE(atlas.Find(glyph).box.IsEmpty());
+}
+
+TEST(TextEditor, KeepsCharactersWholeAndObeysItsRules) {
+    TextEditor editor;
+    editor.limit = 6;
+    editor.validator = [](std::string_view, size_t, char32_t character) { return character != U'!'; };
+    editor.Insert("é!\r\n語😀😀x");
+    EXPECT_EQ(editor.Text(), "é 語😀");
+
+    editor.Erase(-1);
+    editor.MoveTo(editor.Neighbour(-1, true), true);
+    EXPECT_EQ(editor.Selection(), "語");
+    editor.Insert("ab");
+    editor.MoveTo(1);
+    editor.Erase(1);
+    EXPECT_EQ(editor.Text(), " ab");
+}
+
+} // namespace
+} // namespace pimlet
