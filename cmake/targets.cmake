@@ -36,9 +36,11 @@ function(pimlet_program name)
     pimlet_configure_target(${name} ${ARGN})
 endfunction()
 
-# Builds build/tests/test_NAME, and makes each of its cases a CTest test.
+# Builds build/tests/test_NAME, and makes each of its cases a CTest test. The target `all_tests` builds them all.
+add_custom_target(all_tests)
 function(pimlet_test name)
     pimlet_program(test_${name} ${ARGN})
+    add_dependencies(all_tests test_${name})
     target_link_libraries(test_${name} PRIVATE GTest::gmock GTest::gtest_main)
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)

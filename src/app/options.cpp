@@ -21,7 +21,10 @@ std::string Environment(const char* name) {
 }
 
 std::string CheckAddress(const std::string& text) {
-    return text.empty() ? "an address cannot be empty" : "";
+    const auto address = NetAddress::Parse(text);
+    if (!address) return fmt::format("'{}' is not [udp|nerivo|ws://]HOST[:PORT]", text);
+    const bool known = address->scheme == "udp" || address->scheme == "nerivo" || address->scheme == "ws";
+    return known ? "" : fmt::format("'{}' is no transport: use udp, nerivo or ws", address->scheme);
 }
 
 void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {

@@ -20,6 +20,7 @@ void DefineLayers() {
 Engine::Engine(Application::Settings settings, const std::vector<Installer>& installers, std::string_view firstScene) {
     ProcessState::ResetAll();
     Application::Configure(std::move(settings));
+    Clock::SetTimeScale(1); // Also starts the clock, so that the first frame is measured from here.
     try {
         DefineLayers();
         Setup setup;

@@ -1,0 +1,95 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+
+#include "core/camera_settings.h"
+#include "core/install.h"
+#include "core/saves/save_lock.h"
+#include "core/saves/save_utils.h"
+#include "support/test_engine.h"
+
+namespace pimlet {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr auto MAIN_FILE = "SaveFileV5.json";
+
+struct SaveFileTest : testing::Test {
+    TestEngine engine{{InstallCore}};
+
+    // The backup is made by the first access of a run.
+    void SaveAndBackUp(int points) {
+        SaveUtils::Save("POINTS", points);
+        engine.Restart();
+        ASSERT_TRUE(SaveUtils::KeyExists("POINTS"));
+    }
+};
+
+TEST_F(SaveFileTest, GarbageIsSetAsideAndTheBackupRestored) {
+    SaveAndBackUp(410);
+    engine.Restart([&] { engine.saves.Write(MAIN_FILE, "garbage"); });
+
+    EXPECT_EQ(SaveUtils::LoadOr("POINTS", 0), 410);
+    EXPECT_EQ(engine.saves.Read("SaveFileV5.json.corrupt-20260101-120100"), "garbage");
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre(HasSubstr("is unreadable, setting it aside")));
+    EXPECT_THAT(engine.TakeLog(LogLevel::Warning), Contains(HasSubstr("restored from the backup")));
+}
+
+TEST_F(SaveFileTest, DamageDuringARunDoesNotMakeARestoredKeyLookAbsent) {
+    SaveAndBackUp(410);
+    engine.saves.Write(MAIN_FILE, "{\"POI");
+    EXPECT_EQ(SaveUtils::LoadOr("POINTS", 0), 410);
+    EXPECT_EQ(engine.TakeErrors().size(), 1u);
+}
+
+TEST_F(SaveFileTest, AnUnreadableBackupMeansAFreshStart) {
+    engine.saves.Write("SaveFileV5.json.bak", "");
+    EXPECT_FALSE(SaveUtils::KeyExists("POINTS"));
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre(HasSubstr("starting fresh")));
+    EXPECT_TRUE(SaveUtils::File().Save("POINTS", 1));
+}
+
+TEST_F(SaveFileTest, AfterAFailedReadNothingIsWrittenUntilARestart) {
+    SaveAndBackUp(410);
+    {
+        const OpenFile otherProgram(SaveUtils::SaveFilePath(), O_RDONLY);
+        otherProgram.LockExclusive();
+        EXPECT_FALSE(SaveUtils::KeyExists("POINTS"));
+    }
+    EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("nothing will be written")));
+    EXPECT_FALSE(SaveUtils::File().Save("POINTS", 0));
+    SaveUtils::DeleteKey("POINTS");
+
+    engine.Restart();
+    EXPECT_FALSE(SaveUtils::ReadFailed());
+    EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
+}
+
+TEST_F(SaveFileTest, ASecondCopyReadsButWritesNothing) {
+    SaveUtils::Save("POINTS", 410);
+    std::optional<OpenFile> firstCopy;
+    engine.Restart([&] { firstCopy.emplace(engine.saves.Path() / "SaveFileV5.json.lock", O_RDWR).LockExclusive(); });
+
+    EXPECT_EQ(SaveLock::Current(), SaveLock::State::Secondary);
+    EXPECT_FALSE(SaveUtils::File().Save("POINTS", 0));
+    EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
+    EXPECT_FALSE(std::filesystem::exists(SaveUtils::File().BackupFilePath()));
+    EXPECT_THAT(engine.TakeLog(LogLevel::Warning), ElementsAre(HasSubstr("saving disabled for this session")));
+}
+
+TEST_F(SaveFileTest, CameraSettingsStayInRangeAndSaveOnlyAChange) {
+    SaveUtils::Save("CAMERA_SENSITIVITY", 5.0f);
+    CameraSettings::SetSensitivity(3);
+    CameraSettings::SaveIfChanged();
+    EXPECT_FALSE(SaveUtils::KeyExists("CAMERA_INVERT_Y"));
+
+    CameraSettings::SetSensitivity(0.1f);
+    CameraSettings::SaveIfChanged();
+    engine.Restart();
+    EXPECT_FLOAT_EQ(CameraSettings::Sensitivity(), 0.2f);
+}
+
+} // namespace
+} // namespace pimlet

@@ -1,0 +1,195 @@
+#include "engine/scene/scene.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/scene/tween.h"
+#include "support/test_engine.h"
+
+namespace pimlet {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// Writes down each of its steps, and may act in one of them.
+struct Witness : Component {
+    static inline std::vector<std::string> s_steps;
+    std::function<void(std::string_view step)> act;
+
+    void Note(std::string_view step) {
+        s_steps.push_back(fmt::format("{} {}", Object().Name(), step));
+        if (act) act(step);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { Note("update"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+struct SceneTest : testing::Test {
+    TestEngine engine;
+
+    static std::vector<std::string> Steps() { return std::exchange(Witness::s_steps, {}); }
+    void SetUp() override { Steps(); }
+};
+
+TEST_F(SceneTest, ComponentsLiveThroughTheirStepsInOrder) {
+    SceneObject& parent = SceneObject::Create("parent");
+    parent.SetActive(false);
+    parent.Add<Witness>();
+    const Ref child = &parent.CreateChild("child").Add<Witness>();
+    EXPECT_THAT(Steps(), IsEmpty());
+    EXPECT_EQ(Scene::FindAll<Witness>(Inactive::Include).size(), 2u);
+    EXPECT_EQ(Scene::Find<Witness>(), nullptr);
+
+    parent.SetActive(true);
+    EXPECT_THAT(Steps(), ElementsAre("parent create", "child create", "parent enable", "child enable"));
+    engine.Step();
+    EXPECT_THAT(Steps(), ElementsAre("parent start", "child start", "parent update", "child update"));
+
+    child->SetEnabled(false);
+    child->SetEnabled(true);
+    child->Object().Destroy();
+    EXPECT_TRUE(child) << "destruction waits for the end of the frame";
+    engine.Step();
+    EXPECT_THAT(Steps(), ElementsAre("child disable", "child enable", "parent update", "child update", "child disable",
+                                     "child destroy"));
+    EXPECT_FALSE(child);
+
+    engine.Restart();
+    EXPECT_THAT(Steps(), ElementsAre("parent disable", "parent destroy"));
+}
+
+TEST_F(SceneTest, AnObjectMayDestroyOrDeactivateItsParentFromAnyStep) {
+    for (std::string_view when : {"create", "enable", "start", "update", "disable", "destroy"}) {
+        const Ref parent = &SceneObject::Create("parent");
+        parent->SetActive(false);
+        parent->CreateChild("child").Add<Witness>().act = [=](std::string_view step) {
+            if (step != when) return;
+            parent->SetActive(false);
+            parent->CreateChild("last wish").Add<Witness>();
+            parent->Destroy();
+        };
+        parent->SetActive(true);
+        engine.Step();
+        if (parent) parent->Children().front()->Destroy();
+        engine.Step();
+
+        EXPECT_FALSE(parent) << when;
+        const auto steps = Steps();
+        EXPECT_EQ(std::ranges::count(steps, "child enable"), std::ranges::count(steps, "child disable")) << when;
+        EXPECT_EQ(std::ranges::count(steps, "child destroy"), 1) << when;
+    }
+    EXPECT_EQ(Scene::ComponentCount(), 0);
+}
+
+TEST_F(SceneTest, ANewParentKeepsTheWorldPoseAndPassesOnItsMoves) {
+    SceneObject& cart = SceneObject::Create("cart");
+    cart.SetPose({10, 0, 0}, FromYaw(90));
+    cart.SetLocalScale(Vec3{2});
+    SceneObject& rider = SceneObject::Create("rider");
+    rider.SetPosition({12, 0, 0});
+    rider.SetParent(&cart);
+    EXPECT_LT(glm::distance(rider.LocalPosition(), FORWARD), 1e-5f);
+    EXPECT_EQ(rider.WorldScale(), Vec3{1});
+
+    int moves = 0;
+    rider.Moved.Connect(nullptr, [&] { ++moves; });
+    cart.SetRotation({});
+    EXPECT_EQ(moves, 1);
+    EXPECT_LT(glm::distance(rider.Position(), Vec3{10, 0, 2}), 1e-5f);
+}
+
+Routine Chime(std::vector<double>& times, int count) {
+    for (int i = 0; i < count; ++i) {
+        co_await Seconds(0.5f);
+        times.push_back(Clock::Time());
+    }
+}
+
+Routine ChimeTwiceOver(std::vector<double>& times) {
+    times.push_back(Clock::Time());
+    co_await Chime(times, 0);
+    co_await Chime(times, 2);
+    co_await Chime(times, 2);
+}
+
+TEST_F(SceneTest, RoutinesNestAndEndWithTheirObject) {
+    std::vector<double> times;
+    auto& owner = SceneObject::Create("bell").Add<Witness>();
+    const RoutineHandle handle = owner.StartRoutine(ChimeTwiceOver(times));
+    EXPECT_THAT(times, ElementsAre(0)) << "it runs to its first wait at once";
+
+    owner.SetEnabled(false);
+    engine.Advance(1.75, 0.25);
+    EXPECT_THAT(times, ElementsAre(0, 0.5, 1, 1.5));
+    owner.Object().SetActive(false);
+    engine.Advance(1);
+    EXPECT_EQ(times.size(), 4u);
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+Routine EndSelf(Component& owner, std::shared_ptr<int> progress) {
+    co_await NextFrame();
+    owner.Object().SetActive(false);
+    owner.Object().Destroy();
+    ++*progress;
+    co_await NextFrame();
+    ++*progress;
+}
+
+TEST_F(SceneTest, ARoutineThatEndsItsOwnerRunsToItsNextWaitAndIsFreed) {
+    const auto progress = std::make_shared<int>(0);
+    auto& owner = SceneObject::Create("moth").Add<Witness>();
+    owner.StartRoutine(EndSelf(owner, progress));
+    engine.Step(3);
+    EXPECT_EQ(*progress, 1);
+    EXPECT_EQ(progress.use_count(), 1);
+}
+
+TEST_F(SceneTest, ASequencePlaysItsTweensFromWhereTheLastLeftOff) {
+    SceneObject& lift = SceneObject::Create("lift");
+    int arrivals = 0;
+    Tween ride = Tween::Sequence(&lift)
+                     .Append(Tween::Move(lift, {0, 4, 0}, 1).With(Ease::Linear))
+                     .Join(Tween::PunchScale(lift, Vec3{0.5f}, 0.5f))
+                     .AppendCall([&] { ++arrivals; })
+                     .AppendInterval(1)
+                     .Append(Tween::Move(lift, {0, 10, 0}, 1).With(Ease::Linear));
+    engine.Advance(2.5, 0.25);
+    EXPECT_FLOAT_EQ(lift.Position().y, 7);
+    EXPECT_EQ(lift.LocalScale(), Vec3{1});
+
+    ride.Complete();
+    EXPECT_FLOAT_EQ(lift.Position().y, 10);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_FALSE(ride.IsPlaying());
+}
+
+TEST_F(SceneTest, TweensYoYoIgnoreTheTimeScaleOnRequestAndEndWithTheirOwner) {
+    float scaled = 0, unscaled = 0;
+    auto owner = std::make_unique<Tracked>();
+    Tween::Over(owner.get(), 1, [&](float t) { scaled = t; });
+    Tween::Over(owner.get(), 1, [&](float t) { unscaled = t; })
+        .With(Ease::Linear)
+        .Loops(Tween::FOREVER, Tween::Loop::YoYo)
+        .Unscaled();
+    Clock::SetTimeScale(0);
+    engine.Advance(1.25, 0.25);
+    owner.reset();
+    engine.Advance(0.5, 0.25);
+    EXPECT_FLOAT_EQ(scaled, 0);
+    EXPECT_FLOAT_EQ(unscaled, 0.75f);
+}
+
+TEST(Ease, EveryCurveMeetsItsEnds) {
+    for (int ease = 0; ease <= static_cast<int>(Ease::InOutBounce); ++ease) {
+        EXPECT_NEAR(Eased(Ease{ease}, 0.001f), 0, 0.02f) << ease;
+        EXPECT_NEAR(Eased(Ease{ease}, 0.999f), 1, 0.02f) << ease;
+    }
+}
+
+} // namespace
+} // namespace pimlet

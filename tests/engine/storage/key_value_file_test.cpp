@@ -1,0 +1,100 @@
+#include "engine/storage/key_value_file.h"
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "engine/storage/preferences.h"
+#include "support/test_engine.h"
+
+namespace pimlet {
+namespace {
+
+struct Owner {
+    uint64_t keyHash = 0;
+    std::string name;
+    std::vector<bool> flags;
+
+    void Store(StoredFields& fields) { fields("KeyHash", keyHash)("Name", name)("Flags", flags); }
+    bool operator==(const Owner&) const = default;
+};
+
+std::optional<StorageError::Kind> FailureOf(const std::function<void()>& operation) {
+    try {
+        operation();
+        return std::nullopt;
+    } catch (const StorageError& error) {
+        return error.kind;
+    }
+}
+
+struct KeyValueFileTest : testing::Test {
+    TempFolder folder;
+
+    KeyValueFile Open() const { return KeyValueFile(folder.Path() / "Save.json"); }
+};
+
+TEST_F(KeyValueFileTest, ValuesComeBackExactly) {
+    const std::vector<Owner> owners{{UINT64_MAX - 1, "アン \"A\"\n", {true, false}}, {}};
+    Open().Save("OWNERS", SaveValue::From(owners));
+    Open().Save("LOW", SaveValue::From(INT64_MIN + 1));
+    Open().Save("VOLUME", SaveValue::From(0.2f));
+    Open().Save("GONE", SaveValue::From(true));
+    Open().Delete("GONE");
+
+    EXPECT_THAT(Open().Keys(), testing::ElementsAre("LOW", "OWNERS", "VOLUME"));
+    EXPECT_EQ(Open().Load("OWNERS").To<std::vector<Owner>>(), owners);
+    EXPECT_EQ(Open().Load("LOW").To<int64_t>(), INT64_MIN + 1);
+    EXPECT_EQ(Open().Load("VOLUME").To<float>(), 0.2f);
+    EXPECT_EQ(FailureOf([&] { Open().Load("LOW").To<int32_t>(); }), StorageError::Kind::Damaged);
+    EXPECT_EQ(FailureOf([&] { Open().Load("OWNERS").To<std::string>(); }), StorageError::Kind::Damaged);
+    EXPECT_EQ(FailureOf([&] { Open().Load("GONE"); }), StorageError::Kind::NotFound);
+}
+
+TEST_F(KeyValueFileTest, ADamagedFileDiffersFromOneThatCannotBeRead) {
+    const std::string deep = "{\"A\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& text : {std::string(), std::string("{\"A\": [1, 2"), std::string("[]"), deep}) {
+        folder.Write("Save.json", text);
+        EXPECT_EQ(FailureOf([&] { Open().Keys(); }), StorageError::Kind::Damaged);
+        EXPECT_EQ(FailureOf([&] { Open().Save("A", {}); }), StorageError::Kind::Damaged);
+        EXPECT_EQ(folder.Read("Save.json"), text);
+    }
+    std::filesystem::remove(Open().Path());
+    std::filesystem::create_directory(Open().Path());
+    EXPECT_EQ(FailureOf([&] { Open().Keys(); }), StorageError::Kind::Access);
+}
+
+// A limit on file size makes the kernel kill the writer at exactly that byte.
+TEST_F(KeyValueFileTest, AProcessKilledInMidSaveLeavesTheOldFile) {
+    Open().Save("TEXT", SaveValue::From("old"));
+    for (rlim_t bytes : {0, 1, 5000}) {
+        const pid_t writer = fork();
+        if (writer == 0) {
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, [](int) { raise(SIGKILL); });
+            Open().Save("TEXT", SaveValue::From(std::string(10000, 'x')));
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(Open().Load("TEXT").To<std::string>(), "old");
+    }
+    Open().Save("TEXT", SaveValue::From("new"));
+    EXPECT_EQ(Open().Load("TEXT").To<std::string>(), "new");
+}
+
+TEST(Preferences, OutliveARestartAndRecoverFromADamagedFile) {
+    TestEngine engine;
+    engine.saves.Write("Preferences.json", "garbage");
+    EXPECT_EQ(Preferences::Get("snap", 1), 1);
+    Preferences::Set("snap", 0);
+    engine.Restart();
+    EXPECT_EQ(Preferences::Get("snap", 1), 0);
+}
+
+} // namespace
+} // namespace pimlet
