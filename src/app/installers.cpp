@@ -8,6 +8,7 @@
 #include "engine/input/install.h"
 #include "engine/physics/install.h"
 #include "engine/render/install.h"
+#include "transport/adapter/install.h"
 #include "ui/install.h"
 
 namespace pimlet {
@@ -20,6 +21,9 @@ std::vector<Installer> GameInstallers() {
         InstallAnimation,
         InstallAudio,
         InstallRender,
+
+        // The datagram library
+        InstallTransport,
 
         // The base game
         InstallCore,

@@ -1,0 +1,74 @@
+#include "transport/adapter/common_socket.h"
+
+#include "engine/base/log.h"
+#include "transport/adapter/nerivo.h"
+
+namespace pimlet {
+namespace {
+
+ByteSpan AsBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+void ApplySignatureAssets(nerivo::SecurityConfig& security) {
+    if (security.SignatureProviderAsset) security.SignatureProvider = security.SignatureProviderAsset;
+    if (security.SignatureValidatorAsset) security.SignatureValidator = security.SignatureValidatorAsset;
+}
+
+} // namespace
+
+Channel CommonSocket::ChannelOf(const Notice& notice) {
+    return notice.kind == Notice::Kind::Reliable ? Channel::Reliable : Channel::Unreliable;
+}
+
+std::string_view CommonSocket::AsText(ByteSpan bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+void CommonSocket::SetConnectionState(LocalConnectionState state) {
+    if (std::exchange(m_connectionState, state) == state) return;
+    if (m_side == NetSide::Server) {
+        m_transport.HandleServerConnectionState(state);
+    } else {
+        m_transport.HandleClientConnectionState(state);
+    }
+}
+
+nerivo::Status CommonSocket::StartManager(nerivo::NerivoConfig config,
+                                          std::optional<nerivo::EndPoint> watchedEndPoint) {
+    ApplySignatureAssets(config.Security);
+    try {
+        m_manager = std::make_unique<nerivo::NerivoManager>(std::move(config), m_transport.m_makeEventLoop());
+    } catch (const std::exception& error) {
+        return {nerivo::StatusCode::InvalidOperation, error.what()};
+    }
+    Subscribe(watchedEndPoint);
+    return m_manager->StartAsync();
+}
+
+void CommonSocket::StopManager() {
+    m_manager.reset();
+    DrainNotices([](const Notice&, ByteSpan) {});
+}
+
+void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint) {
+    using enum Notice::Kind;
+    m_manager->ConnectionEstablished.Add([this](const auto& event) {
+        m_notices.Push({Established, event.Connection});
+    });
+    m_manager->ConnectionClosed.Add([this](const auto& event) { m_notices.Push({Closed, event.Connection}); });
+    m_manager->PacketReceived.Add([this](const nerivo::PacketReceivedEventArgs& event) {
+        m_notices.Push({event.IsReliable ? Reliable : Unreliable, event.Connection}, event.Payload);
+    });
+    m_manager->UnhandledException.Add(
+        [this](const std::exception& error) { m_notices.Push({Exception}, AsBytes(error.what())); });
+    m_manager->ConnectionFailed.Add([this, watchedEndPoint](const nerivo::ConnectionFailedEventArgs& event) {
+        if (event.Reason == nerivo::ConnectionRejectedReason::BindFailed) { // Raised on the main thread, by the start.
+            Log::Error("[Network] BindFailed: {} - {}", event.EndPoint.ToString(), event.Message);
+        } else if (event.EndPoint == watchedEndPoint) {
+            m_notices.Push({Failed, nullptr, event.Reason}, AsBytes(event.Message));
+        }
+    });
+}
+
+} // namespace pimlet

@@ -1,0 +1,61 @@
+// What the server and client sides of the Nerivo transport share: a state, a manager while they run, and the queue by
+// which that manager's thread reaches the main thread. Its handlers do nothing but fill the queue.
+#pragma once
+
+#include "engine/net/net_types.h"
+#include "transport/nerivo_manager.h"
+
+namespace pimlet {
+
+class Nerivo;
+
+class CommonSocket {
+public:
+    LocalConnectionState GetConnectionState() const { return m_connectionState; }
+
+    // Null unless the side is running.
+    nerivo::NerivoManager* Manager() const { return m_manager.get(); }
+
+protected:
+    struct Notice {
+        enum class Kind { Established, Closed, Failed, Reliable, Unreliable, Exception };
+
+        Kind kind;
+        nerivo::ConnectionPtr connection{};
+        nerivo::ConnectionRejectedReason reason{};
+    };
+
+    CommonSocket(Nerivo& transport, NetSide side) : m_transport(transport), m_side(side) {}
+    ~CommonSocket() = default;
+
+    static Channel ChannelOf(const Notice& notice);
+    static std::string_view AsText(ByteSpan bytes);
+
+    void SetConnectionState(LocalConnectionState state);
+
+    // Failures are passed on only for the given end point; a failure to bind is logged in any case.
+    nerivo::Status StartManager(nerivo::NerivoConfig config, std::optional<nerivo::EndPoint> watchedEndPoint);
+
+    // Joins the manager's thread and forgets what it had still to say, so that none of it reaches a later start.
+    void StopManager();
+
+    // Calls handle(const Notice&, ByteSpan) for what the manager has said since the last call, oldest first.
+    void DrainNotices(const auto& handle) {
+        m_notices.TakeInto(m_batch);
+        m_batch.ForEach(handle);
+        m_batch.Clear();
+    }
+
+    Nerivo& m_transport;
+
+private:
+    void Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint);
+
+    const NetSide m_side;
+    LocalConnectionState m_connectionState = LocalConnectionState::Stopped;
+    nerivo::HandoverQueue<Notice> m_notices;
+    nerivo::HandoverQueue<Notice>::Batch m_batch;
+    std::unique_ptr<nerivo::NerivoManager> m_manager;
+};
+
+} // namespace pimlet

@@ -1,0 +1,51 @@
+// The main thread's end of one connection. Reliable messages that the library's window has no room for wait here, in
+// order, so that none is lost however many are sent in one tick.
+#pragma once
+
+#include "engine/net/net_types.h"
+#include "transport/nerivo_manager.h"
+
+namespace pimlet {
+
+class PeerLink {
+public:
+    // Ten seconds of sending at full pace. A peer that is further behind than this will not catch up.
+    static constexpr size_t MAXIMUM_QUEUED_BYTES = 4 << 20;
+    static constexpr int MAXIMUM_QUEUED_MESSAGES = 16384;
+
+    // How long a closing link waits for its last messages to be acknowledged.
+    static constexpr nerivo::Ticks LINGER = 3 * nerivo::TicksPerSecond;
+
+    PeerLink(nerivo::NerivoManager& manager, nerivo::ConnectionPtr connection);
+
+    const nerivo::NerivoConnection& Connection() const { return *m_connection; }
+    bool IsOpen() const { return m_phase == Phase::Open; }
+    size_t QueuedBytes() const { return m_queuedBytes; }
+
+    void Send(Channel channel, ByteSpan data);
+
+    // Hands over what the library has room for, and finishes a close that is due.
+    void Flush();
+
+    // Takes no more messages, and disconnects once those that it has are acknowledged.
+    void BeginClose();
+
+    // Hands over what fits, and disconnects without waiting.
+    void CloseNow();
+
+private:
+    enum class Phase { Open, Closing, Closed };
+
+    void HandOverReliable();
+    nerivo::StatusCode Submit(ByteSpan data, bool isReliable);
+
+    nerivo::NerivoManager& m_manager;
+    nerivo::ConnectionPtr m_connection;
+    Phase m_phase = Phase::Open;
+    nerivo::Ticks m_closeDeadline = 0;
+    nerivo::BoostedQueue<nerivo::ByteArray> m_reliable;
+    nerivo::BoostedQueue<nerivo::ByteArray> m_unreliable;
+    size_t m_queuedBytes = 0;
+};
+
+} // namespace pimlet

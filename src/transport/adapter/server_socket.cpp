@@ -1,0 +1,149 @@
+#include "transport/adapter/server_socket.h"
+
+#include "engine/base/log.h"
+#include "transport/adapter/nerivo.h"
+
+namespace pimlet {
+
+using enum LocalConnectionState;
+
+void ServerSocket::StartConnection(uint16_t port, int maximumClients, const std::string& ipv4BindAddress,
+                                   const std::string& ipv6BindAddress, nerivo::NerivoConfig config) {
+    StopConnection();
+    SetConnectionState(Starting);
+    m_port = port;
+    config.MaximumConcurrentConnections = std::max(0, maximumClients);
+    const bool isStarted = StartSocket(ipv4BindAddress, ipv6BindAddress, std::move(config));
+    if (!isStarted) StopSocket();
+    SetConnectionState(isStarted ? Started : Stopped);
+}
+
+bool ServerSocket::StopConnection() {
+    if (GetConnectionState() != Started) return false;
+    SetConnectionState(Stopping);
+    StopSocket();
+    SetConnectionState(Stopped);
+    return true;
+}
+
+bool ServerSocket::StopConnection(int connectionId) {
+    const auto link = m_idToConnection.find(connectionId);
+    if (link == m_idToConnection.end()) return false;
+    link->second.BeginClose();
+    return true;
+}
+
+RemoteConnectionState ServerSocket::GetRemoteConnectionState(int connectionId) const {
+    const auto link = m_idToConnection.find(connectionId);
+    const bool isConnected =
+        link != m_idToConnection.end() && link->second.Connection().State == nerivo::ConnectionState::Connected;
+    return isConnected ? RemoteConnectionState::Started : RemoteConnectionState::Stopped;
+}
+
+std::string ServerSocket::GetConnectionAddress(int connectionId) const {
+    if (GetConnectionState() != Started) {
+        Log::Warning("[Network] Server socket is not started.");
+        return {};
+    }
+    const auto link = m_idToConnection.find(connectionId);
+    if (link == m_idToConnection.end()) {
+        Log::Warning("[Network] Connection Id {0} was not found.", connectionId);
+        return {};
+    }
+    return link->second.Connection().RemoteEndPoint.ToString();
+}
+
+size_t ServerSocket::GetQueuedBytes(int connectionId) const {
+    const auto link = m_idToConnection.find(connectionId);
+    return link == m_idToConnection.end() ? 0 : link->second.QueuedBytes();
+}
+
+void ServerSocket::SendToClient(Channel channel, ByteSpan data, int connectionId) {
+    if (connectionId == EVERY_CONNECTION) {
+        for (auto& [id, link] : m_idToConnection) link.Send(channel, data);
+    } else if (const auto link = m_idToConnection.find(connectionId); link != m_idToConnection.end()) {
+        link->second.Send(channel, data);
+    }
+}
+
+void ServerSocket::IterateIncoming() {
+    DrainNotices([this](const Notice& notice, ByteSpan bytes) { OnNotice(notice, bytes); });
+}
+
+void ServerSocket::IterateOutgoing() {
+    for (auto& [id, link] : m_idToConnection) link.Flush();
+}
+
+bool ServerSocket::StartSocket(const std::string& ipv4BindAddress, const std::string& ipv6BindAddress,
+                               nerivo::NerivoConfig config) {
+    const auto ipv4 = ipv4BindAddress.empty() ? nerivo::IpAddress() : nerivo::IpAddress::Parse(ipv4BindAddress);
+    if (!ipv4) {
+        Log::Error(
+            "[Network] IPv4 bind address {} failed to parse. Clear the bind address field to use any bind address.",
+            ipv4BindAddress);
+        return false;
+    }
+    config.BindEndPoints = {{*ipv4, m_port}};
+
+    if (!ipv6BindAddress.empty()) {
+        const auto ipv6 = nerivo::IpAddress::Parse(ipv6BindAddress);
+        if (!ipv6) {
+            Log::Error(
+                "[Network] IPv6 bind address {} failed to parse. Clear the IPv6 bind address field to disable IPv6 "
+                "binding.",
+                ipv6BindAddress);
+            return false;
+        }
+        config.BindEndPoints.push_back({*ipv6, m_port});
+    }
+
+    if (const nerivo::Status status = StartManager(std::move(config), std::nullopt); !status) {
+        Log::Error("[Network] Server failed to start: {}", status.Message);
+        return false;
+    }
+    m_port = Manager()->LocalEndPoints().front().Port;
+    return true;
+}
+
+void ServerSocket::StopSocket() {
+    for (auto& [id, link] : m_idToConnection) link.CloseNow();
+    m_idToConnection.clear();
+    m_connectionToId.clear();
+    m_nextConnectionId = 0;
+    StopManager();
+}
+
+void ServerSocket::OnNotice(const Notice& notice, ByteSpan bytes) {
+    switch (notice.kind) {
+        case Notice::Kind::Established: return OnEstablished(notice.connection);
+        case Notice::Kind::Closed: return OnClosed(*notice.connection);
+        case Notice::Kind::Reliable:
+        case Notice::Kind::Unreliable: return OnPacket(notice, bytes);
+        case Notice::Kind::Exception:
+            return Log::Error("[Network] Unhandled exception in Nerivo server transport: {0}", AsText(bytes));
+        case Notice::Kind::Failed: return;
+    }
+}
+
+void ServerSocket::OnEstablished(const nerivo::ConnectionPtr& connection) {
+    const int id = m_nextConnectionId++;
+    m_connectionToId[connection.get()] = id;
+    m_idToConnection.try_emplace(id, *Manager(), connection);
+    m_transport.HandleRemoteConnectionState(id, RemoteConnectionState::Started);
+}
+
+void ServerSocket::OnClosed(const nerivo::NerivoConnection& connection) {
+    const auto entry = m_connectionToId.extract(&connection);
+    if (!entry) return;
+    m_idToConnection.erase(entry.mapped());
+    m_transport.HandleRemoteConnectionState(entry.mapped(), RemoteConnectionState::Stopped);
+}
+
+void ServerSocket::OnPacket(const Notice& notice, ByteSpan data) {
+    const auto entry = m_connectionToId.find(notice.connection.get());
+    // A kicked player stays connected until the reason has reached them, but is no longer listened to.
+    if (entry == m_connectionToId.end() || !m_idToConnection.at(entry->second).IsOpen()) return;
+    m_transport.HandleServerReceivedDataArgs(entry->second, data, ChannelOf(notice));
+}
+
+} // namespace pimlet

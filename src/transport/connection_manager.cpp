@@ -1,0 +1,64 @@
+#include "transport/connection_manager.h"
+
+namespace nerivo {
+
+std::pair<ConnectionPtr, bool> ConnectionManager::GetOrAdd(const EndPoint& endPoint, uint64_t signature, Ticks now) {
+    const bool collides = m_connectionsBySignature.contains(signature);
+    ConnectionPtr connection = Find(endPoint);
+    const bool found = connection != nullptr;
+    if (!found) connection = Add(endPoint, signature, now);
+    FileUnder(signature, connection);
+    if (collides) SignatureCollisionDetected.Raise(signature);
+    return {std::move(connection), found};
+}
+
+ConnectionPtr ConnectionManager::CreateNew(const EndPoint& endPoint, uint64_t signature, Ticks now) {
+    if (const ConnectionPtr earlier = Find(endPoint)) Remove(*earlier);
+    ConnectionPtr connection = Add(endPoint, signature, now);
+    FileUnder(signature, connection);
+    return connection;
+}
+
+bool ConnectionManager::Remove(NerivoConnection& connection) {
+    const ConnectionPtr registered = Find(connection.RemoteEndPoint);
+    if (registered.get() != &connection) return false;
+    m_connectionsByEndPoint.erase(connection.RemoteEndPoint);
+    ForgetSignature(connection);
+
+    m_connections.back()->ConnectionsIndex = connection.ConnectionsIndex;
+    m_connections[connection.ConnectionsIndex] = m_connections.back();
+    m_connections.pop_back();
+    connection.ConnectionsIndex = NerivoConnection::UnsetConnectionsIndex;
+    m_count = m_connections.size();
+    return true;
+}
+
+ConnectionPtr ConnectionManager::Find(const EndPoint& endPoint) const {
+    const auto entry = m_connectionsByEndPoint.find(endPoint);
+    return entry == m_connectionsByEndPoint.end() ? nullptr : entry->second;
+}
+
+ConnectionPtr ConnectionManager::Add(const EndPoint& endPoint, uint64_t signature, Ticks now) {
+    ConnectionPtr connection = ResettableObjectPool<NerivoConnection>::Rent();
+    connection->Initialize(endPoint, signature, static_cast<int>(m_connections.size()), now);
+    m_connectionsByEndPoint.emplace(endPoint, connection);
+    m_connections.push_back(connection);
+    m_count = m_connections.size();
+    return connection;
+}
+
+void ConnectionManager::FileUnder(uint64_t signature, const ConnectionPtr& connection) {
+    ForgetSignature(*connection);
+    m_connectionsBySignature[signature] = connection;
+    m_filedUnder[connection.get()] = signature;
+}
+
+void ConnectionManager::ForgetSignature(const NerivoConnection& connection) {
+    const auto filed = m_filedUnder.extract(&connection);
+    if (!filed) return;
+    const auto entry = m_connectionsBySignature.find(filed.mapped());
+    if (entry != m_connectionsBySignature.end() && entry->second.get() == &connection)
+        m_connectionsBySignature.erase(entry);
+}
+
+} // namespace nerivo

@@ -1,0 +1,71 @@
+// All that a manager needs of the outside: a thread, a clock, timers and sockets. Tests put a simulated network with a
+// manual clock in its place.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <system_error>
+
+#include "transport/io/end_point.h"
+#include "transport/io/ticks.h"
+#include "transport/util/bytes.h"
+
+namespace nerivo {
+
+struct SocketOptions {
+    bool IsV6Only = false;
+    int32_t ReceiveBufferBytes = 0; // 0 leaves the system's default.
+    int32_t SendBufferBytes = 0;
+};
+
+// Destroying it closes it.
+class IDatagramSocket {
+public:
+    // The bytes are valid during the call.
+    using Receiver = std::function<void(std::error_code error, const EndPoint& source, ByteView datagram)>;
+
+    virtual ~IDatagramSocket() = default;
+    virtual EndPoint LocalEndPoint() const = 0;
+    virtual void StartReceiving(Receiver receiver) = 0;
+
+    // Never waits: a datagram that the system has no room for is an error.
+    virtual std::error_code SendTo(const EndPoint& target, ByteView datagram) = 0;
+};
+
+// Destroying it cancels it.
+class ITimer {
+public:
+    virtual ~ITimer() = default;
+
+    // Replaces any earlier deadline.
+    virtual void FireAt(Ticks deadline) = 0;
+};
+
+// Sockets and timers belong to the loop's thread while it runs, and to the thread that starts and stops it otherwise.
+class IEventLoop {
+public:
+    virtual ~IEventLoop() = default;
+
+    virtual Ticks Now() const = 0;
+    virtual std::unique_ptr<ITimer> MakeTimer(std::function<void()> onFire) = 0;
+    virtual std::unique_ptr<IDatagramSocket> Bind(const EndPoint& local, const SocketOptions& options,
+                                                  std::error_code& error) = 0;
+
+    virtual void Start(std::function<void()> onWake) = 0;
+
+    // Serves a wake that is still due, then returns once no callback runs or will run. Not for the loop's own thread.
+    virtual void Stop() = 0;
+
+    // From any thread: has onWake called soon. Allocates nothing.
+    virtual void Wake() = 0;
+
+    // From any thread: runs the work where it can touch the loop's state, and waits for it.
+    virtual void Invoke(const std::function<void()>& work) = 0;
+
+    virtual bool IsCurrentThread() const = 0;
+};
+
+// The real thing: one thread of its own over the system's sockets and steady clock.
+std::unique_ptr<IEventLoop> MakeAsioEventLoop();
+
+} // namespace nerivo

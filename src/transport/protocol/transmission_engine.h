@@ -1,0 +1,69 @@
+// Builds and sends every datagram of a manager.
+//
+// What goes to a connection is paced. Acknowledgements have first call on the allowance; reliable messages wait in
+// their window for the rest, and unreliable ones that find none left are shed.
+#pragma once
+
+#include "transport/io/event_loop.h"
+#include "transport/nerivo_config.h"
+#include "transport/protocol/outgoing_message.h"
+#include "transport/protocol/send_pacer.h"
+#include "transport/telemetry.h"
+
+namespace nerivo {
+
+class LatencySimulator;
+class NerivoConnection;
+
+class TransmissionEngine {
+public:
+    // A receiver bans a peer that gets further ahead of a lost message than its reorder buffer can hold.
+    static constexpr uint32_t MaximumLeadOverOldest = 64;
+
+    TransmissionEngine(const NerivoConfig& config, IEventLoop& loop, Telemetry& telemetry);
+    ~TransmissionEngine();
+
+    // The primary socket serves every target but the IPv6 ones, and those too when there is no IPv6 socket.
+    void Open(IDatagramSocket& ipv4Socket, IDatagramSocket* ipv6Socket);
+    void Close();
+
+    std::error_code SendRaw(const EndPoint& target, ByteView datagram);
+    std::error_code SendHandshake(const EndPoint& target);
+    std::error_code SendNatProbe(const EndPoint& target);
+    void SendNatChallenge(const EndPoint& target, ByteView token);
+    void SendDisconnect(const NerivoConnection& connection);
+    void SendKeepAlive(NerivoConnection& connection);
+
+    // Sends as many as the pace allows; the others stay queued.
+    void SendPendingAcks(NerivoConnection& connection);
+
+    // False when the message was shed.
+    bool SendUnreliable(NerivoConnection& connection, ByteView payload);
+
+    // Fills a reservation in the connection's window. The message is stored first, so a failed send is just a loss.
+    void SendReliable(NerivoConnection& connection, ByteView payload);
+
+    // Sends whatever has been waiting for the pace or for the window to move.
+    void Flush(NerivoConnection& connection);
+
+private:
+    std::error_code SendDirect(const EndPoint& target, ByteView datagram);
+    ByteView Build(const PacketHeader& header, ByteView body = {});
+    OutgoingMessage BuildMessage(NerivoConnection& connection, ByteView payload, bool isReliable);
+    bool HasSpareAllowance(const NerivoConnection& connection, Ticks now) const;
+    void SendPaced(NerivoConnection& connection, ByteView datagram, Ticks now);
+    bool SendRest(NerivoConnection& connection, OutgoingMessage& message, Ticks now);
+    int SendableLength(const NerivoConnection& connection) const;
+
+    const NerivoConfig& m_config;
+    IEventLoop& m_loop;
+    Telemetry& m_telemetry;
+    const SendPacer m_pacer;
+    const size_t m_maximumUnsegmentedPayload;
+    IDatagramSocket* m_ipv4Socket = nullptr;
+    IDatagramSocket* m_ipv6Socket = nullptr;
+    std::unique_ptr<LatencySimulator> m_latencySimulator;
+    std::vector<uint8_t> m_scratch;
+};
+
+} // namespace nerivo

@@ -1,0 +1,55 @@
+// The library's judgements of datagrams and of the peers that send them.
+#pragma once
+
+#include <string_view>
+
+namespace nerivo {
+
+enum class FilterResult { Allowed, Oversized, Blacklisted, RateLimited, SignatureFailure };
+
+enum class ViolationReason {
+    Timeout,
+    PeerDisconnect,
+    ReliableExhausted,
+    Oversized,
+    RateLimitExceeded,
+    Malformed,
+    UnknownPacket
+};
+
+// The offending datagram is gone under all of them. A kick sends the peer nothing.
+enum class ViolationAction { Ignore, Drop, Kick, KickAndBlacklist };
+
+enum class ConnectionRejectedReason {
+    BindFailed,
+    SignatureRejected,
+    Blacklisted,
+    Timeout,
+    NatTraversalFailed,
+    ServerFull
+};
+
+constexpr std::string_view ToString(FilterResult result) {
+    switch (result) {
+        case FilterResult::Allowed: return "Allowed";
+        case FilterResult::Oversized: return "Oversized";
+        case FilterResult::Blacklisted: return "Blacklisted";
+        case FilterResult::RateLimited: return "RateLimited";
+        case FilterResult::SignatureFailure: return "SignatureFailure";
+    }
+    return {};
+}
+
+constexpr std::string_view ToString(ConnectionRejectedReason reason) {
+    switch (reason) {
+        case ConnectionRejectedReason::BindFailed: return "BindFailed";
+        case ConnectionRejectedReason::SignatureRejected: return "SignatureRejected";
+        case ConnectionRejectedReason::Blacklisted: return "Blacklisted";
+        case ConnectionRejectedReason::Timeout: return "Timeout";
+        case ConnectionRejectedReason::NatTraversalFailed: return "NatTraversalFailed";
+        case ConnectionRejectedReason::ServerFull: return "ServerFull";
+    }
+    return {};
+}
+
+} // namespace nerivo

@@ -1,0 +1,237 @@
+#include "transport/support/simulated_peer.h"
+
+namespace nerivo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+NerivoConfig PoorNetwork(NerivoConfig config = {}) {
+    config.LatencySimulator = {.IsEnabled = true, .BaseLatencyMilliseconds = 50, .JitterMilliseconds = 31};
+    return config;
+}
+
+// A lost handshake is not repeated, so the losses begin after it.
+void ConnectThenLose(Pair& pair, double chance) {
+    ASSERT_TRUE(
+        pair.network.AdvanceUntil([&] { return pair.client.connection->State == ConnectionState::Connected; }, 200));
+    for (Peer* peer : {&pair.server, &pair.client}) {
+        peer->manager.Reconfigure([=](NerivoConfig& config) { config.LatencySimulator.PacketLossChance = chance; });
+    }
+}
+
+// Sends numbered messages for as long as the window takes them.
+void Feed(Peer& sender, uint32_t& next, uint32_t total, size_t size) {
+    while (next < total && sender.Send(Numbered(next, size))) ++next;
+}
+
+void ExpectNumbered(const Peer& receiver, uint32_t total, size_t size) {
+    ASSERT_EQ(receiver.received.size(), total);
+    for (uint32_t i = 0; i < total; ++i) ASSERT_EQ(receiver.received[i], Numbered(i, size)) << i;
+    EXPECT_THAT(receiver.violations, IsEmpty());
+    EXPECT_THAT(receiver.story, ElementsAre("established"));
+}
+
+Bytes ReliableDatagram(uint8_t sequence) {
+    return {1, sequence, 0, sequence};
+}
+
+TEST(Delivery, SeventyThousandMessagesCrossALossyNetworkOnceAndInOrder) {
+    constexpr uint32_t TOTAL = 70'000;
+    Pair pair(PoorNetwork({.Security = {.MaximumPacketsPerSecond = 0, .MaximumBytesPerSecond = 0}}));
+    ConnectThenLose(pair, 0.05);
+    for (uint32_t next = 0, step = 0; pair.server.received.size() < TOTAL && step < 20'000; ++step) {
+        Feed(pair.client, next, TOTAL, 4);
+        pair.network.Advance(100);
+    }
+    pair.network.Advance(3000);
+
+    ExpectNumbered(pair.server, TOTAL, 4);
+    EXPECT_THAT(pair.client.violations, IsEmpty());
+    EXPECT_EQ(pair.client.connection->PendingReliableQueue.Count(), 0u);
+    const Telemetry& telemetry = pair.client.manager.Telemetry();
+    EXPECT_NEAR(double(telemetry.PacketsDroppedOut()) / (telemetry.PacketsDroppedOut() + telemetry.PacketsOut()), 0.05,
+                0.005);
+}
+
+TEST(Delivery, TwoBusyPeersStayUnderEachOthersRateLimit) {
+    constexpr uint32_t TOTAL = 1500;
+    Pair pair(PoorNetwork());
+    ConnectThenLose(pair, 0.02);
+    for (uint32_t up = 0, down = 0, step = 0; step < 3000; ++step) {
+        Feed(pair.client, up, TOTAL, 4);
+        Feed(pair.server, down, TOTAL, 4);
+        pair.network.Advance(10);
+    }
+    ExpectNumbered(pair.server, TOTAL, 4);
+    ExpectNumbered(pair.client, TOTAL, 4);
+    EXPECT_LT(pair.network.BusiestSecond(CLIENT), 450u);
+    EXPECT_LT(pair.network.BusiestSecond(SERVER), 450u);
+}
+
+TEST(Delivery, AFloodOfUnreliableMessagesIsShedAndNeverCrowdsOutAcknowledgements) {
+    for (const bool isBatching : {true, false}) {
+        Pair pair({.Reliable = {.AckBatchingEnabled = isBatching}});
+        for (uint32_t step = 0; step < 300; ++step) {
+            for (int i = 0; i < 20; ++i) EXPECT_TRUE(pair.client.Send({0}, false));
+            EXPECT_TRUE(pair.server.Send(Numbered(step)));
+            pair.network.Advance(10);
+        }
+        pair.network.Advance(1000);
+        ExpectNumbered(pair.client, 300, 4);
+        EXPECT_EQ(pair.server.manager.Telemetry().ReliableResends(), 0);
+        EXPECT_THAT(pair.server.violations, IsEmpty());
+        EXPECT_THAT(pair.network.BusiestSecond(CLIENT), testing::AllOf(testing::Gt(400u), testing::Lt(450u)));
+    }
+}
+
+TEST(Delivery, APlayerCanStillBeHeardWhileAcknowledgingALongDownload) {
+    Pair pair;
+    for (uint32_t next = 0, tick = 0; tick < 900; ++tick) {
+        Feed(pair.server, next, UINT32_MAX, 4);
+        EXPECT_TRUE(pair.client.Send(Numbered(tick), false));
+        pair.network.Advance(33);
+    }
+    EXPECT_GT(pair.server.received.size(), 890u);
+    EXPECT_GT(pair.client.received.size(), 9000u);
+}
+
+TEST(Delivery, TheWindowTakes256ButRunsOnly64AheadOfTheOldest) {
+    Pair pair({.Security = {.MaximumPacketsPerSecond = 0}});
+    pair.network.router = [](const Datagram& datagram) { return datagram.from == CLIENT; };
+    for (uint32_t i = 0; i < 256; ++i) ASSERT_TRUE(pair.client.Send(Numbered(i)));
+    EXPECT_EQ(pair.client.Send({0}).Message, "Reliable backpressure limit reached.");
+    pair.network.Advance(100);
+    EXPECT_EQ(pair.server.received.size(), 65u);
+
+    pair.network.router = nullptr;
+    pair.network.Send(SERVER, CLIENT, {2, 200, 0}); // Not sent yet, so it cannot have arrived.
+    pair.network.Send(SERVER, CLIENT, {2, 0, 0});
+    pair.network.Advance(2);
+    EXPECT_EQ(pair.server.received.size(), 66u);
+    EXPECT_TRUE(pair.client.Send(Numbered(256)));
+    EXPECT_FALSE(pair.client.Send({0}));
+    pair.network.Advance(1000);
+    ExpectNumbered(pair.server, 257, 4);
+}
+
+TEST(Delivery, AFullReorderBufferForgivesCopiesAndDoesNotAcknowledgeWhatItDrops) {
+    Pair pair({.Reliable = {.AckBatchIntervalMilliseconds = 0}});
+    pair.server.manager.ViolationDetected.Add([](const auto&) { return ViolationAction::Drop; });
+    for (uint8_t sequence = 1; sequence <= 64; ++sequence) pair.Forge(ReliableDatagram(sequence));
+    pair.Forge(ReliableDatagram(7));
+    EXPECT_THAT(pair.server.violations, IsEmpty());
+
+    pair.Forge(ReliableDatagram(65));
+    EXPECT_THAT(pair.server.violations,
+                ElementsAre(Violation{CLIENT, ViolationReason::Oversized, "Reorder buffer capacity exceeded."}));
+    EXPECT_EQ(pair.network.SentOfType(PacketType::Ack, SERVER).size(), 65u);
+    EXPECT_THAT(pair.server.received, IsEmpty());
+
+    for (const uint8_t sequence : {0, 3, 65}) pair.Forge(ReliableDatagram(sequence));
+    ASSERT_EQ(pair.server.received.size(), 66u);
+    for (uint8_t i = 0; i < 66; ++i) EXPECT_THAT(pair.server.received[i], ElementsAre(i));
+}
+
+TEST(Delivery, AThrowingHandlerCostsNoOtherMessage) {
+    Pair pair;
+    pair.server.manager.PacketReceived.Add([](const auto& event) {
+        if (event.Payload[0] == 0) throw std::runtime_error("a fit");
+    });
+    for (const uint8_t sequence : {2, 1, 0}) pair.Forge(ReliableDatagram(sequence));
+    EXPECT_THAT(pair.server.received, ElementsAre(Bytes{0}, Bytes{1}, Bytes{2}));
+    EXPECT_THAT(pair.server.story, ElementsAre("established", "threw a fit"));
+}
+
+TEST(Delivery, PacketSentCarriesTheLibrarysOwnBytes) {
+    Pair pair({.MaximumSegments = 4, .UnreliableSegmentMode = UnreliableSegmentMode::SegmentReliable});
+    std::vector<std::pair<Bytes, bool>> sent;
+    pair.client.manager.PacketSent.Add([&](const auto& event) {
+        sent.emplace_back(Bytes(event.Payload.begin(), event.Payload.end()), event.IsReliable);
+    });
+    for (const size_t size : {1197, 1198}) {
+        Bytes payload = Numbered(1, size);
+        EXPECT_TRUE(pair.client.Send(payload, false));
+        payload.assign(size, 0);
+    }
+    pair.network.Advance(1);
+    EXPECT_THAT(sent, ElementsAre(std::pair(Numbered(1, 1197), false), std::pair(Numbered(1, 1198), true)));
+}
+
+TEST(Segments, PayloadsThatCannotBeSentAreRefusedWithoutUsingASequence) {
+    struct Case {
+        NerivoConfig config;
+        size_t size;
+        bool isReliable;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{},
+         1198,
+         true,
+         "Payload (1198 bytes) exceeds the MTU-based limit (1197 bytes). Set MaximumSegments to enable segmentation."},
+        {{.MaximumSegments = 2}, 2387, true, "Payload requires 3 segments but limit is 2."},
+        {{.MaximumSegments = 256}, 1198, true, "maximumSegments"},
+        {{.MaximumTransmissionUnit = 7, .MaximumSegments = 2}, 5, true, "maximumTransmissionUnit"},
+        {{.MaximumSegments = 2, .UnreliableSegmentMode = UnreliableSegmentMode::Disabled},
+         1198,
+         false,
+         "Unreliable payload (1198 bytes) exceeds the MTU-based limit (1197 bytes). Set UnreliableSegmentMode or "
+         "reduce payload size."},
+    };
+    for (const Case& test : cases) {
+        Pair pair(test.config);
+        EXPECT_EQ(pair.client.Send(Bytes(test.size), test.isReliable).Message, test.message);
+        EXPECT_TRUE(pair.client.Send({9}));
+        pair.network.Advance(1);
+        EXPECT_THAT(pair.network.sent.back().bytes, ElementsAre(1, 0, 0, 9));
+    }
+}
+
+TEST(Segments, LongMessagesReassembleDespiteLossAndNobodyIsBanned) {
+    constexpr uint32_t TOTAL = 300;
+    Pair pair(PoorNetwork({.MaximumSegments = 255, .Security = {.MaximumPacketsPerSecond = 0}}));
+    ConnectThenLose(pair, 0.1);
+    for (uint32_t next = 0, step = 0; step < 600; ++step) {
+        Feed(pair.client, next, TOTAL, 9000);
+        pair.network.Advance(100);
+    }
+    ExpectNumbered(pair.server, TOTAL, 9000);
+    EXPECT_EQ(pair.server.connection->Reassembler->OpenAssemblies(), 0u);
+}
+
+TEST(Segments, TheLongestMessagesArePacedOutWhole) {
+    Pair pair({.MaximumSegments = 255});
+    EXPECT_TRUE(pair.client.Send(Numbered(0, 255 * 1193), false));
+    EXPECT_TRUE(pair.client.Send(Numbered(1, 255 * 1193)));
+    pair.network.Advance(2000);
+    ExpectNumbered(pair.server, 2, 255 * 1193);
+    EXPECT_EQ(pair.client.manager.Telemetry().ReliableResends(), 0);
+}
+
+TEST(Segments, ResentChunksOfADeliveredMessageAreAcknowledgedAndOpenNothing) {
+    Pair pair({.MaximumSegments = 2});
+    for (uint8_t id = 0; id < 20; ++id) {
+        for (const uint8_t index : {1, 1, 0}) pair.Forge({7, id, 0, id, 0, index, 2, index});
+    }
+    for (uint8_t id = 0; id < 20; ++id) pair.Forge({7, id, 0, id, 0, 0, 2, 0});
+    pair.network.Advance(20);
+    EXPECT_THAT(pair.server.received, testing::AllOf(testing::SizeIs(20), testing::Each(Bytes{0, 1})));
+    EXPECT_THAT(pair.server.violations, IsEmpty());
+    EXPECT_EQ(pair.network.SentOfType(PacketType::Ack, SERVER).size(), 40u);
+}
+
+TEST(Segments, ImpossibleChunksAreIgnoredAndStaleOnesExpire) {
+    Pair pair({.MaximumSegments = 2});
+    for (const Bytes& chunk : {Bytes{6, 1, 0, 0, 0}, {6, 1, 0, 2, 2}, {6, 1, 0, 0, 3}, {6, 2, 0, 0, 2, 'a'}})
+        pair.Forge(chunk);
+    const PacketReassembler& reassembler = *pair.server.connection->Reassembler;
+    pair.network.Advance(5000);
+    EXPECT_EQ(reassembler.OpenAssemblies(), 1u);
+    pair.network.Advance(50);
+    EXPECT_EQ(reassembler.OpenAssemblies(), 0u);
+    EXPECT_THAT(pair.server.violations, IsEmpty());
+}
+
+} // namespace
+} // namespace nerivo::test

@@ -1,0 +1,189 @@
+#include "transport/support/simulated_peer.h"
+
+namespace nerivo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+void CutTheWire(SimulatedNetwork& network) {
+    network.router = [](const Datagram&) { return false; };
+}
+
+// Connections are visited on the multiples of 50 ms, and the pair's handshake ends at 2 ms.
+TEST(Timing, AnUnacknowledgedMessageIsResentTenTimesAndThenThePeerIsKicked) {
+    Pair pair;
+    CutTheWire(pair.network);
+    EXPECT_TRUE(pair.client.Send({1}));
+    pair.network.AdvanceUntil([&] { return !pair.client.violations.empty(); }, 10'000);
+
+    EXPECT_THAT(pair.network.TimesOf(PacketType::Reliable, CLIENT),
+                ElementsAre(2, 300, 550, 800, 1050, 1300, 1550, 1800, 2050, 2300, 2550));
+    EXPECT_EQ(pair.network.ElapsedMilliseconds(), 2800);
+    EXPECT_THAT(pair.client.violations,
+                ElementsAre(Violation{SERVER, ViolationReason::ReliableExhausted,
+                                      "Connection exceeded the maximum reliable packet retry limit."}));
+    EXPECT_THAT(pair.client.story, ElementsAre("established", "closed"));
+    EXPECT_FALSE(pair.client.HasBanned(SERVER));
+    EXPECT_EQ(pair.client.manager.Telemetry().ReliableResends(), 10);
+    EXPECT_EQ(pair.client.manager.Telemetry().PacketsLost(), 1);
+}
+
+TEST(Timing, ASilentPeerGetsKeepAlivesEverMoreRarelyAndTimesOut) {
+    const std::pair<uint32_t, std::vector<int64_t>> cases[] = {
+        {15'000, {5000, 10'000}},
+        {130'000, {5000, 10'000, 20'000, 40'000, 80'000, 120'000}},
+    };
+    for (const auto& [timeout, keepAlives] : cases) {
+        Pair pair({.Connection = {.TimeoutMilliseconds = timeout}});
+        CutTheWire(pair.network);
+        pair.client.manager.Reconfigure([](NerivoConfig& config) { config.Connection.TimeoutMilliseconds = 1; });
+        pair.network.AdvanceUntil([&] { return !pair.client.violations.empty(); }, 200'000);
+        EXPECT_EQ(pair.network.TimesOf(PacketType::KeepAlive, CLIENT), keepAlives);
+        EXPECT_EQ(pair.network.ElapsedMilliseconds(), timeout + 50);
+        EXPECT_THAT(pair.client.violations, ElementsAre(Violation{SERVER, ViolationReason::Timeout}));
+        EXPECT_THAT(pair.client.story, ElementsAre("established", "closed"));
+    }
+}
+
+TEST(Timing, PeersThatOnlyListenOrOnlyIdleStayConnected) {
+    Pair pair;
+    for (int second = 0; second < 21; ++second) {
+        EXPECT_TRUE(pair.server.Send({1}, false));
+        pair.network.Advance(1000);
+    }
+    EXPECT_THAT(pair.network.TimesOf(PacketType::KeepAlive, CLIENT), ElementsAre(5000, 10'000, 15'000, 20'000));
+    pair.network.Advance(600'000);
+    EXPECT_THAT(pair.server.story, ElementsAre("established"));
+    EXPECT_THAT(pair.client.story, ElementsAre("established"));
+}
+
+TEST(Timing, AcknowledgementsLeaveAtTheClampedInterval) {
+    const std::pair<uint32_t, int64_t> cases[] = {{0, 3}, {5, 20}, {100, 100}, {5000, 1000}};
+    for (const auto& [interval, time] : cases) {
+        Pair pair({.Reliable = {.AckBatchIntervalMilliseconds = interval}});
+        pair.Forge({1, 0, 0});
+        pair.network.Advance(2000);
+        EXPECT_THAT(pair.network.TimesOf(PacketType::Ack, SERVER), ElementsAre(time));
+    }
+}
+
+TEST(Timing, HundredsOfConnectionsAllTimeOutPromptly) {
+    SimulatedNetwork network;
+    Peer server(network, SERVER);
+    for (uint16_t port = 1; port <= 320; ++port) network.Send({CLIENT.Address, port}, SERVER, {3});
+    network.Advance(15'000);
+    EXPECT_EQ(server.manager.Connections().Count(), 320u);
+    network.Advance(500);
+    EXPECT_EQ(server.manager.Connections().Count(), 0u);
+    EXPECT_THAT(server.manager.Connections().ConnectionsBySignature(), IsEmpty());
+}
+
+TEST(Timing, TheSimulatorDelaysItsOwnCopyOfADatagram) {
+    SimulatedNetwork network;
+    Peer peer(network, CLIENT, {.LatencySimulator = {true, 100, 0, 0.0, 1.0, 0}});
+    for (const uint8_t byte : {1, 2}) {
+        EXPECT_TRUE(peer.manager.SendRawAsync(SERVER, Bytes{0, byte}));
+        network.Advance(30);
+    }
+    network.Advance(100);
+    EXPECT_THAT(network.TimesOf(PacketType::None, CLIENT), ElementsAre(100, 130));
+    EXPECT_THAT(network.sent.front().bytes, ElementsAre(0, 1));
+}
+
+TEST(Connections, ALateHandshakeResetsBothSidesOnce) {
+    Pair pair;
+    EXPECT_TRUE(pair.client.Send({1}));
+    pair.network.Advance(50);
+    pair.Forge({3, 9, 9, 9, 9});
+    pair.network.Advance(1000);
+    EXPECT_THAT(pair.server.story, ElementsAre("established", "closed", "established"));
+    EXPECT_THAT(pair.client.story, ElementsAre("established", "closed", "established"));
+
+    EXPECT_TRUE(pair.client.Send({2}));
+    pair.network.Advance(1);
+    EXPECT_THAT(pair.network.sent.back().bytes, ElementsAre(1, 0, 0, 2));
+    EXPECT_THAT(pair.server.received, ElementsAre(Bytes{1}, Bytes{2}));
+}
+
+TEST(Connections, AReplacedConnectionCannotHarmItsSuccessor) {
+    Pair pair;
+    const ConnectionPtr stale = pair.client.connection;
+    pair.client.Dial(SERVER);
+    pair.network.Advance(2);
+    EXPECT_TRUE(pair.client.manager.SendAsync(stale, Bytes{1}, true));
+    EXPECT_TRUE(pair.client.manager.DisconnectAsync(stale));
+    EXPECT_TRUE(pair.client.Send({2}));
+    pair.network.Advance(50);
+    EXPECT_EQ(pair.client.manager.Connections().Find(SERVER), pair.client.connection);
+    EXPECT_EQ(pair.client.manager.Connections().ConnectionsBySignature().size(), 1u);
+    EXPECT_THAT(pair.server.received, ElementsAre(Bytes{2}));
+}
+
+TEST(Connections, EveryWayOfClosingReleasesEverything) {
+    const std::function<void(Pair&)> closings[] = {
+        [](Pair& pair) { pair.Forge({5}); },
+        [](Pair& pair) { pair.Forge({99}); },
+        [](Pair& pair) { EXPECT_TRUE(pair.server.manager.DisconnectAsync(pair.server.connection)); },
+        [](Pair& pair) { pair.network.Advance(200); },
+    };
+    for (const auto& close : closings) {
+        Pair pair({.MaximumSegments = 4, .Connection = {.TimeoutMilliseconds = 100}});
+        pair.client.manager.StopAsync();
+        EXPECT_TRUE(pair.server.Send(Bytes(2000)));
+        pair.Forge({6, 1, 0, 0, 2});
+        pair.Forge({1, 5, 0});
+        const NerivoConnection& connection = *pair.server.connection;
+        ASSERT_TRUE(connection.Splitter && connection.Reassembler && !connection.ReorderBuffer.empty());
+
+        close(pair);
+        pair.network.Advance(1);
+        EXPECT_EQ(connection.State, ConnectionState::Disconnected);
+        EXPECT_FALSE(connection.Splitter || connection.Reassembler || !connection.ReorderBuffer.empty());
+        EXPECT_EQ(connection.PendingReliableQueue.Count(), 0u);
+        EXPECT_THAT(pair.server.story, ElementsAre("established", "closed"));
+    }
+}
+
+TEST(Connections, TheRegistryStaysDenseAndKeepsACollidingSignature) {
+    ConnectionManager registry;
+    std::vector<uint64_t> collisions;
+    registry.SignatureCollisionDetected.Add([&](uint64_t signature) { collisions.push_back(signature); });
+    const ConnectionPtr first = registry.GetOrAdd(SERVER, 1, 0).first;
+    const ConnectionPtr second = registry.CreateNew(CLIENT, 2, 0);
+    const ConnectionPtr third = registry.GetOrAdd(STRANGER, 1, 0).first;
+    EXPECT_EQ(registry.GetOrAdd(CLIENT, 2, 0), std::pair(second, true));
+    EXPECT_THAT(collisions, ElementsAre(1, 2));
+
+    EXPECT_TRUE(registry.Remove(*first));
+    EXPECT_FALSE(registry.Remove(*first));
+    EXPECT_THAT(registry.Connections(), ElementsAre(third, second));
+    EXPECT_EQ(third->ConnectionsIndex, 0);
+    EXPECT_EQ(first->ConnectionsIndex, NerivoConnection::UnsetConnectionsIndex);
+    EXPECT_EQ(registry.ConnectionsBySignature().at(1), third);
+}
+
+TEST(Manager, RefusesCallsThatComeOutOfTurn) {
+    EXPECT_THROW(NerivoManager({}), std::invalid_argument);
+    EXPECT_THROW(NerivoManager({.BindEndPoints = {SERVER}, .SegmentAssemblyTimeoutMilliseconds = 300'001}),
+                 std::out_of_range);
+
+    Pair pair({.SegmentAssemblyTimeoutMilliseconds = 300'000});
+    NerivoManager& manager = pair.client.manager;
+    EXPECT_EQ(manager.StartAsync().Message, "Engine is already running.");
+    manager.StopAsync();
+    EXPECT_EQ(pair.client.Send({1}).Message, "Engine is not running.");
+    EXPECT_EQ(manager.ConnectAsync(SERVER).Outcome.Message, "Engine not started.");
+    EXPECT_EQ(manager.DisconnectAsync(pair.client.connection).Code, StatusCode::SocketError);
+
+    EXPECT_TRUE(manager.StartAsync());
+    EXPECT_TRUE(pair.client.Send({2}));
+    manager.Dispose();
+    pair.network.Advance(1);
+    EXPECT_THAT(pair.server.received, ElementsAre(Bytes{2}));
+    EXPECT_EQ(manager.StartAsync().Code, StatusCode::ObjectDisposed);
+    EXPECT_THAT(pair.client.story, ElementsAre("established"));
+}
+
+} // namespace
+} // namespace nerivo::test

@@ -1,0 +1,157 @@
+// Real sockets and real threads. These are the cases that the thread sanitizer is for.
+#include <condition_variable>
+#include <thread>
+
+#include "transport/support/simulated_peer.h"
+
+namespace nerivo::test {
+namespace {
+
+// Counts events on a manager's thread, for the test's thread to wait on.
+class Tally {
+public:
+    void Add() {
+        std::lock_guard lock(m_mutex);
+        ++m_count;
+        m_changed.notify_all();
+    }
+
+    bool Reaches(int count) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::minutes(1), [&] { return m_count >= count; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
+
+NerivoConfig OnLoopback() {
+    // Patient, because a busy machine can hold a thread up for seconds.
+    return {.BindEndPoints = {At("127.0.0.1", 0)},
+            .MaximumSegments = 8,
+            .MaximumConcurrentSegmentAssembliesPerConnection = 0,
+            .EnableTelemetry = true,
+            .Connection = {.TimeoutMilliseconds = 120'000},
+            .Reliable = {.MaximumRetries = 1000},
+            .Security = {.MaximumPacketsPerSecond = 0, .MaximumBytesPerSecond = 0}};
+}
+
+void Echo(NerivoManager& server) {
+    server.PacketReceived.Add(
+        [&server](const auto& event) { (void)server.SendAsync(event.Connection, event.Payload, event.IsReliable); });
+}
+
+bool CanBindV6() {
+    std::error_code error;
+    const auto loop = MakeAsioEventLoop();
+    return loop->Bind(At("::1", 0), {}, error) != nullptr;
+}
+
+TEST(Loopback, MessagesFromSeveralThreadsArriveInEachThreadsOrder) {
+    constexpr int THREADS = 4, EACH = 250;
+    std::vector<int> next(THREADS);
+    Tally received;
+    NerivoManager server(OnLoopback()), client(OnLoopback());
+    server.PacketReceived.Add([&](const auto& event) {
+        EXPECT_EQ(event.Payload[1], next.at(event.Payload[0])++);
+        received.Add();
+    });
+    ASSERT_TRUE(server.StartAsync() && client.StartAsync());
+    const ConnectionPtr connection = client.ConnectAsync(server.LocalEndPoints()[0]).Connection;
+
+    std::vector<std::jthread> senders;
+    for (uint8_t thread = 0; thread < THREADS; ++thread) {
+        senders.emplace_back([&, thread] {
+            for (uint8_t i = 0; i < EACH; ++i) {
+                Bytes payload = {thread, i};
+                payload.resize(i % 10 == 0 ? 3000 : 2);
+                while (client.SendAsync(connection, payload, true).Code == StatusCode::Backpressure)
+                    std::this_thread::yield();
+            }
+        });
+    }
+    EXPECT_TRUE(received.Reaches(THREADS * EACH));
+    client.StopAsync();
+}
+
+TEST(Loopback, ManagersCanBeStoppedAndDestroyedInMidFlight) {
+    for (int round = 0; round < 20; ++round) {
+        NerivoConfig config = OnLoopback();
+        config.LatencySimulator = {.IsEnabled = round % 2 == 1, .JitterMilliseconds = 3};
+        config.NatTraversal = {NatTraversalMode::FullCone, 3, 1, 1000, {round % 4 == 0 ? 0u : 60'000u}};
+        Tally echoes;
+        auto server = std::make_unique<NerivoManager>(config);
+        NerivoManager client(config);
+        Echo(*server);
+        client.PacketReceived.Add([&](const auto&) { echoes.Add(); });
+        ASSERT_TRUE(server->StartAsync() && client.StartAsync());
+        const EndPoint address = server->LocalEndPoints()[0];
+        const ConnectionPtr connection = client.ConnectAsync(address).Connection;
+
+        const std::jthread sender([&](std::stop_token stop) {
+            for (uint32_t i = 0; !stop.stop_requested(); ++i) {
+                (void)client.SendAsync(connection, Numbered(i, i % 3 == 0 ? 2500 : 40), i % 2 == 0);
+                client.Invoke([] {});
+            }
+        });
+        ASSERT_TRUE(echoes.Reaches(20));
+        client.Reconfigure([](NerivoConfig& live) { live.Reliable.MaximumPending = 100; });
+        server->Security().AddToBlacklist(round + 1);
+        EXPECT_GT(server->Telemetry().PacketsIn(), 0);
+        server.reset();
+
+        EXPECT_TRUE(client.ConnectAsync(address).Outcome); // Nobody answers, so it is left punching.
+        client.StopAsync();
+        EXPECT_TRUE(client.StartAsync());
+        EXPECT_TRUE(client.DisconnectAsync(connection));
+        client.Dispose();
+    }
+}
+
+TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {
+    NerivoManager first(OnLoopback());
+    ASSERT_TRUE(first.StartAsync());
+    NerivoConfig config = OnLoopback();
+    config.BindEndPoints = first.LocalEndPoints();
+    EXPECT_EQ(NerivoManager(config).StartAsync().Message, "Failed to bind any configured endpoints.");
+
+    config.BindEndPoints.push_back(At("127.0.0.1", 0));
+    std::vector<EndPoint> failed;
+    NerivoManager second(config);
+    second.ConnectionFailed.Add([&](const auto& event) { failed.push_back(event.EndPoint); });
+    EXPECT_TRUE(second.StartAsync());
+    EXPECT_EQ(failed, first.LocalEndPoints());
+}
+
+TEST(Loopback, BothAddressFamiliesAreServedOnOnePort) {
+    const bool hasV6 = CanBindV6();
+    for (const bool bindsV4First : {true, false}) {
+        NerivoManager server(OnLoopback());
+        Echo(server);
+        ASSERT_TRUE(server.StartAsync());
+        const uint16_t port = server.LocalEndPoints()[0].Port;
+        server.StopAsync();
+        server.Reconfigure([&](NerivoConfig& config) {
+            config.BindEndPoints = {{IpAddress::AnyV6(), port}};
+            if (bindsV4First || !hasV6)
+                config.BindEndPoints.insert(config.BindEndPoints.begin(), At("127.0.0.1", port));
+        });
+        ASSERT_TRUE(server.StartAsync());
+
+        for (const std::string host : {"127.0.0.1", hasV6 ? "::1" : "127.0.0.1"}) {
+            NerivoConfig config = OnLoopback();
+            config.BindEndPoints = {At(host, 0)};
+            Tally echoes;
+            NerivoManager client(config);
+            client.PacketReceived.Add([&](const auto&) { echoes.Add(); });
+            ASSERT_TRUE(client.StartAsync());
+            EXPECT_TRUE(client.SendAsync(client.ConnectAsync(At(host, port)).Connection, Bytes{1}, true));
+            EXPECT_TRUE(echoes.Reaches(1)) << host;
+        }
+    }
+}
+
+} // namespace
+} // namespace nerivo::test
