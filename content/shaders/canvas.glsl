@@ -1,24 +1,13 @@
 // Everything on a canvas: glyphs from a distance field, and rounded boxes that may carry a picture.
 // One shader for both lets a whole screen be one draw call. engine/canvas/draw/painter.cpp fills in the vertices.
 
-// Lays `top` over `under`, both with straight alpha.
-vec4 Over(vec4 top, vec4 under) {
-    float alpha = top.a + under.a * (1.0 - top.a);
-    return vec4(mix(under.rgb, top.rgb, top.a / max(alpha, 1e-4)), alpha);
-}
-
 // v_params.xy counts in field units, so `pixel` is how much the field changes from one pixel to the next.
+// v_params.z moves the outline outwards.
 vec4 ShadeGlyph(float pixel) {
     float field = textureLod(u_texture, v_uv, 0.0).r;
-    float weight = v_params.z, outline = v_params.w;
-    float depth = field - 0.5 + weight;
+    float ink = clamp((field - 0.5 + v_params.z) / pixel + 0.56, 0.0, 1.0);
     // Far away a pixel is wider than the field, whose end must still be clear.
-    float reach = smoothstep(0.0, 0.12, field);
-    float ink = clamp(depth / pixel + 0.56, 0.0, 1.0);
-    float halo = clamp((depth + outline) / pixel + 0.5, 0.0, 1.0);
-    vec4 edge = vec4(v_color2.rgb, v_color2.a * halo);
-    vec4 color = Over(vec4(v_color.rgb, ink), edge);
-    return vec4(color.rgb, color.a * v_color.a * reach);
+    return vec4(v_color.rgb, v_color.a * ink * smoothstep(0.0, 0.08, field));
 }
 
 // v_params is the place from the box's centre and its half size.

@@ -5,6 +5,7 @@
 #include "core/install.h"
 #include "engine/animation/install.h"
 #include "engine/audio/install.h"
+#include "engine/canvas/install.h"
 #include "engine/input/install.h"
 #include "engine/physics/install.h"
 #include "engine/render/install.h"
@@ -21,6 +22,7 @@ std::vector<Installer> GameInstallers() {
         InstallAnimation,
         InstallAudio,
         InstallRender,
+        InstallCanvas,
 
         // The datagram library
         InstallTransport,

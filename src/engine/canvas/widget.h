@@ -47,6 +47,9 @@ public:
     // What it asked for in the last layout.
     SizeHint Hint(Axis2D axis) const { return m_hints[axis]; }
 
+    bool HasFixedSize(Axis2D axis) const { return size[axis] > 0 && anchorMin[axis] == anchorMax[axis] && !Fits(axis); }
+
+    // None for the root of a canvas.
     Widget* Parent() const;
 
     // Shares of the parent's rectangle. Anchors that lie apart make the widget stretch with its parent.

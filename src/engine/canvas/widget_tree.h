@@ -34,8 +34,9 @@ private:
 
     static std::vector<Branch> Gather(Widget& root);
     static void Measure(const Branch& branch, Axis2D axis);
-    static void Flatten(Widget& widget, const PlacedWidget& parent, std::vector<PlacedWidget>& placed);
-    static std::vector<Widget*> ChildrenOf(const Widget& widget);
+    static void Flatten(PlacedWidget own, std::vector<PlacedWidget>& placed);
+    template <class Visit>
+    static void ForEachChild(const Widget& widget, Visit visit);
 };
 
 } // namespace pimlet

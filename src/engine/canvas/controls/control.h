@@ -74,6 +74,7 @@ private:
 
     bool m_hovered = false;
     bool m_pressed = false;
+    bool m_shown = false;
     double m_flashEnd = 0;
 };
 

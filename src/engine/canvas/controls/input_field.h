@@ -59,6 +59,7 @@ private:
     bool TryShortcut(const Keystroke& stroke);
     bool TryMoveCaret(const Keystroke& stroke);
     void PointAt(const PointerEvent& event, bool selecting);
+    std::string_view Composition() const;
     void RefreshLabel();
     void Scroll();
     void Decorate();

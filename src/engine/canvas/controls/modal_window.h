@@ -1,4 +1,4 @@
-// A window that covers the screen until one of its buttons is pressed. It is open while its object is active.
+// A window that covers the screen until one of its buttons is pressed. Author it inactive.
 #pragma once
 
 #include "engine/canvas/controls/button.h"
@@ -30,6 +30,7 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDisable() override;
+    void SetOpen(bool open);
     void Answer(const Signal<>& answer);
 
     Ref<SceneObject> m_panel;

@@ -22,7 +22,7 @@ private:
     void OnLateUpdate() override;
 
     float m_value = 0;
-    float m_target = 0;
+    std::optional<float> m_target;
     Ref<Widget> m_fill;
     Ref<Label> m_label;
 };

@@ -19,7 +19,7 @@ public:
     // As the arrows do, going round at the ends.
     void Step(int direction);
 
-    void Submit() override { Step(1); }
+    void Submit() override;
     bool TakeMove(IVec2 direction) override;
 
     Signal<int> Changed;

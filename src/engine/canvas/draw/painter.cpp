@@ -38,11 +38,12 @@ void Painter::Box(const Rect& box, const BoxPaint& paint) {
     const Rect area = paint.part.value_or(Rect{box.min - fringe, box.max + fringe});
     if (area.IsEmpty() || IsClippedAway(area)) return;
 
+    const Rect pictureRect = paint.pictureRect.value_or(box);
     Quad quad;
     for (size_t i = 0; i < quad.size(); ++i) {
         const Vec2 point = PointIn(area, CORNERS[i]), share = (point - box.min) / box.Size();
         quad[i] = {.position = point,
-                   .uv = paint.picture ? PointIn(paint.uv, share) : NO_PICTURE,
+                   .uv = paint.picture ? PointIn(paint.uv, (point - pictureRect.min) / pictureRect.Size()) : NO_PICTURE,
                    .color = Bytes(Lerp(paint.bottomColor.value_or(paint.color), paint.color, share.y), m_pen.alpha),
                    .color2 = Bytes(paint.borderColor, m_pen.alpha),
                    .params = {point - box.Center(), half},
@@ -59,14 +60,14 @@ void Painter::Marks(std::span<const TextMark> marks, Vec2 origin, float scale, c
         color.a *= mark.alpha;
         const Vec2 position = origin + mark.position * scale;
         if (mark.glyph) {
-            DrawGlyph(*mark.glyph, position, mark.size.x * scale, color, mark.outlined ? paint : TextPaint{});
+            DrawGlyph(*mark.glyph, position, mark.size.x * scale, color, paint.growth);
         } else {
             Box({position, position + mark.size * scale}, {.color = color, .radius = mark.radius * scale});
         }
     }
 }
 
-void Painter::DrawGlyph(const Glyph& glyph, Vec2 pen, float em, Color color, const TextPaint& paint) {
+void Painter::DrawGlyph(const Glyph& glyph, Vec2 pen, float em, Color color, float growth) {
     // Tested before the atlas is asked, so that text scrolled out of view takes no room there.
     if (color.a <= 0 || IsClippedAway({pen - em, pen + 2 * em})) return;
     const GlyphAtlas::Entry entry = m_atlas.Find(glyph);
@@ -77,16 +78,14 @@ void Painter::DrawGlyph(const Glyph& glyph, Vec2 pen, float em, Color color, con
         pen.y += (std::round(baseline) - baseline) / m_pen.placement.up.y;
     }
 
-    const float weight = glyph.thicken ? THICKEN_EMS * FIELD_PER_EM : 0;
-    const float outline = std::min(paint.outline * FIELD_PER_EM, MAX_GROWTH - weight);
+    const float weight = std::min((growth + (glyph.thicken ? THICKEN_EMS : 0)) * FIELD_PER_EM, MAX_GROWTH);
     Quad quad;
     for (size_t i = 0; i < quad.size(); ++i) {
         const Vec2 point = PointIn(entry.box, CORNERS[i]);
         quad[i] = {.position = pen + Vec2(point.x + (glyph.slant ? point.y * SLANT : 0), point.y) * em,
                    .uv = PointIn(entry.uv, CORNERS[i]),
                    .color = Bytes(color, m_pen.alpha),
-                   .color2 = Bytes(paint.outlineColor, outline > 0 ? 1 : 0),
-                   .params = {point * FIELD_PER_EM, weight, outline},
+                   .params = {point * FIELD_PER_EM, weight, 0},
                    .params2 = IS_GLYPH};
     }
     Add(quad, nullptr);

@@ -21,14 +21,14 @@ struct BoxPaint {
     float sweep = 1; // the share of a full turn that shows, clockwise from the top
     TexturePtr picture;
     Rect uv;
+    std::optional<Rect> pictureRect; // where `uv` lies, if not on the whole box
     std::optional<Rect> part; // only this much of the box is drawn
 };
 
 struct TextPaint {
     Color color;
-    float outline = 0; // in ems
-    Color outlineColor = Color::Clear();
-    bool silhouette = false; // every mark takes `color`, as in a shadow
+    float growth = 0; // in ems on every side
+    bool silhouette = false; // every mark takes `color`, as in a shadow or an outline
 };
 
 class Painter {
@@ -50,7 +50,7 @@ public:
 private:
     using Quad = std::array<FlatVertex, 4>;
 
-    void DrawGlyph(const Glyph& glyph, Vec2 pen, float em, Color color, const TextPaint& paint);
+    void DrawGlyph(const Glyph& glyph, Vec2 pen, float em, Color color, float growth);
     bool IsSnapping() const;
     bool IsClippedAway(const Rect& rect) const;
     void Add(Quad quad, const TexturePtr& picture);

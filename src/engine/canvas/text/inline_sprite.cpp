@@ -75,7 +75,7 @@ TextMark Box(Vec2 corner, Vec2 size, float radius, Color color) {
 InlineSprite Icon(std::string_view name, float size, float bottom, std::optional<Color> color) {
     FontLibrary& fonts = FontLibrary::Get();
     const Glyph glyph = fonts.Find({Font::Icons}, fonts.FindIcon(name).value_or(U'?'));
-    return {{{glyph, {0, bottom}, Vec2(size), 0, color, 1, !color}}, size};
+    return {{{glyph, {0, bottom}, Vec2(size), 0, color, 1, !color}}, size, {{0, bottom}, {size, bottom + size}}};
 }
 
 InlineSprite Label(std::string_view label) {
@@ -96,7 +96,7 @@ InlineSprite KeyCap(const Cap& cap) {
     const float radius = cap.round ? HEIGHT / 2 : 0.22f;
     InlineSprite sprite{{Box({SIDE_GAP, BOTTOM}, {width, HEIGHT}, radius, CAP_EDGE),
                          Box({SIDE_GAP, BOTTOM + LIP}, {width, HEIGHT - LIP}, radius, cap.color)},
-                        SIDE_GAP + width + TRAILING_GAP};
+                        SIDE_GAP + width + TRAILING_GAP, {{SIDE_GAP, BOTTOM}, {SIDE_GAP + width, BOTTOM + HEIGHT}}};
     for (TextMark mark : label.marks) {
         mark.position.x += SIDE_GAP + (width - label.advance) / 2;
         sprite.marks.push_back(mark);
@@ -107,7 +107,7 @@ InlineSprite KeyCap(const Cap& cap) {
 InlineSprite Mouse(std::string_view name) {
     constexpr float WIDTH = 0.84f, LEFT = SIDE_GAP + 0.08f, MIDDLE = LEFT + WIDTH / 2;
     const bool wheel = name.starts_with("mouse_scroll");
-    InlineSprite sprite{{Box({LEFT, BOTTOM}, {WIDTH, HEIGHT}, 0.38f, CAP)}, LEFT + WIDTH + TRAILING_GAP};
+    InlineSprite sprite{{Box({LEFT, BOTTOM}, {WIDTH, HEIGHT}, 0.38f, CAP)}, LEFT + WIDTH + TRAILING_GAP, {{LEFT, BOTTOM}, {LEFT + WIDTH, BOTTOM + HEIGHT}}};
     const auto addButton = [&](float x, bool lit) {
         sprite.marks.push_back(Box({x, 0.34f}, {0.27f, 0.46f}, 0.12f, lit ? LIT : CAP_EDGE));
     };

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/bounds.h"
 #include "engine/canvas/text/text_mark.h"
 
 namespace pimlet {
@@ -18,6 +19,7 @@ struct InlineSprite {
 
     std::vector<TextMark> marks; // in ems from the pen
     float advance = 0;
+    Rect bounds;
 };
 
 } // namespace pimlet
