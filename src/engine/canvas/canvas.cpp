@@ -13,7 +13,8 @@ ProcessWide<std::vector<Canvas*>> s_enabled;
 
 std::vector<Canvas*> Canvas::All(Space space) {
     std::vector<Canvas*> canvases;
-    std::ranges::copy_if(*s_enabled, std::back_inserter(canvases), [&](Canvas* canvas) { return canvas->space == space; });
+    std::ranges::copy_if(*s_enabled, std::back_inserter(canvases),
+                         [&](Canvas* canvas) { return canvas->space == space; });
     std::ranges::stable_sort(canvases, {}, &Canvas::order);
     return canvases;
 }

@@ -9,7 +9,8 @@ namespace {
 // The value is a member of the owner, so it lasts as long as the tween.
 template <class T>
 Tween Member(const Component& owner, T& value, T to, float duration) {
-    return Tween::To(&owner, [&value] { return value; }, [&value](T now) { value = now; }, to, duration);
+    return Tween::To(
+        &owner, [&value] { return value; }, [&value](T now) { value = now; }, to, duration);
 }
 
 } // namespace
@@ -35,8 +36,9 @@ Tween Resize(Widget& widget, Vec2 size, float duration) {
 }
 
 Tween PunchPosition(Widget& widget, Vec2 punch, float duration, int vibrato, float elasticity) {
-    return Tween::Punch(&widget, duration, vibrato, elasticity,
-                        [&widget, punch, rest = widget.position](float share) { widget.position = rest + punch * share; });
+    return Tween::Punch(&widget, duration, vibrato, elasticity, [&widget, punch, rest = widget.position](float share) {
+        widget.position = rest + punch * share;
+    });
 }
 
 } // namespace pimlet::CanvasTween

@@ -46,7 +46,8 @@ void Image::Paint(Painter& painter, const Rect& rect) {
     if (sprite.texture && sprite.border > 0) return PaintSlices(painter, rect, MakePaint(rect));
 
     const bool fitted = sprite.texture && keepAspect;
-    const Rect box = fitted ? FitInside(rect, Vec2(sprite.texture->Width(), sprite.texture->Height()) * sprite.uv.Size()) : rect;
+    const Rect box =
+        fitted ? FitInside(rect, Vec2(sprite.texture->Width(), sprite.texture->Height()) * sprite.uv.Size()) : rect;
     if (shadow) {
         painter.Box({box.min + shadow->offset, box.max + shadow->offset},
                     {.color = shadow->color.WithAlpha(shadow->color.a * color.a * tint.a),

@@ -18,7 +18,8 @@ std::optional<ScreenText> Read(const PlacedWidget& placed) {
     if (!placed.label || placed.alpha * placed.label->color.a < READABLE_ALPHA) return std::nullopt;
     const ArrangedText& text = placed.label->ArrangedIn(placed.rect);
     const Vec2 origin = placed.label->OriginIn(placed.rect);
-    const Rect rect = placed.placement.Apply(Rect{text.bounds.min + origin, text.bounds.max + origin}).Intersection(placed.clip);
+    const Rect rect =
+        placed.placement.Apply(Rect{text.bounds.min + origin, text.bounds.max + origin}).Intersection(placed.clip);
     if (text.marks.empty() || rect.IsEmpty()) return std::nullopt;
     // A label that clips itself is a field's, which scrolls.
     return ScreenText{placed.label->PlainText(), rect, false, text.overflows && !placed.widget->clip};
@@ -44,7 +45,8 @@ std::vector<ScreenText> TextsOnScreen() {
         std::vector<PlacedWidget> widgets;
         WidgetTree::Flatten(*canvas, widgets);
         for (const PlacedWidget& placed : widgets) {
-            if (const auto text = Read(placed)) keepIfOnScreen({text->text, Project(text->rect, canvas->ToWorld()), true, text->overflows});
+            if (const auto text = Read(placed))
+                keepIfOnScreen({text->text, Project(text->rect, canvas->ToWorld()), true, text->overflows});
         }
     }
     for (const PlacedWidget& placed : WidgetTree::FlattenOverlays()) {

@@ -26,7 +26,8 @@ void ReadPlace(const Node& rect, Widget& widget) {
     widget.Stretch(rect["margin"].Or(Insets{}), {anchors[0], anchors[1]}, {anchors[2], anchors[3]});
     for (Axis2D axis : {AXIS_X, AXIS_Y}) {
         if (size[axis] < 0 && !(axis == AXIS_X ? widget.fitWidth : widget.fitHeight)) continue;
-        widget.anchorMin[axis] = widget.anchorMax[axis] = Lerp(widget.anchorMin[axis], widget.anchorMax[axis], anchor[axis]);
+        widget.anchorMin[axis] = widget.anchorMax[axis] =
+            Lerp(widget.anchorMin[axis], widget.anchorMax[axis], anchor[axis]);
         widget.size[axis] = std::max(size[axis], 0.0f);
         // A size wins over a template's wish to fit.
         if (size[axis] >= 0) (axis == AXIS_X ? widget.fitWidth : widget.fitHeight) = false;
@@ -76,7 +77,8 @@ void RegisterCanvasShorthands(Setup& setup) {
     setup.Shorthand("group", [](ObjectBuilder& builder, const Node& value) { AddPart<CanvasGroup>(builder, value); });
     setup.Shorthand("grid", [](ObjectBuilder& builder, const Node& value) { AddPart<GridLayout>(builder, value); });
     setup.Shorthand("label", [](ObjectBuilder& builder, const Node& value) { AddPart<Label>(builder, value, "text"); });
-    setup.Shorthand("image", [](ObjectBuilder& builder, const Node& value) { AddPart<Image>(builder, value, "color"); });
+    setup.Shorthand("image",
+                    [](ObjectBuilder& builder, const Node& value) { AddPart<Image>(builder, value, "color"); });
     setup.Shorthand("icon", [](ObjectBuilder& builder, const Node& value) {
         AddPart<Image>(builder, value, "sprite").blocksPointer = false;
     });

@@ -82,7 +82,8 @@ void WidgetTree::LayOut(Widget& root) {
     for (Axis2D axis : {AXIS_X, AXIS_Y}) {
         for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch) Measure(*branch, axis);
         for (Branch& branch : branches) {
-            branch.size = branch.widget == &root ? root.Size() : branch.widget->SizeWithin(branches[branch.parent].size);
+            branch.size =
+                branch.widget == &root ? root.Size() : branch.widget->SizeWithin(branches[branch.parent].size);
             if (branch.layout) branch.layout->Arrange(axis, branch.size[axis], branch.arranged);
         }
     }

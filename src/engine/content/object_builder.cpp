@@ -53,7 +53,7 @@ void ObjectBuilder::RegisterComponent(const std::type_info& type, ComponentFacto
 }
 
 void ObjectBuilder::RegisterShorthand(std::string key, Shorthand shorthand) {
-    if (IsRepeatKey(key) || !s_registry->shorthands.emplace(key, std::move(shorthand)).second) {
+    if (!s_registry->shorthands.emplace(key, std::move(shorthand)).second) {
         Log::Error("[Content] The object key '{}' is already taken", key);
     }
 }
@@ -125,10 +125,11 @@ SceneObject& ObjectBuilder::BuildObject(const Node& authored, const RepeatSlot& 
     m_object = &object;
     m_authored = authored;
     for (const Node& entry : authored.Entries()) {
+        if (IsRepeat(entry)) continue;
         if (const auto shorthand = s_registry->shorthands.find(entry.Key());
             shorthand != s_registry->shorthands.end()) {
             if (entry) shorthand->second(*this, entry);
-        } else if (std::ranges::count(OWN_KEYS, entry.Key()) == 0 && !IsRepeatKey(entry.Key())) {
+        } else if (std::ranges::count(OWN_KEYS, entry.Key()) == 0) {
             entry.Fail("is not a key of objects");
         }
     }

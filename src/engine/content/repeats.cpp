@@ -86,14 +86,15 @@ const std::map<std::string_view, Slots (*)(const Node&)> PATTERNS = {
 
 } // namespace
 
-bool IsRepeatKey(std::string_view key) {
-    return PATTERNS.contains(key);
+bool IsRepeat(const Node& entry) {
+    if (entry.Key() == "row" || entry.Key() == "grid") return entry["count"] || entry["step"];
+    return PATTERNS.contains(entry.Key());
 }
 
 std::vector<RepeatSlot> ReadRepeats(const Node& object) {
     Slots slots(1);
     for (const Node& entry : object.Entries()) {
-        if (!IsRepeatKey(entry.Key())) continue;
+        if (!IsRepeat(entry)) continue;
         Slots combined;
         for (const RepeatSlot& outer : PATTERNS.at(entry.Key())(entry)) {
             for (const RepeatSlot& inner : slots) {

@@ -1,7 +1,6 @@
 // The keys that stamp one authored object out many times: ring, row, grid, spots and scatter.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -16,7 +15,8 @@ struct RepeatSlot {
     float scale = 1;
 };
 
-bool IsRepeatKey(std::string_view key);
+// A `row` or `grid` with neither a count nor a step is no repeat, but a layout of the canvas.
+bool IsRepeat(const Node& entry);
 
 // One slot for an object without a repeat key. Several keys multiply.
 std::vector<RepeatSlot> ReadRepeats(const Node& object);

@@ -10,7 +10,7 @@
 namespace pimlet {
 namespace {
 
-using testing::ElementsAre;
+using namespace testing;
 
 std::vector<std::string> Lines(const std::string& text, const TextStyle& style, Vec2 box) {
     std::vector<std::string> lines;
@@ -77,11 +77,10 @@ TEST(RichText, NoChatLineEscapesItsColumnOrTowers) {
         while (line.size() < 250) line += pieces[random() % pieces.size()];
         const TextLayout layout(line, {.size = 22});
         const Vec2 size = layout.Measure(600);
-        ASSERT_LT(size.y, 900) << line;
+        ASSERT_LT(size.y, 640) << line;
         for (const TextMark& mark : layout.Arrange({600, size.y}).marks) {
-            ASSERT_TRUE(mark.position.x > -44 && mark.position.x < 800 && mark.position.y > -1 &&
-                        mark.position.y < size.y)
-                << line;
+            ASSERT_THAT(mark.position.x, AllOf(Gt(-22), Lt(600))) << line;
+            ASSERT_THAT(mark.position.y, AllOf(Gt(-1), Lt(size.y))) << line;
         }
     }
 }

@@ -61,9 +61,8 @@ void InputField::OnStart() {
         });
     }
     if (!scrollbar) return;
-    scrollbar->Changed.Connect(this, [this](float value) {
-        label->scroll.y = value * (Arranged(*label).bounds.Height() - BoxOf(*label).y);
-    });
+    scrollbar->Changed.Connect(
+        this, [this](float value) { label->scroll.y = value * (Arranged(*label).bounds.Height() - BoxOf(*label).y); });
 }
 
 void InputField::SetText(std::string text) {
@@ -167,12 +166,16 @@ bool InputField::TryShortcut(const Keystroke& stroke) {
 bool InputField::TryMoveCaret(const Keystroke& stroke) {
     const ArrangedText& text = Arranged(*label);
     const Rect caret = CaretAt(text, m_editor.Caret());
-    const auto offsetBy = [&](float x, float lines) { return OffsetNearest(text, caret.Center() + Vec2(x, lines * caret.Height())); };
+    const auto offsetBy = [&](float x, float lines) {
+        return OffsetNearest(text, caret.Center() + Vec2(x, lines * caret.Height()));
+    };
     const bool collapses = m_editor.HasSelection() && !stroke.shift;
 
     size_t position = 0;
     switch (stroke.key) {
-        case Key::Left: position = collapses ? m_editor.SelectionBegin() : m_editor.Neighbour(-1, stroke.control); break;
+        case Key::Left:
+            position = collapses ? m_editor.SelectionBegin() : m_editor.Neighbour(-1, stroke.control);
+            break;
         case Key::Right: position = collapses ? m_editor.SelectionEnd() : m_editor.Neighbour(1, stroke.control); break;
         case Key::Up: position = offsetBy(0, 1); break;
         case Key::Down: position = offsetBy(0, -1); break;
@@ -186,8 +189,9 @@ bool InputField::TryMoveCaret(const Keystroke& stroke) {
 
 void InputField::PointAt(const PointerEvent& event, bool selecting) {
     const Widget& widget = label->GetWidget();
-    m_editor.MoveTo(OffsetNearest(Arranged(*label), widget.FromScreen(event.position) - label->OriginIn(widget.LocalRect())),
-                    selecting);
+    m_editor.MoveTo(
+        OffsetNearest(Arranged(*label), widget.FromScreen(event.position) - label->OriginIn(widget.LocalRect())),
+        selecting);
     m_followCaret = true;
     m_blinkStart = Clock::UnscaledTime();
 }

@@ -83,7 +83,8 @@ void ModalWindow::OnUpdate() {
     const Control* selected = CanvasEvents::Selected();
     const bool wantsSelection = selected || Input::LastActiveController() == ControllerType::Joystick ||
                                 Input::LastActiveController() == ControllerType::Keyboard;
-    if (confirmButton && wantsSelection && !(selected && selected->Object().IsInside(Object()))) confirmButton->Select();
+    if (confirmButton && wantsSelection && !(selected && selected->Object().IsInside(Object())))
+        confirmButton->Select();
 
     if (s_open->changeFrame != Clock::FrameCount() && Input::Pressed(InputConsts::Action::UICancel)) Answer(Cancelled);
 }

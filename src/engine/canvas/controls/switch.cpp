@@ -17,7 +17,9 @@ Switch::Switch() {
 
 void Switch::Describe(Fields& fields) {
     Control::Describe(fields);
-    fields("on", m_on).Required("track", m_track).Required("knob", m_knob)("offColor", m_offColor)("onColor", m_onColor);
+    fields("on", m_on)
+        .Required("track", m_track)
+        .Required("knob", m_knob)("offColor", m_offColor)("onColor", m_onColor);
 }
 
 void Switch::Submit() {

@@ -32,7 +32,8 @@ void Tabs::Open(int index) {
 void Tabs::Refresh() {
     for (int i = 0; i < std::ssize(m_tabs); ++i) {
         m_tabs[i].window->SetActive(i == m_index);
-        if (auto* image = m_tabs[i].button->Object().Get<Image>()) image->color = i == m_index ? m_openColor : m_closedColor;
+        if (auto* image = m_tabs[i].button->Object().Get<Image>())
+            image->color = i == m_index ? m_openColor : m_closedColor;
     }
 }
 

@@ -90,7 +90,8 @@ void DrawCanvases(FlatFrame& frame) {
         Painter painter(*list, drawing.atlas, false);
         Paint(painter, widgets);
         if (list->indices.empty()) continue;
-        frame.world.push_back({&*list++, canvas->ToWorld(), canvas->Object().GetLayer().index, canvas->order, !canvas->throughWalls});
+        frame.world.push_back(
+            {&*list++, canvas->ToWorld(), canvas->Object().GetLayer().index, canvas->order, !canvas->throughWalls});
     }
 }
 

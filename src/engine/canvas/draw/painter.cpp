@@ -6,7 +6,7 @@ namespace {
 constexpr Vec2 CORNERS[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 constexpr float FIELD_PER_EM = GlyphAtlas::PIXELS_PER_EM / (2.0f * GlyphAtlas::SPREAD);
 constexpr float MAX_GROWTH = 0.42f; // of the field's 0.5, leaving the rest for smoothing
-constexpr float THICKEN_EMS = 0.018f, SLANT = 0.2f;
+constexpr float THICKEN_EMS = 0.013f, SLANT = 0.2f;
 constexpr float WORLD_FRINGE_SHARE = 0.05f;
 constexpr Vec2 NO_PICTURE{-2, -2};
 constexpr Vec4 IS_GLYPH{-1, 0, 0, 0};

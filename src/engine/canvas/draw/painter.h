@@ -22,12 +22,12 @@ struct BoxPaint {
     TexturePtr picture;
     Rect uv;
     std::optional<Rect> pictureRect; // where `uv` lies, if not on the whole box
-    std::optional<Rect> part; // only this much of the box is drawn
+    std::optional<Rect> part;        // only this much of the box is drawn
 };
 
 struct TextPaint {
     Color color;
-    float growth = 0; // in ems on every side
+    float growth = 0;        // in ems on every side
     bool silhouette = false; // every mark takes `color`, as in a shadow or an outline
 };
 

@@ -10,7 +10,8 @@ namespace {
 constexpr float DRAG_THRESHOLD = 12; // canvas units
 
 // Objects are destroyed only at the frame's end, so the targets outlast whatever a listener does.
-void Send(const Ref<SceneObject>& object, PointerTarget::PointerSignal PointerTarget::*signal, const PointerEvent& event) {
+void Send(const Ref<SceneObject>& object, PointerTarget::PointerSignal PointerTarget::*signal,
+          const PointerEvent& event) {
     if (!object) return;
     for (PointerTarget* target : object->GetAll<PointerTarget>()) {
         if (target->IsActiveAndEnabled()) (target->*signal)(event);

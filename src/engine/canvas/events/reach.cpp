@@ -70,7 +70,8 @@ Control* Reach::Nearest(const Control& from, IVec2 direction) const {
     for (const PlacedWidget& placed : m_placed) {
         auto* control = placed.widget->Object().Get<Control>();
         if (!control || control == &from || control->navigation.mode == Navigation::Mode::None) continue;
-        const auto effort = Effort(origin->placement.Apply(origin->rect), placed.placement.Apply(placed.rect), direction);
+        const auto effort =
+            Effort(origin->placement.Apply(origin->rect), placed.placement.Apply(placed.rect), direction);
         if (!effort) continue;
         // A scrolling list is walked to its end before the selection leaves it.
         const std::pair cost{!SharesClip(placed, *origin), *effort};

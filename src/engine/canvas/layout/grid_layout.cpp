@@ -32,7 +32,8 @@ SizeHint GridLayout::Measure(Axis2D axis, Children children) const {
 void GridLayout::Arrange(Axis2D axis, float length, Children children) const {
     const IVec2 counts = CellCounts(children.size());
     const bool expands = axis == AXIS_X && expandWidth;
-    const float size = expands ? (length - padding.Total().x + spacing.x) / static_cast<float>(counts.x) - spacing.x : cell[axis];
+    const float size =
+        expands ? (length - padding.Total().x + spacing.x) / static_cast<float>(counts.x) - spacing.x : cell[axis];
     const float start = AlignedStart(axis, length, Span(counts[axis], size, spacing[axis]));
     for (int i = 0; i < std::ssize(children); ++i) {
         const int place = axis == AXIS_X ? i % counts.x : i / counts.x;

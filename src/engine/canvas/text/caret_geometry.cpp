@@ -23,7 +23,8 @@ size_t OffsetNearest(const ArrangedText& text, Vec2 point) {
     // The end of a wrapped line is the start of the next, where the caret would be drawn.
     const bool wraps = line + 1 != text.lines.end() && line[1].stops.front().offset == line->stops.back().offset;
     const std::span stops(line->stops.begin(), line->stops.end() - (wraps ? 1 : 0));
-    return std::ranges::min(stops, {}, [&](const ArrangedText::Stop& stop) { return std::abs(stop.x - point.x); }).offset;
+    return std::ranges::min(stops, {}, [&](const ArrangedText::Stop& stop) { return std::abs(stop.x - point.x); })
+        .offset;
 }
 
 std::vector<Rect> RectsOfRange(const ArrangedText& text, size_t begin, size_t end) {

@@ -84,8 +84,7 @@ struct FontLibrary::State {
                 break;
             }
         }
-        const bool standsInForHeading = typeface.font == Font::Heading && glyph.face != HEADING;
-        glyph.thicken = (typeface.bold || standsInForHeading) && !FACE_FILES[glyph.face].bold;
+        glyph.thicken = (typeface.bold || typeface.font == Font::Heading) && !FACE_FILES[glyph.face].bold;
         glyph.slant = typeface.italic && !FACE_FILES[glyph.face].italic;
         const auto nextId = static_cast<uint32_t>(outlineIds.size());
         glyph.id = outlineIds.try_emplace(glyph.index << 8 | glyph.face, nextId).first->second;

@@ -96,7 +96,8 @@ InlineSprite KeyCap(const Cap& cap) {
     const float radius = cap.round ? HEIGHT / 2 : 0.22f;
     InlineSprite sprite{{Box({SIDE_GAP, BOTTOM}, {width, HEIGHT}, radius, CAP_EDGE),
                          Box({SIDE_GAP, BOTTOM + LIP}, {width, HEIGHT - LIP}, radius, cap.color)},
-                        SIDE_GAP + width + TRAILING_GAP, {{SIDE_GAP, BOTTOM}, {SIDE_GAP + width, BOTTOM + HEIGHT}}};
+                        SIDE_GAP + width + TRAILING_GAP,
+                        {{SIDE_GAP, BOTTOM}, {SIDE_GAP + width, BOTTOM + HEIGHT}}};
     for (TextMark mark : label.marks) {
         mark.position.x += SIDE_GAP + (width - label.advance) / 2;
         sprite.marks.push_back(mark);
@@ -107,7 +108,9 @@ InlineSprite KeyCap(const Cap& cap) {
 InlineSprite Mouse(std::string_view name) {
     constexpr float WIDTH = 0.84f, LEFT = SIDE_GAP + 0.08f, MIDDLE = LEFT + WIDTH / 2;
     const bool wheel = name.starts_with("mouse_scroll");
-    InlineSprite sprite{{Box({LEFT, BOTTOM}, {WIDTH, HEIGHT}, 0.38f, CAP)}, LEFT + WIDTH + TRAILING_GAP, {{LEFT, BOTTOM}, {LEFT + WIDTH, BOTTOM + HEIGHT}}};
+    InlineSprite sprite{{Box({LEFT, BOTTOM}, {WIDTH, HEIGHT}, 0.38f, CAP)},
+                        LEFT + WIDTH + TRAILING_GAP,
+                        {{LEFT, BOTTOM}, {LEFT + WIDTH, BOTTOM + HEIGHT}}};
     const auto addButton = [&](float x, bool lit) {
         sprite.marks.push_back(Box({x, 0.34f}, {0.27f, 0.46f}, 0.12f, lit ? LIT : CAP_EDGE));
     };

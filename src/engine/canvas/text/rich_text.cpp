@@ -12,7 +12,7 @@ namespace pimlet {
 namespace {
 
 constexpr size_t MAX_TAG_LENGTH = 96;
-constexpr float MAX_RISE = 0.5f, MAX_CELL_WIDTH = 2, MAX_DISTANCE_EMS = 40;
+constexpr float MAX_RISE = 0.5f, MAX_CELL_WIDTH = 1.2f, MAX_DISTANCE_EMS = 40;
 constexpr std::string_view END_OF_NO_PARSE = "</noparse>";
 
 char32_t Capital(char32_t code) {

@@ -47,7 +47,7 @@ struct RichText {
     };
 
     static constexpr char32_t SPRITE_CODE = 0xFFFC;
-    static constexpr float MIN_SCALE = 0.25f, MAX_SCALE = 2.0f;
+    static constexpr float MIN_SCALE = 0.25f, MAX_SCALE = 1.5f;
 
     static RichText Parse(std::string_view source, const TextStyle& style);
 

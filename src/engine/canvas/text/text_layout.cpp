@@ -8,8 +8,8 @@
 namespace pimlet {
 namespace {
 
-constexpr float TOLERANCE = 1e-3f;       // in ems, so that a text fits the very width that it was measured to need
-constexpr float MAX_INDENT_SHARE = 0.5f; // or an indent could leave room for one letter a line
+constexpr float TOLERANCE = 1e-3f;        // in ems, so that a text fits the very width that it was measured to need
+constexpr float MAX_INDENT_SHARE = 0.25f; // or an indent could leave room for one letter a line
 constexpr float BASELINE_SHARE = 0.25f;
 constexpr float THICKEN_ADVANCE = 0.03f;
 constexpr int SHRINK_STEPS = 6;
@@ -64,7 +64,9 @@ float TextLayout::PenBefore(size_t index, float pen, const Line& line, const Blo
     pen = std::max(pen, std::min(LookAt(index).indent.Resolve(block.size, shareOf), block.width * MAX_INDENT_SHARE));
     // Jumps count on a paragraph's first line only, or a string of them could make a line of every letter.
     const auto& position = m_text.characters[index].position;
-    return position && !line.wrapped ? std::max(pen, position->Resolve(block.size, shareOf)) : pen;
+    if (!position || line.wrapped) return pen;
+    const float furthest = block.width - m_shaped[index].advance * block.size;
+    return std::max(pen, std::min(position->Resolve(block.size, shareOf), furthest));
 }
 
 TextLayout::Line TextLayout::TakeLine(size_t begin, bool wrapped, Block& block) const {
