@@ -82,9 +82,10 @@ bool NetworkManager::StartClient() {
 
 bool NetworkManager::StartHost() {
     const NetAddress anyFreePort{std::string(IN_PROCESS_SCHEME), "localhost", 0};
-    if (!Listen({&anyFreePort, 1})) return false;
-    m_inProcess = true;
-    return StartClient();
+    m_inProcess = m_startingHost = true;
+    const bool started = Listen({&anyFreePort, 1}) && StartClient();
+    m_startingHost = false;
+    return started;
 }
 
 void NetworkManager::StopServer() {

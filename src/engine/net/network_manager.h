@@ -30,8 +30,8 @@ public:
 
     bool IsServerStarted() const { return m_server.IsStarted(); }
     bool IsClientStarted() const { return m_client.IsStarted(); }
-    // From StartHost on, also while its client is still connecting.
-    bool IsHost() const { return IsServerStarted() && m_client.State() != LocalConnectionState::Stopped; }
+    // True already while StartHost starts the server's objects, before there is a client.
+    bool IsHost() const { return IsServerStarted() && (m_startingHost || m_client.State() != LocalConnectionState::Stopped); }
 
     // Which transport the next client uses: the in-process one of an offline game, or that of the connect address.
     void UseInProcessTransport(bool inProcess) { m_inProcess = inProcess; }
@@ -67,6 +67,7 @@ private:
     Ref<SceneObject> m_sceneRoot;
     NetworkSettings m_settings;
     bool m_inProcess = true;
+    bool m_startingHost = false;
     NetTime m_time;
     std::unique_ptr<NetObjectTable> m_objects;
     NetServer m_server{*this};

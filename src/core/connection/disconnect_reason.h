@@ -1,0 +1,17 @@
+// Why a connection ended.
+#pragma once
+
+#include <cstdint>
+
+namespace pimlet {
+
+enum class DisconnectReason : uint8_t {
+    None,              // nothing yet, or the player chose to leave
+    ServerUnreachable, // it ended before the server let the player in
+    ConnectionLost,
+    VersionTooOld, // the detail, if any, is the required version
+    Kicked,        // the detail is the administrator's reason
+    ServerRestarting,
+};
+
+} // namespace pimlet

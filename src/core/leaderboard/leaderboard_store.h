@@ -1,0 +1,46 @@
+// The server's leaderboard entries and the proof of who owns each, kept in the main save file. An entry's id is its
+// index, and no entry is ever removed. Only the tokens' hashes are kept.
+#pragma once
+
+#include "core/messages/leaderboard_data.h"
+
+namespace pimlet {
+
+class LeaderboardStore {
+public:
+    static constexpr std::string_view LEADERBOARD_DATA_KEY = "LEADERBOARD_DATA_SERVER_KEY";
+    static constexpr std::string_view LEADERBOARD_TOKENS_KEY = "LEADERBOARD_TOKENS_SERVER_KEY";
+    static constexpr int MAX_ENTRIES = 32767;
+
+    struct Claim {
+        int16_t id;
+        std::string token;
+    };
+
+    // 32 lower-case hexadecimal digits, from the secure generator.
+    static std::string NewToken();
+
+    void Load();
+    bool HasChangesToSave() const { return m_changesToSave; }
+    // The changes stay marked if the write fails.
+    void Save();
+
+    const std::vector<LeaderboardData>& Entries() const { return m_dataPerLeaderboardId; }
+    bool Has(int id) const { return id >= 0 && id < std::ssize(m_dataPerLeaderboardId); }
+    bool IsFull() const { return Has(MAX_ENTRIES - 1); }
+    bool IsOwnedBy(int id, std::string_view token) const;
+
+    // Nothing when the board is full, or when the stored one could not be read: a new token would then replace the
+    // one that the player holds for it.
+    std::optional<Claim> Add(LeaderboardData entry);
+    // The id must exist.
+    void SetPoints(int id, int16_t points);
+    void SetName(int id, const std::string& name);
+
+private:
+    std::vector<LeaderboardData> m_dataPerLeaderboardId;
+    std::vector<std::string> m_tokensPerLeaderboardId;
+    bool m_changesToSave = false;
+};
+
+} // namespace pimlet

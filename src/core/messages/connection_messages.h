@@ -1,0 +1,50 @@
+// The broadcasts: what client and server tell each other without a networked object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/connection/disconnect_reason.h"
+#include "core/connection/game_version.h"
+
+namespace pimlet {
+
+// Of the echo test, in both directions.
+struct ChatMsg {
+    static constexpr uint8_t BROADCAST_ID = 1;
+
+    std::string Text;
+
+    void Serialize(auto& wire) { wire(Text); }
+};
+
+struct DisconnectNoticeBroadcast {
+    static constexpr uint8_t BROADCAST_ID = 2;
+
+    DisconnectReason Reason = DisconnectReason::None;
+    std::string Detail;
+
+    void Serialize(auto& wire) { wire(Reason, Detail); }
+};
+
+// The form of these two must never change: it is how games of any age learn that they are too old.
+struct VersionRequestBroadcast {
+    static constexpr uint8_t BROADCAST_ID = 3;
+
+    uint8_t Major = 0;
+    uint8_t Minor = 0;
+    uint8_t Patch = 0;
+
+    void Serialize(auto& wire) { wire(Major, Minor, Patch); }
+};
+
+struct VersionResultBroadcast {
+    static constexpr uint8_t BROADCAST_ID = 4;
+
+    VersionStatus Status = VersionStatus::UpToDate;
+    std::string RequiredVersion;
+
+    void Serialize(auto& wire) { wire(Status, RequiredVersion); }
+};
+
+} // namespace pimlet

@@ -1,0 +1,135 @@
+#include "engine/animation/animator.h"
+#include "engine/net/net_fixture.h"
+#include "engine/net/streaming/pose_relay.h"
+#include "engine/net/streaming/pose_timeline.h"
+
+namespace pimlet {
+namespace {
+
+constexpr float SPEED = 5;
+
+struct Poses : testing::Test, NetFixture {
+    // Walks the object along x, and gives the watched copy's speed in every frame.
+    std::vector<float> Walk(SceneObject& walker, const SceneObject& copy, double seconds) {
+        std::vector<float> speeds;
+        for (; seconds > 0; seconds -= TestEngine::FRAME) {
+            const float before = copy.Position().x;
+            walker.SetPosition(walker.Position() + RIGHT * (SPEED * float{TestEngine::FRAME}));
+            engine.Step();
+            speeds.push_back((copy.Position().x - before) / float{TestEngine::FRAME});
+        }
+        return speeds;
+    }
+};
+
+TEST_F(Poses, AWalkLooksEvenOverABadLine) {
+    Listen();
+    const LinkConditions link{.delay = 0.075, .jitter = 0.025, .loss = 0.05};
+    const Peer ann = Join(0, link), bob = Join(0, link);
+    Spawn(&ann);
+    engine.Advance(3);
+    SceneObject &walker = ann.Find(2)->Object(), &copy = bob.Find(2)->Object();
+    Walk(walker, copy, 2);
+    const std::vector<float> speeds = Walk(walker, copy, 5);
+    const auto uneven = std::ranges::count_if(speeds, [](float speed) { return std::abs(speed - SPEED) > SPEED / 2; });
+    EXPECT_LT(uneven, 10) << "of " << speeds.size() << " frames";
+    EXPECT_LT(walker.Position().x - copy.Position().x, SPEED * 0.5);
+}
+
+TEST_F(Poses, APoseASecondStillGlides) {
+    PoseTimeline timeline;
+    timeline.Reset(0, {});
+    float shown = 0;
+    for (int frame = 1; frame < 600; ++frame) {
+        const double now = frame / 60.0;
+        if (frame % 60 == 0) timeline.Add(now - 0.05, {.position = RIGHT * (SPEED * frame / 60)}, false, now);
+        const auto moment = timeline.Advance(now, 1 / 60.0);
+        const float before = std::exchange(shown, Lerp(moment.from.position.x, moment.to.position.x, moment.fraction));
+        if (now < 3) continue;
+        ASSERT_NEAR((shown - before) * 60, SPEED, 0.5) << now;
+    }
+}
+
+TEST_F(Poses, ATeleportJumpsAndAPoseThatIsNotFiniteStaysHome) {
+    Listen();
+    const Peer ann = Join();
+    Probe& bot = Spawn();
+    Settle();
+    const SceneObject& copy = ann.Find(2)->Object();
+    bot.Object().SetPosition({NAN, 0, 0});
+    Settle();
+    EXPECT_EQ(copy.Position(), Vec3{});
+
+    bot.Object().SetPose({100, 0, 0}, FromEuler(30, 40, 50));
+    ASSERT_TRUE(RunUntil([&] { return copy.Position().x != 0; }, 0.3));
+    EXPECT_EQ(copy.Position().x, 100);
+    EXPECT_LT(AngleBetween(copy.Rotation(), FromEuler(30, 40, 50)), 0.5);
+}
+
+TEST_F(Poses, AnAnimatorsParametersFollowItsOwner) {
+    ObjectTemplate::Define(Node::Parse(R"(
+name: Dancer
+components:
+  Probe: {}
+  NetTransform: {}
+  NetAnimator: {}
+  Animator: {controller: {parameters: {Forward: 0, Dance: false, Wave: trigger}, clips: {Still: {}}}})"));
+    Listen();
+    const Peer ann = Join(), bob = Join();
+    Spawn(&ann, {}, "Dancer");
+    Settle();
+    Animator &own = *ann.Find(2)->Object().Get<Animator>(), &copy = *bob.Find(2)->Object().Get<Animator>();
+    int waves = 0;
+    copy.TriggerSet.Connect(nullptr, [&](AnimatorParameterId) { ++waves; });
+    own.SetFloat("Forward", 0.67f);
+    own.SetBool("Dance", true);
+    own.SetTrigger("Wave");
+    engine.Advance(1);
+    EXPECT_NEAR(copy.GetFloat("Forward"), 0.67, 0.02);
+    EXPECT_TRUE(copy.GetBool("Dance"));
+    EXPECT_EQ(waves, 1);
+    EXPECT_TRUE(Join().Find(2)->Object().Get<Animator>()->GetBool("Dance"));
+}
+
+TEST(PoseRelay, NeighboursComeEveryTickTheRestEverySecondAndTheStillNever) {
+    constexpr uint32_t COUNT = 1000, RATE = 30;
+    PoseRelay relay;
+    for (uint32_t id = 0; id < COUNT; ++id) relay.Add({id, 0, {.position = RIGHT * (0.1f * id)}}, id, false);
+    PoseViewer viewer{.clientId = 0, .eye = 0};
+
+    std::vector<int> received(COUNT);
+    size_t bytes = 0, rests = 0;
+    int tick = 0;
+    const auto runOneSecond = [&](bool moving) {
+        std::ranges::fill(received, 0);
+        bytes = 0;
+        for (const int end = tick + RATE; tick < end; ++tick) {
+            const double now = double{1} * tick / RATE;
+            for (uint32_t id = 0; moving && id < COUNT; ++id) {
+                relay.Update(id, {.position = {0.1f * id, 0, 1 + 0.1f * tick}}, ToStamp(now), now);
+            }
+            relay.BeginTick(now, RATE, [&](ByteSpan) { ++rests; });
+            relay.Fill(viewer, 1197, [&](ByteSpan message) {
+                EXPECT_LE(message.size(), 1197u);
+                bytes += message.size();
+                WireReader wire(message.subspan(1));
+                for (const PoseStamp stamp = ReadMessageStamp(wire); !wire.AtEnd();) {
+                    ++received[PoseEntry::Read(wire, stamp).objectId];
+                }
+            });
+        }
+    };
+
+    runOneSecond(true);
+    EXPECT_EQ(received[0], 0) << "its own";
+    for (uint32_t id = 1; id < COUNT; ++id) ASSERT_GE(received[id], id <= PoseRelay::NEAREST_COUNT ? RATE : 1) << id;
+    EXPECT_LT(bytes, 33'000u);
+
+    runOneSecond(false);
+    EXPECT_EQ(rests, COUNT);
+    runOneSecond(false);
+    EXPECT_EQ(bytes, 0u);
+}
+
+} // namespace
+} // namespace pimlet
