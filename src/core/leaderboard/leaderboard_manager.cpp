@@ -1,0 +1,139 @@
+#include "core/leaderboard/leaderboard_manager.h"
+
+#include "avatar/networked_pimlet.h"
+#include "engine/content/fields.h"
+#include "engine/net/network_manager.h"
+
+namespace pimlet {
+namespace {
+
+constexpr float ASK_SYNC_DELAY = 1;
+
+Ref<LeaderboardManager> s_instance;
+
+void SortByPoints(std::vector<LeaderboardManager::CompleteLeaderboardData>& rows) {
+    std::ranges::stable_sort(rows, std::greater{}, [](const auto& row) { return row.Data.AchievementPoints; });
+}
+
+} // namespace
+
+LeaderboardManager* LeaderboardManager::Instance() { return s_instance.Get(); }
+
+void LeaderboardManager::Describe(Fields& fields) { fields("saveDelay", m_saveDelay); }
+
+void LeaderboardManager::OnCreate() { s_instance = this; }
+
+void LeaderboardManager::OnStartServer() {
+    m_store.Load();
+    m_elapsedTime = 0;
+    Network().Server().OnRemoteConnectionState.Connect(this, [this](Connection& client, RemoteConnectionState state) {
+        if (state == RemoteConnectionState::Stopped) m_syncedConnections.erase(client.ClientId());
+    });
+}
+
+// Quitting stops the server too.
+void LeaderboardManager::OnStopServer() {
+    Network().Server().OnRemoteConnectionState.Disconnect(this);
+    m_syncedConnections.clear();
+    SaveNow();
+}
+
+void LeaderboardManager::OnUpdate() {
+    if (!m_store.HasChangesToSave()) return;
+    m_elapsedTime += Clock::DeltaTime();
+    if (m_elapsedTime > m_saveDelay) SaveNow();
+}
+
+void LeaderboardManager::SaveNow() {
+    m_store.Save();
+    m_elapsedTime = 0;
+}
+
+bool LeaderboardManager::IsEntryOwnedBy(int16_t leaderboardId, std::string_view token) const {
+    return RequireServer() && m_store.IsOwnedBy(leaderboardId, token);
+}
+
+void LeaderboardManager::TrySetPointsForPlayer_Server(NetworkedPimlet& pimlet) {
+    if (!RequireServer() || pimlet.AchievementPoints() < LEADERBOARD_MIN_POINTS) return;
+    const int16_t id = pimlet.LeaderboardId();
+    if (id < 0) {
+        AddEntryFor(pimlet);
+    } else if (m_store.Has(id)) {
+        m_store.SetPoints(id, pimlet.AchievementPoints());
+    } else {
+        Log::Error("TrySetPointsForPlayer: Invalid leaderboard id {} for user {}. Abort.", id, pimlet.UserName());
+    }
+}
+
+void LeaderboardManager::AddEntryFor(NetworkedPimlet& pimlet) {
+    if (m_store.IsFull()) {
+        Log::Error("TrySetPointsForPlayer: leaderboard is full ({} entries), no entry for {}.",
+                   LeaderboardStore::MAX_ENTRIES, pimlet.UserName());
+    }
+    const auto claim = m_store.Add({pimlet.UserName(), pimlet.AchievementPoints()});
+    if (!claim) return;
+    pimlet.SetLeaderboardId(claim->id);
+    pimlet.SendLeaderboardToken_Server(claim->token);
+    SaveNow();
+}
+
+void LeaderboardManager::TryUpdateLeaderboardUsername(int16_t leaderboardId, const std::string& userName) {
+    if (!m_store.Has(leaderboardId)) return;
+    OnOwnerNameChanged_Server(leaderboardId, userName);
+    m_store.SetName(leaderboardId, userName);
+}
+
+void LeaderboardManager::OnAskSync(Connection& sender) {
+    if (!m_syncedConnections.insert(sender.ClientId()).second) return;
+    RpcClient_AnswerSync(sender, LeaderboardDataList(m_store.Entries().begin(), m_store.Entries().end()));
+}
+
+void LeaderboardManager::OnStartClient() { StartRoutine(AskSyncSoon()); }
+
+void LeaderboardManager::OnStopClient() {
+    StopAllRoutines();
+    m_initClient = false;
+    m_clientCopy.clear();
+}
+
+Routine LeaderboardManager::AskSyncSoon() {
+    co_await Seconds(ASK_SYNC_DELAY);
+    RpcServer_AskSync();
+}
+
+void LeaderboardManager::OnAnswerSync(LeaderboardDataList entries) {
+    m_initClient = true;
+    m_clientCopy.clear();
+    for (auto& entry : entries) m_clientCopy.push_back(std::move(entry).value_or(LeaderboardData{}));
+    OnListReceived();
+}
+
+void LeaderboardManager::TrySetPointsForPlayer_Client(const NetworkedPimlet& pimlet) {
+    if (!RequireClient() || !m_initClient) return;
+    if (pimlet.LeaderboardId() < 0 || pimlet.AchievementPoints() < LEADERBOARD_MIN_POINTS) return;
+    const auto id = static_cast<size_t>(pimlet.LeaderboardId());
+    if (id >= m_clientCopy.size()) m_clientCopy.resize(id + 1);
+    m_clientCopy[id] = {pimlet.UserName(), pimlet.AchievementPoints()};
+}
+
+void LeaderboardManager::GetConnectedOnlyLeaderboard(std::vector<CompleteLeaderboardData>& rows) const {
+    if (!RequireClient()) return;
+    rows.clear();
+    for (const NetworkedPimlet* pimlet : NetworkedPimlet::All()) {
+        rows.push_back({{pimlet->UserName(), pimlet->AchievementPoints()}, true});
+    }
+    SortByPoints(rows);
+}
+
+void LeaderboardManager::GetAllTimeLeaderboard(std::vector<CompleteLeaderboardData>& rows) const {
+    if (!RequireClient()) return;
+    rows.clear();
+    for (const LeaderboardData& entry : m_clientCopy) rows.push_back({entry});
+    for (const NetworkedPimlet* pimlet : NetworkedPimlet::All()) {
+        const int16_t id = pimlet->LeaderboardId();
+        if (id >= 0 && id < std::ssize(rows)) rows[id].Connected = true;
+    }
+    SortByPoints(rows);
+}
+
+} // namespace pimlet

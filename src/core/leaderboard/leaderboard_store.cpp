@@ -1,0 +1,72 @@
+#include "core/leaderboard/leaderboard_store.h"
+
+#include "core/saves/save_utils.h"
+#include "engine/base/crypto.h"
+#include "engine/base/log.h"
+
+namespace pimlet {
+namespace {
+
+constexpr size_t TOKEN_BYTES = 16;
+
+std::string HashOf(std::string_view token) { return ToHex(Sha256(token)); }
+
+// An empty list stands in for one that is absent or cannot be read.
+template <class T>
+std::vector<T> LoadList(std::string_view key, bool& failed) {
+    if (!SaveUtils::KeyExists(key)) return {};
+    auto list = SaveUtils::File().TryLoad<std::vector<T>>(key);
+    failed |= !list;
+    return std::move(list).value_or(std::vector<T>{});
+}
+
+} // namespace
+
+std::string LeaderboardStore::NewToken() { return ToHex(SecureRandomBytes(TOKEN_BYTES)); }
+
+void LeaderboardStore::Load() {
+    bool failed = false;
+    m_dataPerLeaderboardId = LoadList<LeaderboardData>(LEADERBOARD_DATA_KEY, failed);
+    m_tokensPerLeaderboardId = LoadList<std::string>(LEADERBOARD_TOKENS_KEY, failed);
+    m_changesToSave = false;
+    if (failed && !SaveUtils::ReadFailed()) {
+        Log::Error("[Leaderboard] The stored leaderboard is damaged. The save file is kept as {}",
+                   SaveUtils::File().CopyAside(".corrupt-"));
+    }
+
+    // An entry whose token is lost gets one that nobody holds.
+    std::vector<std::string>& tokens = m_tokensPerLeaderboardId;
+    while (tokens.size() < m_dataPerLeaderboardId.size()) tokens.push_back(HashOf(NewToken()));
+    tokens.resize(m_dataPerLeaderboardId.size());
+}
+
+void LeaderboardStore::Save() {
+    if (!m_changesToSave) return;
+    // Tokens first: after a crash between the two, a token too many is dropped, but one too few would orphan an entry.
+    SaveFile& file = SaveUtils::File();
+    m_changesToSave = !file.Save(LEADERBOARD_TOKENS_KEY, m_tokensPerLeaderboardId) ||
+                      !file.Save(LEADERBOARD_DATA_KEY, m_dataPerLeaderboardId);
+}
+
+bool LeaderboardStore::IsOwnedBy(int id, std::string_view token) const {
+    return Has(id) && !token.empty() && SecretsEqual(m_tokensPerLeaderboardId[id], HashOf(token));
+}
+
+std::optional<LeaderboardStore::Claim> LeaderboardStore::Add(LeaderboardData entry) {
+    if (IsFull() || SaveUtils::ReadFailed()) return std::nullopt;
+    Claim claim{static_cast<int16_t>(m_dataPerLeaderboardId.size()), NewToken()};
+    m_dataPerLeaderboardId.push_back(std::move(entry));
+    m_tokensPerLeaderboardId.push_back(HashOf(claim.token));
+    m_changesToSave = true;
+    return claim;
+}
+
+void LeaderboardStore::SetPoints(int id, int16_t points) {
+    m_changesToSave |= std::exchange(m_dataPerLeaderboardId[id].AchievementPoints, points) != points;
+}
+
+void LeaderboardStore::SetName(int id, const std::string& name) {
+    m_changesToSave |= std::exchange(m_dataPerLeaderboardId[id].Name, name) != name;
+}
+
+} // namespace pimlet
