@@ -7,6 +7,7 @@
 #include "engine/audio/install.h"
 #include "engine/canvas/install.h"
 #include "engine/input/install.h"
+#include "engine/net/install.h"
 #include "engine/physics/install.h"
 #include "engine/render/install.h"
 #include "transport/adapter/install.h"
@@ -20,6 +21,7 @@ std::vector<Installer> GameInstallers() {
         InstallInput,
         InstallPhysics,
         InstallAnimation,
+        InstallNet,
         InstallAudio,
         InstallRender,
         InstallCanvas,

@@ -1,7 +1,14 @@
 #include "core/install.h"
 
+#include "core/connection/check_game_version.h"
+#include "core/connection/client_connection_monitor.h"
+#include "core/connection/dedicated_server_starter.h"
+#include "core/connection/game_version_authenticator.h"
+#include "core/connection/network_auto_enabler.h"
+#include "core/connection/sync_tick_rate.h"
 #include "core/game_loader.h"
 #include "core/game_manager.h"
+#include "core/leaderboard/leaderboard_manager.h"
 #include "core/mobile_manager.h"
 #include "core/presence/rich_presence_manager.h"
 #include "core/progress_manager.h"
@@ -16,6 +23,7 @@ namespace pimlet {
 void InstallCore(Setup& setup) {
     setup.Components<GameLoader, GameManager, MobileManager, ProgressManager>();
     setup.Components<RichPresenceManager>();
+    setup.Components<GameVersionAuthenticator, DedicatedServerStarter, SyncTickRate, NetworkAutoEnabler>();
 
     setup.At(StartupPhase::Earliest, &SaveFile::InitStatic);
     setup.At(StartupPhase::Earliest, &SaveLock::Init);

@@ -6,7 +6,8 @@
 
 namespace pimlet {
 
-void DedicatedServerStarter::OnStart() {
+void DedicatedServerStarter::OnUpdate() {
+    SetEnabled(false);
     auto* network = Object().Get<NetworkManager>();
     if (!network || !LaunchOptions::Current().server) return;
     if (!network->StartServer()) return Application::Quit(EXIT_FAILURE);

@@ -7,9 +7,8 @@ namespace pimlet {
 
 class DedicatedServerStarter : public Component {
 private:
-    void OnStart() override;
-    // Last, so that every other component has started before it hears of the server.
-    int StepOrder() const override { return 10'000; }
+    // Its first per-frame step, by when every other component has started.
+    void OnUpdate() override;
 };
 
 } // namespace pimlet
