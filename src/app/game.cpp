@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/net/network_settings.h"
 
 namespace pimlet {
 namespace {
@@ -20,10 +21,18 @@ Application::Settings SettingsFor(const LaunchOptions& options) {
             .mobile = options.mobile && !options.server};
 }
 
+NetworkSettings NetworkSettingsFor(const LaunchOptions& options) {
+    NetworkSettings settings{.connect = NetAddress::Parse(options.connect),
+                             .tickRate = static_cast<uint16_t>(options.tickRate)};
+    for (const std::string& address : options.listen) settings.listen.push_back(NetAddress::Parse(address).value());
+    return settings;
+}
+
 std::vector<Installer> InstallersFor(const LaunchOptions& options, const std::vector<Installer>& extras) {
     std::vector<Installer> installers = GameInstallers();
     installers.insert(installers.begin(), [options](Setup&) {
         LaunchOptions::Current() = options;
+        NetworkSettings::Get() = NetworkSettingsFor(options);
         if (options.server) Application::SetTargetFrameRate(options.tickRate);
     });
     installers.insert(installers.end(), extras.begin(), extras.end());

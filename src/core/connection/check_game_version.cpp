@@ -9,7 +9,9 @@
 
 namespace pimlet {
 
-void CheckGameVersion::ShowUpdateWarning() { UIChatLog::Post(L10n::Get(L10n::UI, "chat.update_game")); }
+void CheckGameVersion::ShowUpdateWarning() {
+    UIChatLog::Post(L10n::Get(L10n::UI, "chat.update_game"));
+}
 
 void CheckGameVersion::OnStartServer() {
     m_authenticator = dynamic_cast<GameVersionAuthenticator*>(Network().Server().GetAuthenticator());
@@ -23,7 +25,8 @@ void CheckGameVersion::OnStartServer() {
 
 void CheckGameVersion::Judge(Connection& sender, uint8_t major, uint8_t minor, uint8_t patch) {
     const GameVersion version{major, minor, patch};
-    CheckVersionAnswer_ClientRpc(sender, m_authenticator ? m_authenticator->Evaluate(version) : VersionStatus::UpToDate);
+    CheckVersionAnswer_ClientRpc(sender,
+                                 m_authenticator ? m_authenticator->Evaluate(version) : VersionStatus::UpToDate);
 }
 
 void CheckGameVersion::OnStartClient() {

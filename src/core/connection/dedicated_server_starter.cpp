@@ -15,7 +15,8 @@ void DedicatedServerStarter::OnUpdate() {
     std::vector<NetAddress> addresses = network->Settings().listen;
     for (size_t i = 0; i < addresses.size(); ++i) {
         addresses[i].port = network->Server().Port(i);
-        Log::Info("[Network] Listening on {} at {} ticks a second", addresses[i].ToString(), network->Time().TickRate());
+        Log::Info("[Network] Listening on {} at {} ticks a second", addresses[i].ToString(),
+                  network->Time().TickRate());
     }
 }
 

@@ -15,7 +15,9 @@ ProcessWide<Record> s_record;
 
 } // namespace
 
-void DisconnectInfo::BeginAttempt() { *s_record = {}; }
+void DisconnectInfo::BeginAttempt() {
+    *s_record = {};
+}
 
 void DisconnectInfo::SetPending(DisconnectReason reason, std::string detail) {
     if (reason != DisconnectReason::None) s_record->pending = {reason, std::move(detail)};
@@ -30,14 +32,24 @@ void DisconnectInfo::Resolve(DisconnectReason reason, std::string detail) {
     s_record->pending = {};
 }
 
-void DisconnectInfo::MarkUserRequested() { s_record->userRequested = true; }
+void DisconnectInfo::MarkUserRequested() {
+    s_record->userRequested = true;
+}
 
-bool DisconnectInfo::UserRequested() { return s_record->userRequested; }
+bool DisconnectInfo::UserRequested() {
+    return s_record->userRequested;
+}
 
-DisconnectInfo::Outcome DisconnectInfo::Pending() { return s_record->pending; }
+DisconnectInfo::Outcome DisconnectInfo::Pending() {
+    return s_record->pending;
+}
 
-DisconnectInfo::Outcome DisconnectInfo::Last() { return s_record->last; }
+DisconnectInfo::Outcome DisconnectInfo::Last() {
+    return s_record->last;
+}
 
-DisconnectInfo::Outcome DisconnectInfo::Peek() { return Last().reason != DisconnectReason::None ? Last() : Pending(); }
+DisconnectInfo::Outcome DisconnectInfo::Peek() {
+    return Last().reason != DisconnectReason::None ? Last() : Pending();
+}
 
 } // namespace pimlet

@@ -10,11 +10,15 @@
 namespace pimlet {
 namespace {
 
-std::optional<uint8_t> ParsePart(const std::string& part) { return ParseNumber<uint8_t>(Trim(part)); }
+std::optional<uint8_t> ParsePart(const std::string& part) {
+    return ParseNumber<uint8_t>(Trim(part));
+}
 
 } // namespace
 
-GameVersion GameVersion::Current() { return Parse(Application::Version()); }
+GameVersion GameVersion::Current() {
+    return Parse(Application::Version());
+}
 
 GameVersion GameVersion::Parse(std::string_view text) {
     std::vector<std::string> parts = Split(text.substr(0, text.find_first_of(SUFFIX_SEPARATORS)), '.');
@@ -29,6 +33,8 @@ bool GameVersion::IsStrict(std::string_view text) {
            std::ranges::all_of(parts, [](const std::string& part) { return ParsePart(part).has_value(); });
 }
 
-std::string GameVersion::ToString() const { return fmt::format("{}.{}.{}", Major, Minor, Patch); }
+std::string GameVersion::ToString() const {
+    return fmt::format("{}.{}.{}", Major, Minor, Patch);
+}
 
 } // namespace pimlet

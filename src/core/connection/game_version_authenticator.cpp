@@ -18,9 +18,13 @@ GameVersionAuthenticator* GameVersionAuthenticator::Find() {
     return network ? dynamic_cast<GameVersionAuthenticator*>(network->Server().GetAuthenticator()) : nullptr;
 }
 
-bool GameVersionAuthenticator::ClientAnswered() { return s_clientAnswer->has_value(); }
+bool GameVersionAuthenticator::ClientAnswered() {
+    return s_clientAnswer->has_value();
+}
 
-VersionStatus GameVersionAuthenticator::ClientStatus() { return s_clientAnswer->value_or(VersionStatus::UpToDate); }
+VersionStatus GameVersionAuthenticator::ClientStatus() {
+    return s_clientAnswer->value_or(VersionStatus::UpToDate);
+}
 
 void GameVersionAuthenticator::Describe(Fields& fields) {
     fields("minVersion", m_minVersionStr)("minVersionWarning", m_minVersionWarningStr);

@@ -4,7 +4,9 @@
 
 namespace pimlet {
 
-void SyncTickRate::Answer(Connection& sender) { AnswerTickRate_ClientRpc(sender, Network().Time().TickRate()); }
+void SyncTickRate::Answer(Connection& sender) {
+    AnswerTickRate_ClientRpc(sender, Network().Time().TickRate());
+}
 
 void SyncTickRate::Adopt(uint16_t serverTickRate) {
     NetTime& time = Network().Time();

@@ -17,11 +17,17 @@ void SortByPoints(std::vector<LeaderboardManager::CompleteLeaderboardData>& rows
 
 } // namespace
 
-LeaderboardManager* LeaderboardManager::Instance() { return s_instance.Get(); }
+LeaderboardManager* LeaderboardManager::Instance() {
+    return s_instance.Get();
+}
 
-void LeaderboardManager::Describe(Fields& fields) { fields("saveDelay", m_saveDelay); }
+void LeaderboardManager::Describe(Fields& fields) {
+    fields("saveDelay", m_saveDelay);
+}
 
-void LeaderboardManager::OnCreate() { s_instance = this; }
+void LeaderboardManager::OnCreate() {
+    s_instance = this;
+}
 
 void LeaderboardManager::OnStartServer() {
     m_store.Load();
@@ -88,7 +94,9 @@ void LeaderboardManager::OnAskSync(Connection& sender) {
     RpcClient_AnswerSync(sender, LeaderboardDataList(m_store.Entries().begin(), m_store.Entries().end()));
 }
 
-void LeaderboardManager::OnStartClient() { StartRoutine(AskSyncSoon()); }
+void LeaderboardManager::OnStartClient() {
+    StartRoutine(AskSyncSoon());
+}
 
 void LeaderboardManager::OnStopClient() {
     StopAllRoutines();

@@ -9,7 +9,9 @@ namespace {
 
 constexpr size_t TOKEN_BYTES = 16;
 
-std::string HashOf(std::string_view token) { return ToHex(Sha256(token)); }
+std::string HashOf(std::string_view token) {
+    return ToHex(Sha256(token));
+}
 
 // An empty list stands in for one that is absent or cannot be read.
 template <class T>
@@ -22,7 +24,9 @@ std::vector<T> LoadList(std::string_view key, bool& failed) {
 
 } // namespace
 
-std::string LeaderboardStore::NewToken() { return ToHex(SecureRandomBytes(TOKEN_BYTES)); }
+std::string LeaderboardStore::NewToken() {
+    return ToHex(SecureRandomBytes(TOKEN_BYTES));
+}
 
 void LeaderboardStore::Load() {
     bool failed = false;

@@ -31,7 +31,9 @@ public:
     bool IsServerStarted() const { return m_server.IsStarted(); }
     bool IsClientStarted() const { return m_client.IsStarted(); }
     // True already while StartHost starts the server's objects, before there is a client.
-    bool IsHost() const { return IsServerStarted() && (m_startingHost || m_client.State() != LocalConnectionState::Stopped); }
+    bool IsHost() const {
+        return IsServerStarted() && (m_startingHost || m_client.State() != LocalConnectionState::Stopped);
+    }
 
     // Which transport the next client uses: the in-process one of an offline game, or that of the connect address.
     void UseInProcessTransport(bool inProcess) { m_inProcess = inProcess; }

@@ -195,9 +195,9 @@ TEST_F(Connections, ForgedAndRandomMessagesChangeNothing) {
         mallory->Client().Queue(Channel::Reliable,
                                 StartMessage(MessageKind::Call)(object, component, call, arguments...).Bytes());
     };
-    forge(2, 0, 1, 99);                // for the owner only
-    forge(2, 0, 3, std::string("x"));  // for clients only
-    forge(2, 0, 0, 1'000'000);         // a text that is not there
+    forge(2, 0, 1, 99);               // for the owner only
+    forge(2, 0, 3, std::string("x")); // for clients only
+    forge(2, 0, 0, 1'000'000);        // a text that is not there
     forge(2, 9, 0, std::string("x"));
     forge(2, 0, 99, std::string("x"));
     forge(77, 0, 0, std::string("x"));
