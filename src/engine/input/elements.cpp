@@ -61,6 +61,7 @@ private:
         AddRun(Key::F1, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"});
         AddRun(Key::Insert, {"Insert", "Home", "Page Up", "Delete", "End", "Page Down", "Right Arrow", "Left Arrow",
                              "Down Arrow", "Up Arrow"});
+        AddRun(Key::KeypadDivide, {"Keypad Divide", "Keypad Multiply", "Keypad Minus", "Keypad Plus"});
         AddRun(Key::KeypadEnter, {"Keypad Enter", "Keypad 1", "Keypad 2", "Keypad 3", "Keypad 4", "Keypad 5",
                                   "Keypad 6", "Keypad 7", "Keypad 8", "Keypad 9", "Keypad 0"});
         AddRun(Key::LeftControl, {"Left Control", "Left Shift", "Left Alt", "Left Command", "Right Control",

@@ -19,7 +19,8 @@ enum class Key : uint8_t {
     Semicolon = 51, Quote, Backquote, Comma, Period, Slash, CapsLock,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Insert = 73, Home, PageUp, Delete, End, PageDown, Right, Left, Down, Up,
-    KeypadEnter = 88, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, Keypad0,
+    KeypadDivide = 84, KeypadMultiply, KeypadMinus, KeypadPlus,
+    KeypadEnter, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, Keypad0,
     LeftControl = 224, LeftShift, LeftAlt, LeftCommand, RightControl, RightShift, RightAlt, RightCommand,
 };
 
@@ -67,5 +68,10 @@ private:
 
 // The key that carries a letter from a to z, in either case; None for anything else.
 Key LetterKey(char letter);
+
+// The key of the keypad that carries a digit from 0 to 9.
+constexpr Key KeypadKey(int digit) {
+    return digit == 0 ? Key::Keypad0 : static_cast<Key>(static_cast<int>(Key::Keypad1) + digit - 1);
+}
 
 } // namespace pimlet

@@ -1,0 +1,124 @@
+#include "chat/bots/pimlet_bot_manager.h"
+
+#include "avatar/networked_pimlet.h"
+#include "avatar/pimlet_spawner.h"
+#include "chat/bots/dance_spots.h"
+#include "chat/bots/pimlet_bot.h"
+#include "core/catalogues/pimlet_skin_database.h"
+#include "engine/base/process_wide.h"
+#include "engine/base/random.h"
+#include "engine/net/net_server.h"
+#include "engine/net/network_manager.h"
+
+namespace pimlet {
+namespace {
+
+constexpr int BOTS_PER_FRAME = 5;
+constexpr float DANCE_START_DELAY = 1.5f;
+constexpr float SPAWN_RADIUS = 3, WANDER_RADIUS = 12;
+
+ProcessWide<Ref<PimletBotManager>> s_instance;
+
+bool CanSpawn() {
+    return PimletSpawner::Instance() && PimletSpawner::Instance()->IsServer();
+}
+
+// Never empty.
+std::vector<Vec3> SpawnPositions() {
+    const PimletSpawner& spawner = *PimletSpawner::Instance();
+    std::vector<Vec3> positions;
+    for (const auto& point : spawner.Spawns()) positions.push_back(point->Position());
+    if (positions.empty()) positions.push_back(spawner.Object().Position());
+    return positions;
+}
+
+Vec3 GetSpawnCenter() {
+    const std::vector<Vec3> positions = SpawnPositions();
+    Vec3 sum;
+    for (Vec3 position : positions) sum += position;
+    return sum / static_cast<float>(positions.size());
+}
+
+} // namespace
+
+PimletBotManager& PimletBotManager::Instance() {
+    if (!*s_instance) *s_instance = &SceneObject::Create("PimletBotManager").Add<PimletBotManager>();
+    return **s_instance;
+}
+
+int PimletBotManager::BotCount() {
+    std::erase_if(m_bots, [](const Ref<NetworkedPimlet>& bot) { return !bot || !bot->IsSpawned(); });
+    return static_cast<int>(m_bots.size());
+}
+
+std::optional<int> PimletBotManager::SetBotCount(int count, float emoteSpammerRatio, std::optional<Vec3> center,
+                                                 bool dance, Quat facing) {
+    if (!CanSpawn()) return std::nullopt;
+    m_setCountCo.Stop();
+    while ((dance || m_dance) && BotCount() > 0) DespawnNewest();
+
+    m_customCenter = center;
+    m_emoteSpammerRatio = Clamp01(emoteSpammerRatio);
+    m_dance = dance;
+    m_danceFacing = facing;
+    int target = std::max(0, count);
+    if (dance) {
+        m_danceSpots = BuildDanceSpots(center.value_or(GetSpawnCenter()), facing, target);
+        target = static_cast<int>(m_danceSpots.size());
+    }
+    m_setCountCo = StartRoutine(MoveCountTowards(target));
+    return target;
+}
+
+Routine PimletBotManager::MoveCountTowards(int target) {
+    while (BotCount() != target && CanSpawn()) {
+        for (int i = 0; i < BOTS_PER_FRAME && BotCount() < target; ++i) m_dance ? SpawnDancer() : SpawnWanderer();
+        for (int i = 0; i < BOTS_PER_FRAME && BotCount() > target; ++i) DespawnNewest();
+        co_await NextFrame();
+    }
+    if (!m_dance) co_return;
+
+    // Time for all to land and reach the clients, so that they start on the same beat.
+    co_await Seconds(DANCE_START_DELAY);
+    for (const Ref<NetworkedPimlet>& bot : m_bots) {
+        if (PimletBot* brain = bot ? bot->Object().Get<PimletBot>() : nullptr) brain->StartSyncedDance();
+    }
+}
+
+void PimletBotManager::SpawnWanderer() {
+    Random& random = Random::Shared();
+    const std::vector<Vec3> positions = SpawnPositions();
+    const Vec2 offset = random.InsideUnitCircle() * SPAWN_RADIUS;
+    const Vec3 position = m_customCenter.value_or(random.Pick(positions)) + Vec3(offset.x, 0, offset.y);
+
+    NetworkedPimlet* bot =
+        Spawn(fmt::format("Bot {}", m_botCounter + 1), position, FromYaw(random.Range(0.0f, 360.0f)));
+    if (!bot) return;
+    const auto role = random.Chance(m_emoteSpammerRatio) ? PimletBot::Role::EmoteSpammer : PimletBot::Role::Wanderer;
+    bot->Object().Add<PimletBot>().Init(m_customCenter.value_or(GetSpawnCenter()), WANDER_RADIUS, role);
+}
+
+void PimletBotManager::SpawnDancer() {
+    const Vec3 spot = m_danceSpots[m_bots.size()];
+    // A blank name leaves the formation free of name tags.
+    if (NetworkedPimlet* bot = Spawn(" ", spot, m_danceFacing)) {
+        bot->Object().Add<PimletBot>().Init(spot, 0, PimletBot::Role::Dancer);
+    }
+}
+
+NetworkedPimlet* PimletBotManager::Spawn(const std::string& name, Vec3 position, Quat rotation) {
+    ++m_botCounter;
+    const PimletSkinData* skin = PimletSpawner::SkinDatabase()->GetRandomSkin();
+    if (!skin) return nullptr;
+    NetworkedPimlet* bot = PimletSpawner::Instance()->SpawnBot_Server(*skin, name, position, rotation);
+    if (bot) m_bots.push_back(bot);
+    return bot;
+}
+
+void PimletBotManager::DespawnNewest() {
+    NetworkedPimlet& bot = *m_bots.back();
+    m_bots.pop_back();
+    bot.Network().Server().Despawn(bot.Object());
+}
+
+} // namespace pimlet

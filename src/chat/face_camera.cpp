@@ -1,0 +1,53 @@
+#include "chat/face_camera.h"
+
+#include "engine/animation/animator.h"
+#include "engine/content/fields.h"
+#include "engine/render/camera.h"
+
+namespace pimlet {
+namespace {
+
+constexpr float CATCH_UP_DONE_DISTANCE = 0.02f;
+
+} // namespace
+
+void FaceCamera::Describe(Fields& fields) {
+    fields("worldOffset", m_worldOffset)("smoothTime", m_smoothTime)("catchUpDistance", m_catchUpDistance);
+    fields("catchUpSmoothTime", m_catchUpSmoothTime)("catchUpMaxDuration", m_catchUpMaxDuration);
+}
+
+void FaceCamera::OnCreate() {
+    if (const Animator* animator = Object().GetInParents<Animator>()) m_root = &animator->Object();
+}
+
+void FaceCamera::OnLateUpdate() {
+    const SceneObject* head = Object().Parent();
+    if (!head) return;
+    const Vec3 position = m_root && m_smoothTime > 0 ? SmoothHeadPosition(head->Position()) : head->Position();
+    m_snapNextUpdate = false;
+
+    const Camera* camera = Camera::Main();
+    Object().SetPose(position + m_worldOffset + UP * ExtraHeight, (camera ? camera->Object() : Object()).Rotation());
+}
+
+Vec3 FaceCamera::SmoothHeadPosition(Vec3 head) {
+    const Vec3 target = m_root->ToLocalDirection(head - m_root->Position());
+    Vec3& offset = m_smoothedLocalHeadOffset;
+    if (m_snapNextUpdate) {
+        offset = target;
+        m_smoothVelocity = {};
+    } else {
+        const float smoothTime = SmoothTimeFor(DistanceSq(offset, target));
+        offset = SmoothDamp(offset, target, m_smoothVelocity, smoothTime, Clock::DeltaTime());
+    }
+    return m_root->Position() + m_root->ToWorldDirection(offset);
+}
+
+// A long way to go is a change of pose, such as crouching, and is followed quickly.
+float FaceCamera::SmoothTimeFor(float distanceSq) {
+    if (distanceSq > m_catchUpDistance * m_catchUpDistance) m_catchUpEndTime = Clock::Time() + m_catchUpMaxDuration;
+    if (distanceSq < CATCH_UP_DONE_DISTANCE * CATCH_UP_DONE_DISTANCE) m_catchUpEndTime = Clock::Time();
+    return Clock::Time() < m_catchUpEndTime ? std::min(m_catchUpSmoothTime, m_smoothTime) : m_smoothTime;
+}
+
+} // namespace pimlet
