@@ -69,6 +69,7 @@ public:
     void SetChatBubbleText(std::string text, float duration);
     void PlayEmote(int listIndex);
     void Unstuck_Client();
+    void ApplyNameVisibility();
     void PlayTeleportDepartureFx() { m_effects.PlayTeleportDeparture(); }
     void PlayTeleportArrivalFx(Vec3 position) { m_effects.PlayTeleportArrival(position); }
 
@@ -79,6 +80,8 @@ public:
     void AddMiniGamePoints(int16_t points) { m_progress.AddMiniGamePoints(points); }
     void SetDoubleJumpSuspended(bool suspended) { m_progress.SetDoubleJumpSuspended(suspended); }
     float PlayTimeSeconds() const { return m_progress.PlayTimeSeconds(); }
+    void SetPropDisguiseBlocked(bool blocked);
+    void NotifyActivity();
     Signal<AchievementId> OnAchievementUnlocked;
 
     // On a client, whenever CurrentRank changes.

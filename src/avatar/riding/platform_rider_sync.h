@@ -3,7 +3,7 @@
 #pragma once
 
 #include "avatar/riding/rider_displays.h"
-#include "core/network/capsule_pose.h"
+#include "core/messages/avatar_messages.h"
 #include "engine/net/net_component.h"
 
 namespace pimlet {

@@ -32,8 +32,6 @@ public:
     static void SetOwnedDoubleJumpSuspended(bool suspended, bool allowPropDisguise = false);
     static bool IsOwnedInsideVolume(const Collider* volume);
 
-    // The local avatar, or null.
-    static NetworkedPimlet* Owned();
     // The local avatar if the collider is its own, or null.
     static NetworkedPimlet* OwnedBehind(const Collider& collider);
 };

@@ -45,17 +45,10 @@ public:
     SceneObject* PromptAnchor() const override { return m_promptAnchor ? m_promptAnchor.Get() : &Object(); }
 
 private:
-    struct ReadyCheck {
-        std::function<bool()> isReady;
-        float timeout = 0;
-        std::function<void()> onTimeout;
-    };
-
     void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
 
     SceneObject* Destination() const;
-    void Enter(NetworkedPimlet& pimlet, SceneObject& destination, const ReadyCheck& ready);
     void PlayEffects();
     void SetFlash(float intensity);
 

@@ -1,0 +1,34 @@
+#include "avatar/world/triggers/teleport_triggers.h"
+
+#include "avatar/networked_pimlet.h"
+#include "avatar/teleport/pimlet_utils.h"
+#include "avatar/teleport/unstuck_service.h"
+#include "engine/content/fields.h"
+
+namespace pimlet {
+
+void TeleportTrigger::Describe(Fields& fields) {
+    fields("destination", m_destination);
+}
+
+void TeleportTrigger::OnAvatarEnter(NetworkedPimlet& pimlet) {
+    PimletUtils::TeleportWithFade(pimlet, m_destination.Get());
+}
+
+void TutorialExitTrigger::Describe(Fields& fields) {
+    fields("destinationOverride", m_destinationOverride);
+}
+
+void TutorialExitTrigger::OnAvatarEnter(NetworkedPimlet& pimlet) {
+    const SceneObject* destination =
+        m_destinationOverride ? m_destinationOverride.Get() : UnstuckService::RandomSpawnPoint();
+    if (destination) PimletUtils::TeleportWithFade(pimlet, destination);
+}
+
+void VoidRespawnTrigger::OnAvatarEnter(NetworkedPimlet& pimlet) {
+    if (Clock::Time() < m_readyTime) return;
+    m_readyTime = Clock::Time() + COOLDOWN;
+    pimlet.Unstuck_Client();
+}
+
+} // namespace pimlet
