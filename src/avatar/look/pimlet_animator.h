@@ -13,6 +13,8 @@ class PimletAnimator : public Component {
 public:
     // "Forward" at full running speed. From there to 1 is the step up to a sprint.
     static constexpr float RunForward = 0.67f;
+    // The flag that plays for an emote which the catalogue lacks.
+    static constexpr std::string_view FALLBACK_EMOTE = "Emote1";
 
     static float ForwardAmountAt(float speed, float runSpeed, float sprintSpeed);
 
@@ -29,13 +31,15 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    bool IsControlledHere() const;
+    void UpdateJump(float deltaTime);
+    void UpdateLean(float deltaTime);
     void OnEmotePlayVoice();
     void OnEmoteFinished();
 
     Ref<NetworkedPimlet> m_pimlet;
     Ref<Animator> m_animator;
     float m_forwardAmount = 0;
+    float m_lastYaw = 0;
 };
 
 } // namespace pimlet

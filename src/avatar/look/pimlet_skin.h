@@ -13,7 +13,7 @@ class PimletAnimator;
 class PimletAnimEventLinker;
 class Label;
 class UIChatBubble;
-struct PimletSkinData;
+class PimletSkinData;
 
 class PimletSkin : public Component {
 public:
