@@ -4,7 +4,10 @@
 
 #include <map>
 
+#include "avatar/look/pimlet_appearance.h"
 #include "avatar/pimlet_effects.h"
+#include "avatar/presence/pimlet_afk.h"
+#include "avatar/presence/pimlet_name_plate.h"
 #include "avatar/progress/pimlet_progress.h"
 #include "core/catalogues/pimlet_skin_database.h"
 #include "engine/net/net_component.h"
@@ -31,6 +34,8 @@ public:
     static std::vector<NetworkedPimlet*> All();
     static int HumanPlayerCount();
     static bool IsClientAfk(int clientId);
+    static bool NamesHidden() { return PimletNamePlate::NamesHidden(); }
+    static void SetNamesHidden(bool hidden) { PimletNamePlate::SetNamesHidden(hidden); }
 
     // The rank that this computer's saved progress gives, before any avatar exists.
     static Rank LoadSavedRank();
@@ -41,6 +46,7 @@ public:
     bool IsBot() const { return m_isBot; }
 
     const std::string& UserName() const { return m_userName; }
+    std::string DisplayName() const { return m_namePlate.DisplayName(); } // rich text, which says when they are away
     int32_t SkinId() const { return m_skinId; }
     bool IsAfk() const { return m_isAfk; }
     const std::string& AfkMessage() const { return m_afkMessage; }
@@ -62,6 +68,7 @@ public:
     // On the server.
     void SetUserName_Server(std::string_view name);
     void SetSkin_Server(const PimletSkinData& skin) { m_skinId = skin.Id; }
+    void SetPropDisguise_Server(int32_t propId) { m_appearance.SetPropDisguise_Server(propId); }
     void SetLeaderboardId(int16_t id);
     void SendLeaderboardToken_Server(const std::string& token);
 
@@ -69,7 +76,7 @@ public:
     void SetChatBubbleText(std::string text, float duration);
     void PlayEmote(int listIndex);
     void Unstuck_Client();
-    void ApplyNameVisibility();
+    void ApplyNameVisibility() { m_namePlate.ApplyNameVisibility(); }
     void PlayTeleportDepartureFx() { m_effects.PlayTeleportDeparture(); }
     void PlayTeleportArrivalFx(Vec3 position) { m_effects.PlayTeleportArrival(position); }
 
@@ -80,8 +87,12 @@ public:
     void AddMiniGamePoints(int16_t points) { m_progress.AddMiniGamePoints(points); }
     void SetDoubleJumpSuspended(bool suspended) { m_progress.SetDoubleJumpSuspended(suspended); }
     float PlayTimeSeconds() const { return m_progress.PlayTimeSeconds(); }
-    void SetPropDisguiseBlocked(bool blocked);
-    void NotifyActivity();
+    void RequestHat(int32_t hatId) { m_appearance.RequestHat(hatId); }
+    void RequestPropDisguise(int32_t propId) { m_appearance.RequestPropDisguise(propId); }
+    bool IsPropDisguiseBlocked() const { return m_appearance.IsPropDisguiseBlocked(); }
+    void SetPropDisguiseBlocked(bool blocked) { m_appearance.SetPropDisguiseBlocked(blocked); }
+    void NotifyActivity() { m_afk.NotifyActivity(); }
+    std::string GoAfk(std::string_view message) { return m_afk.GoAfk(message); }
     Signal<AchievementId> OnAchievementUnlocked;
 
     // On a client, whenever CurrentRank changes.
@@ -90,6 +101,9 @@ public:
     int HighJumpAttempts = 0;
 
 private:
+    friend class PimletAfk;
+    friend class PimletAppearance;
+    friend class PimletNamePlate;
     friend class PimletProgress;
 
     void OnEnable() override;
@@ -122,6 +136,9 @@ private:
     // Each declares the calls of its own concern.
     PimletEffects m_effects{*this};              // 4 to 9
     PimletProgress m_progress{*this, m_effects}; // 1, 11 and 12
+    PimletAppearance m_appearance{*this};        // 14 and 15
+    PimletAfk m_afk{*this};                      // 10
+    PimletNamePlate m_namePlate{*this};
 
 public:
     // What the server may ask of the avatar's clients. Send a target call with ToOwner.

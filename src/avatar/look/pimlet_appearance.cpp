@@ -1,17 +1,16 @@
 #include "avatar/look/pimlet_appearance.h"
 
-#include "avatar/camera/third_person_camera_controller.h"
 #include "avatar/effects/player_spawn_fx.h"
 #include "avatar/look/blob_shadow.h"
 #include "avatar/look/pimlet_skin.h"
 #include "avatar/look/skin_manager.h"
 #include "avatar/movement/networked_third_person_character.h"
-#include "avatar/riding/platform_rider_sync.h"
+#include "avatar/movement/third_person_camera_controller.h"
 #include "avatar/networked_pimlet.h"
 #include "avatar/pimlet_spawner.h"
+#include "avatar/riding/platform_rider_sync.h"
 #include "core/catalogues/hat_database.h"
 #include "core/catalogues/prop_disguise_database.h"
-#include "engine/net/network_manager.h"
 
 namespace pimlet {
 namespace {

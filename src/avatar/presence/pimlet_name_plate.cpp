@@ -5,6 +5,7 @@
 #include "avatar/presence/user_name_manager.h"
 #include "chat/ui_chat_bubble.h"
 #include "engine/base/process_wide.h"
+#include "engine/base/text.h"
 #include "engine/canvas/label.h"
 
 namespace pimlet {

@@ -157,7 +157,7 @@ void Character::Flying(Vec3 desiredVelocity, float deltaTime) {
 }
 
 void Character::UpdateCrouch() {
-    const bool mayCrouch = IsWalking() || IsFalling();
+    const bool mayCrouch = Tuning.canCrouch && (IsWalking() || IsFalling());
     if (m_crouchButtonPressed && mayCrouch) {
         SetCrouching(true);
     } else if (m_isCrouching && CanStandUp()) {

@@ -37,6 +37,7 @@ struct CharacterTuning {
 
     bool canJump = true;
     bool canJumpWhileCrouching = true;
+    bool canCrouch = true;
     bool canSprint = true;
 };
 
