@@ -25,7 +25,8 @@ void BlobShadowUpdater::OnLateUpdate() {
     }
     for (const auto& [clientId, other] : NetworkedPimlet::ClientIdToPimlets()) {
         if (!other || other.Get() == local || !other->Shadow()) continue;
-        UpdateOther(*other->Shadow(), clientId, LengthSq(Horizontal(other->Object().Position() - local->Object().Position())));
+        UpdateOther(*other->Shadow(), clientId,
+                    LengthSq(Horizontal(other->Object().Position() - local->Object().Position())));
     }
     m_intervalIndex = (m_intervalIndex + 1) % m_frameIntervalUpdate;
 }

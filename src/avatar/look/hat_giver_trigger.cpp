@@ -5,7 +5,6 @@
 #include "core/catalogues/hat_database.h"
 #include "core/localization/l10n.h"
 #include "engine/content/fields.h"
-#include "engine/physics/collider.h"
 
 namespace pimlet {
 
@@ -26,14 +25,12 @@ void HatGiverTrigger::OnUpdate() {
     m_display->SetLocalPosition(m_displayBasePosition + UP * m_displayBobHeight * bob);
 }
 
-void HatGiverTrigger::OnTriggerEnter(Collider& other) {
-    auto* pimlet = other.Object().Get<NetworkedPimlet>();
-    if (!pimlet || !pimlet->IsOwner()) return;
+void HatGiverTrigger::OnAvatarEnter(NetworkedPimlet& pimlet) {
     const HatData* hat = HatDatabase::Instance() ? HatDatabase::Instance()->TryGetByKey(m_hatKey) : nullptr;
     if (!hat) return Log::Warning("[HatGiverTrigger] Unknown hat '{}'", m_hatKey);
-    if (pimlet->HatId() == hat->Id) return;
+    if (pimlet.HatId() == hat->Id) return;
 
-    pimlet->RequestHat(hat->Id);
+    pimlet.RequestHat(hat->Id);
     UIChatLog::Post(L10n::Format(L10n::UI, "hat.put_on", L10n::Get(L10n::UI, "hat." + hat->Key, hat->DisplayName)));
 }
 

@@ -1,19 +1,18 @@
 // Puts a hat on the player who steps into it, and turns and bobs the one on show.
 #pragma once
 
-#include "engine/physics/contact_listener.h"
-#include "engine/scene/component.h"
+#include "avatar/world/triggers/avatar_trigger.h"
 
 namespace pimlet {
 
-class HatGiverTrigger : public Component, public ContactListener {
+class HatGiverTrigger : public LocalAvatarTrigger {
 public:
     void Describe(Fields& fields) override;
 
 private:
     void OnStart() override;
     void OnUpdate() override;
-    void OnTriggerEnter(Collider& other) override;
+    void OnAvatarEnter(NetworkedPimlet& pimlet) override;
 
     std::string m_hatKey = "pumpkin";
     Ref<SceneObject> m_display;

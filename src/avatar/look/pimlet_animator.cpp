@@ -31,7 +31,9 @@ float PimletAnimator::ForwardAmountAt(float speed, float runSpeed, float sprintS
     return Lerp(RunForward, 1.0f, InverseLerp(runSpeed, sprintSpeed, speed));
 }
 
-void PimletAnimator::SetPimlet(NetworkedPimlet* pimlet) { m_pimlet = pimlet; }
+void PimletAnimator::SetPimlet(NetworkedPimlet* pimlet) {
+    m_pimlet = pimlet;
+}
 
 float PimletAnimator::ForwardAmount() const {
     return m_pimlet && m_pimlet->IsController() ? m_forwardAmount : m_animator->GetFloat(FORWARD_AMOUNT);
@@ -52,7 +54,8 @@ void PimletAnimator::OnUpdate() {
 
 void PimletAnimator::UpdateParameters(float deltaTime) {
     const auto& character = m_pimlet->Character();
-    m_forwardAmount = ForwardAmountAt(glm::length(character.Velocity()), character.GetRunSpeed(), character.GetSprintSpeed());
+    m_forwardAmount =
+        ForwardAmountAt(glm::length(character.Velocity()), character.GetRunSpeed(), character.GetSprintSpeed());
     m_animator->SetFloat(FORWARD_AMOUNT, m_forwardAmount, DAMP_TIME, deltaTime);
     m_animator->SetBool(ON_GROUND, character.IsGrounded());
     m_animator->SetBool(CROUCH, character.IsCrouching());
@@ -83,7 +86,8 @@ void PimletAnimator::UpdateLean(float deltaTime) {
 }
 
 void PimletAnimator::StopEmotingAnimation() {
-    if (const EmoteData* emote = m_pimlet->Character().EmoteDataUsed) m_animator->SetBool(emote->AnimationParameter, false);
+    if (const EmoteData* emote = m_pimlet->Character().EmoteDataUsed)
+        m_animator->SetBool(emote->AnimationParameter, false);
     for (const AnimatorParameterId flag : ALWAYS_CLEARED) m_animator->SetBool(flag, false);
 }
 
@@ -98,6 +102,8 @@ void PimletAnimator::OnEmotePlayVoice() {
     }
 }
 
-void PimletAnimator::OnEmoteFinished() { m_pimlet->Character().StopEmoting(); }
+void PimletAnimator::OnEmoteFinished() {
+    m_pimlet->Character().StopEmoting();
+}
 
 } // namespace pimlet

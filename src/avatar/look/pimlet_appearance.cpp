@@ -69,7 +69,8 @@ void PimletAppearance::RequestPropDisguise(int32_t propId) {
 
 void PimletAppearance::SetPropDisguiseBlocked(bool blocked) {
     m_isPropDisguiseBlocked = blocked;
-    if (blocked && m_pimlet.PropDisguiseId() != PropDisguiseDatabase::NONE) RequestPropDisguise(PropDisguiseDatabase::NONE);
+    if (blocked && m_pimlet.PropDisguiseId() != PropDisguiseDatabase::NONE)
+        RequestPropDisguise(PropDisguiseDatabase::NONE);
 }
 
 void PimletAppearance::SetPropDisguise_Server(int32_t propId) {
@@ -86,7 +87,8 @@ void PimletAppearance::OnHatRequested(int32_t hatId) {
 
 void PimletAppearance::OnPropDisguiseRequested(int32_t propId) {
     const bool isClearing = propId == PropDisguiseDatabase::NONE;
-    if (isClearing || (Lookup<PropDisguiseDatabase>(propId) && AreDisguisesEnabled() && m_propDisguiseLimit.TryPass())) {
+    if (isClearing ||
+        (Lookup<PropDisguiseDatabase>(propId) && AreDisguisesEnabled() && m_propDisguiseLimit.TryPass())) {
         SetPropDisguise_Server(propId);
     }
 }
@@ -94,12 +96,14 @@ void PimletAppearance::OnPropDisguiseRequested(int32_t propId) {
 void PimletAppearance::OnHatChanged(int32_t hatId) {
     ApplyHat(hatId, Effect::Play);
     const HatData* hat = Lookup<HatDatabase>(hatId);
-    if (m_pimlet.IsOwner() && hat && hat->Achievement != AchievementId::NONE) m_pimlet.UnlockAchievement(hat->Achievement);
+    if (m_pimlet.IsOwner() && hat && hat->Achievement != AchievementId::NONE)
+        m_pimlet.UnlockAchievement(hat->Achievement);
 }
 
 void PimletAppearance::OnPropDisguiseChanged(int32_t propId) {
     ApplyPropDisguise(propId, Effect::Play);
-    if (m_isPropDisguiseBlocked && propId != PropDisguiseDatabase::NONE) RequestPropDisguise(PropDisguiseDatabase::NONE);
+    if (m_isPropDisguiseBlocked && propId != PropDisguiseDatabase::NONE)
+        RequestPropDisguise(PropDisguiseDatabase::NONE);
 }
 
 void PimletAppearance::ApplySkin(int32_t skinId) {

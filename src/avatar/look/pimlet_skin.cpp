@@ -9,7 +9,6 @@
 #include "engine/animation/animator.h"
 #include "engine/base/process_wide.h"
 #include "engine/canvas/label.h"
-#include "engine/content/template_expansion.h"
 
 namespace pimlet {
 namespace {
@@ -35,9 +34,15 @@ void PimletSkin::Describe(Fields& fields) {
     fields.Required("pimlet", m_pimlet)("animator", m_animator)("animEventLinker", m_animEventLinker);
 }
 
-PimletAnimator* PimletSkin::Animator() const { return m_animator.Get(); }
-UIChatBubble* PimletSkin::ChatBubble() const { return m_chatBubble.Get(); }
-Label* PimletSkin::UserNameText() const { return m_userNameText.Get(); }
+PimletAnimator* PimletSkin::Animator() const {
+    return m_animator.Get();
+}
+UIChatBubble* PimletSkin::ChatBubble() const {
+    return m_chatBubble.Get();
+}
+Label* PimletSkin::UserNameText() const {
+    return m_userNameText.Get();
+}
 
 void PimletSkin::OnCreate() {
     if (m_animator) m_animator->SetPimlet(m_pimlet.Get());
@@ -52,7 +57,7 @@ void PimletSkin::OnCreate() {
 }
 
 void PimletSkin::ApplyLook(const PimletSkinData* skin) {
-    m_body->SetMesh(skin && skin->Mesh ? ExpandTemplates(skin->Mesh.Authored()).Require("parts").As<MeshPtr>() : m_baseMesh);
+    m_body->SetMesh(skin && skin->Mesh ? skin->Mesh : m_baseMesh);
     m_body->SetMaterial(skin && skin->Material ? skin->Material : m_baseMaterial);
     ReplaceHeadItem(m_accessory, skin ? skin->Accessory : ObjectTemplate());
 }

@@ -32,6 +32,7 @@ public:
     void SetDisguise(const ObjectTemplate& prop);
     bool IsDisguised() const { return static_cast<bool>(m_disguise.instance); }
 
+    bool IsModelVisible() const { return m_modelVisible; }
     void SetModelVisible(bool visible);
     void SetModelShadowMode(ShadowMode mode);
 

@@ -18,8 +18,12 @@ ProcessWide<int> s_talkedCount;
 
 } // namespace
 
-int TalkingNPC::TotalTalkingNPCCount() { return *s_totalCount; }
-int TalkingNPC::TalkedTalkingNPCCount() { return *s_talkedCount; }
+int TalkingNPC::TotalTalkingNPCCount() {
+    return *s_totalCount;
+}
+int TalkingNPC::TalkedTalkingNPCCount() {
+    return *s_talkedCount;
+}
 
 void TalkingNPC::Describe(Fields& fields) {
     fields.Required("canvas", m_canvas).Required("chatBubble", m_chatBubble)("voiceLine", m_voiceLine);
@@ -32,7 +36,9 @@ void TalkingNPC::OnStart() {
 }
 
 // Deactivation ends StopTalking half-way, which would leave the neighbour mute for good.
-void TalkingNPC::OnDisable() { m_hiding = false; }
+void TalkingNPC::OnDisable() {
+    m_hiding = false;
+}
 
 void TalkingNPC::CustomUpdate() {
     NetworkedPimlet* player = GameManager::LocalPimlet();
@@ -74,7 +80,8 @@ Routine TalkingNPC::StopTalking() {
 
 Routine TalkingNPC::UnlockSocialButterfly() {
     co_await Seconds(SOCIAL_BUTTERFLY_DELAY);
-    if (NetworkedPimlet* player = GameManager::LocalPimlet()) player->UnlockAchievement(AchievementId::SOCIAL_BUTTERFLY);
+    if (NetworkedPimlet* player = GameManager::LocalPimlet())
+        player->UnlockAchievement(AchievementId::SOCIAL_BUTTERFLY);
 }
 
 } // namespace pimlet

@@ -6,7 +6,9 @@
 
 namespace pimlet {
 
-void TalkingNPCUpdater::Describe(Fields& fields) { fields("talkingNpcs", m_talkingNpcs)("countPerFrame", m_countPerFrame); }
+void TalkingNPCUpdater::Describe(Fields& fields) {
+    fields("talkingNpcs", m_talkingNpcs)("countPerFrame", m_countPerFrame);
+}
 
 void TalkingNPCUpdater::OnStart() {
     if (!m_talkingNpcs.empty()) return;

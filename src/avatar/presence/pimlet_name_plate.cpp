@@ -21,7 +21,9 @@ std::string StyleAfkTag(const std::string& piece) {
 
 } // namespace
 
-bool PimletNamePlate::NamesHidden() { return *s_namesHidden; }
+bool PimletNamePlate::NamesHidden() {
+    return *s_namesHidden;
+}
 
 void PimletNamePlate::SetNamesHidden(bool hidden) {
     *s_namesHidden = hidden;
@@ -59,7 +61,7 @@ std::string PimletNamePlate::DisplayName() const {
 
 void PimletNamePlate::ApplyNameVisibility() {
     const PimletSkin& skin = m_pimlet.Skin();
-    const bool mayShow = !NamesHidden() && !skin.IsDisguised();
+    const bool mayShow = !NamesHidden() && !skin.IsDisguised() && skin.IsModelVisible();
     UIChatBubble* bubble = skin.ChatBubble();
     if (bubble) bubble->ShowUserNameWhenHidden = mayShow;
     if (Label* name = skin.UserNameText()) name->Object().SetActive(mayShow && !(bubble && bubble->IsDisplayed()));

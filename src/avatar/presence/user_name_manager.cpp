@@ -5,13 +5,17 @@
 
 namespace pimlet {
 
-void NameMaterial::Describe(Fields& fields) { fields("face", face)("outline", outline); }
+void NameMaterial::Describe(Fields& fields) {
+    fields("face", face)("outline", outline);
+}
 
 void NameMaterial::ApplyTo(Label& label) const {
     label.color = face;
     label.outlineColor = outline;
 }
 
-void UserNameManager::Describe(Fields& fields) { fields("materialPerRank", m_materialPerRank); }
+void UserNameManager::Describe(Fields& fields) {
+    fields("materialPerRank", m_materialPerRank);
+}
 
 } // namespace pimlet

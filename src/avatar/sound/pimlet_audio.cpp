@@ -22,7 +22,8 @@ void PimletAudio::OnEnable() {
         if (CanSound()) PlayJumpOrLanding(SoundManager::Instance()->JumpingEventRef());
     });
     m_controller->Landed.Connect(this, [this](float) {
-        if (CanSound() && Clock::Time() >= m_muteLandingUntil) PlayJumpOrLanding(SoundManager::Instance()->LandingEventRef());
+        if (CanSound() && Clock::Time() >= m_muteLandingUntil)
+            PlayJumpOrLanding(SoundManager::Instance()->LandingEventRef());
     });
 }
 
@@ -37,7 +38,8 @@ void PimletAudio::PlayFootStep() {
     m_lastFootstepTime = Clock::Time();
     const SoundManager& sounds = *SoundManager::Instance();
     const bool isSprinting = m_controller->IsSprinting() && m_controller->SprintAmount() >= 0.5f;
-    Audio::PlayOneShot(isSprinting ? sounds.FootstepRunEventRef() : sounds.FootstepWalkEventRef(), m_feetEmitter->Position());
+    Audio::PlayOneShot(isSprinting ? sounds.FootstepRunEventRef() : sounds.FootstepWalkEventRef(),
+                       m_feetEmitter->Position());
 }
 
 bool PimletAudio::CanSound() const {

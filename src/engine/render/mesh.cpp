@@ -5,6 +5,8 @@
 
 #include "engine/base/process_wide.h"
 #include "engine/content/node.h"
+#include "engine/content/object_template.h"
+#include "engine/content/template_expansion.h"
 #include "engine/render/material.h"
 
 namespace pimlet {
@@ -64,6 +66,7 @@ void Mesh::FixBounds(const Bounds& bounds) {
 }
 
 void ReadValue(const Node& node, MeshPtr& mesh) {
+    if (node.IsScalar()) return ReadValue(ExpandTemplates(node.As<ObjectTemplate>().Authored()).Require("parts"), mesh);
     mesh = node ? Mesh::FromRecipe(ShapeRecipe::Read(node)) : nullptr;
     if (!mesh) return;
     for (const std::string& name : mesh->MaterialNames()) {

@@ -50,7 +50,7 @@ private:
     std::vector<std::shared_ptr<GpuMesh>> m_gpu;
 };
 
-// As a field: a list of parts.
+// As a field: a list of parts, or the name of a template that has one.
 void ReadValue(const Node& node, MeshPtr& mesh);
 
 } // namespace pimlet
