@@ -14,7 +14,7 @@ layout(std140) uniform View {
     vec4 u_zenithColor;
     vec4 u_horizonColor;
     vec4 u_hazeColor;
-    vec4 u_haze;          // start, density, cloud cover
+    vec4 u_haze;          // start, density, cloud cover, stars
     vec4 u_shadow;        // texel of the still map, of the moving map (0: no such map)
     vec4 u_heightMap;     // corner x and z, 1 / width, strength
     vec4 u_volumeAbove;   // w: 1 when there is a volume

@@ -38,6 +38,7 @@ struct Weather {
     float hazeStart = 55;
     float hazeHalfway = 620; // how much farther a thing is half hidden
     float cloudCover = 0.42f;
+    float stars = 0; // how brightly they show
 };
 
 struct LampLight {

@@ -19,7 +19,7 @@ void DescribeWeather(const SceneView& view, ViewUniforms& uniforms) {
     uniforms.groundLight = view.flatAmbient.value_or(weather.groundLight).ToLinear();
     if (view.flatAmbient) return;
     uniforms.sunColor = weather.sun.ToLinear();
-    uniforms.haze = {weather.hazeStart, 1 / weather.hazeHalfway, weather.cloudCover, 0};
+    uniforms.haze = {weather.hazeStart, 1 / weather.hazeHalfway, weather.cloudCover, weather.stars};
 }
 
 void DescribeLamps(const SceneView& view, ViewUniforms& uniforms) {
