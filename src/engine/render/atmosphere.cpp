@@ -8,7 +8,8 @@ namespace pimlet {
 void Atmosphere::Describe(Fields& fields) {
     fields("size", m_size)("toSun", weather.toSun)("sun", weather.sun);
     fields("skyLight", weather.skyLight)("groundLight", weather.groundLight);
-    fields("zenith", weather.zenith)("horizon", weather.horizon)("cloudCover", weather.cloudCover)("stars", weather.stars);
+    fields("zenith", weather.zenith)("horizon", weather.horizon)("cloudCover", weather.cloudCover)("stars",
+                                                                                                   weather.stars);
     fields("haze", weather.haze)("hazeStart", weather.hazeStart)("hazeHalfway", weather.hazeHalfway);
 }
 

@@ -96,7 +96,7 @@ void AddMirrorImages(Drafts& drafts, const Node& mirror) {
 void CheckKeys(const Node& entry, bool isGroup) {
     for (const Node& value : entry.Entries()) {
         const std::string_view key = value.Key();
-        if (IsRepeat(entry) || std::ranges::count(PART_KEYS, key) > 0) continue;
+        if (IsRepeat(value) || std::ranges::count(PART_KEYS, key) > 0) continue;
         if (isGroup ? key != "group" : !IsShapeKey(entry, key)) value.Fail("is no shape, nor an option of this one");
     }
     if (entry["at"] && entry["base"]) entry["base"].Fail("stands in place of `at`");
