@@ -1,0 +1,72 @@
+#include "ui/overlays/ui_modals.h"
+
+#include "core/connection/disconnect_reason.h"
+#include "core/launch_options.h"
+#include "core/localization/l10n.h"
+#include "engine/base/application.h"
+#include "engine/base/text.h"
+#include "engine/canvas/controls/modal_window.h"
+#include "engine/content/fields.h"
+
+namespace pimlet {
+namespace {
+
+// What a server sent is shown as it is, never as markup: the windows' labels have rich text off.
+std::string Text(std::string_view key, std::string_view argument = {}) {
+    return ReplaceAll(L10n::Get(L10n::UI, key), "{0}", argument);
+}
+
+std::string Postscript(std::string_view key, const std::string& detail) {
+    return detail.empty() ? "" : "\n\n" + Text(key, detail);
+}
+
+} // namespace
+
+UIModals::Texts UIModals::GetTexts(DisconnectReason reason, const std::string& detail) {
+    switch (reason) {
+        case DisconnectReason::ServerRestarting: return {Text("modal.restarting_title"), Text("modal.restarting")};
+        case DisconnectReason::Kicked:
+            return {Text("modal.kicked_title"), Text("modal.kicked") + Postscript("modal.kicked_reason", detail)};
+        case DisconnectReason::VersionTooOld:
+            return {Text("modal.update_required_title"), Text("modal.update_required", Application::Version()) +
+                                                             Postscript("modal.update_required_min", detail)};
+        default: return {Text("modal.disconnected_title"), Text("modal.disconnected")};
+    }
+}
+
+void UIModals::Describe(Fields& fields) {
+    fields.Required("disconnectedWindow", m_disconnectedWindow).Required("serverOfflineWindow", m_serverOfflineWindow);
+}
+
+void UIModals::OpenDisconnected(DisconnectReason reason, const std::string& detail) {
+    if (reason == DisconnectReason::ServerUnreachable) return OpenServerOffline();
+    OpenGeneral(GetTexts(reason, detail));
+}
+
+void UIModals::OpenUpdateAvailable(const std::string& latestVersion) {
+    const std::string news = ReplaceAll(Text("modal.update_available", Application::Version()), "{1}", latestVersion);
+    OpenGeneral({Text("modal.update_available_title"),
+                 news + Postscript("modal.update_available_download", LaunchOptions::Current().links.download)});
+}
+
+void UIModals::OpenServerOffline() {
+    m_serverOfflineWindow->Open();
+}
+
+bool UIModals::IsDisconnectedOpen() const {
+    return m_disconnectedWindow->IsOpen();
+}
+
+void UIModals::BringToFront() {
+    m_serverOfflineWindow->Object().MoveToLastSibling();
+    m_disconnectedWindow->Object().MoveToLastSibling();
+}
+
+void UIModals::OpenGeneral(Texts texts) {
+    if (IsDisconnectedOpen()) return;
+    m_disconnectedWindow->SetTitle(std::move(texts.title));
+    m_disconnectedWindow->SetDescription(std::move(texts.description));
+    m_disconnectedWindow->Open();
+}
+
+} // namespace pimlet

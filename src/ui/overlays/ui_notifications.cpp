@@ -1,0 +1,67 @@
+#include "ui/overlays/ui_notifications.h"
+
+#include "core/localization/l10n.h"
+#include "engine/audio/audio.h"
+#include "engine/canvas/controls/toast.h"
+#include "engine/canvas/image.h"
+#include "engine/content/fields.h"
+
+namespace pimlet {
+namespace {
+
+constexpr double RANK_UP_DELAY = 0.65;
+
+void Open(Toast& toast, std::string title, std::string description, const SoundEvent& sound) {
+    toast.SetTitle(std::move(title));
+    toast.SetDescription(std::move(description));
+    toast.Open();
+    Audio::PlayOneShot(sound);
+}
+
+} // namespace
+
+void UINotifications::Describe(Fields& fields) {
+    fields.Required("achievementNotification", m_achievementNotification);
+    fields.Required("newPlayerNotification", m_newPlayerNotification);
+    fields.Required("rankUpNotification", m_rankUpNotification);
+    fields.Required("achievementNotificationBgImage", m_achievementNotificationBgImage);
+    fields.Required("rankUpNotificationBgImage", m_rankUpNotificationBgImage);
+    fields("notificationEventRef", m_notificationEventRef)("rankUpEventRef", m_rankUpEventRef);
+    fields("bronzeEventRef", m_bronzeEventRef)("silverEventRef", m_silverEventRef)("goldEventRef", m_goldEventRef);
+}
+
+void UINotifications::OpenAchievement(std::string title, std::string description, Rank rank) {
+    m_achievementNotificationBgImage->color = ProgressManager::Instance()->RowOf(rank).Color;
+    const SoundEvent& sound = rank == Rank::BRONZE   ? m_bronzeEventRef
+                              : rank == Rank::SILVER ? m_silverEventRef
+                                                     : m_goldEventRef;
+    Open(*m_achievementNotification, std::move(title), std::move(description), sound);
+}
+
+void UINotifications::OpenRankUp(const ProgressManager::RankData& rankData, std::function<void()> onShown) {
+    StartRoutine(ShowRankUp(rankData, std::move(onShown)));
+}
+
+Routine UINotifications::ShowRankUp(ProgressManager::RankData rankData, std::function<void()> onShown) {
+    while (m_achievementNotification->IsOpen()) co_await NextFrame();
+    co_await Seconds(RANK_UP_DELAY);
+
+    const std::string rankName = ProgressManager::GetRankName(rankData.Rank);
+    m_rankUpNotificationBgImage->color = rankData.Color;
+    Open(*m_rankUpNotification, L10n::Get(L10n::UI, "notification.rank_up_title"),
+         L10n::Format(L10n::UI, "notification.rank_up", rankName, rankData.PointsRequired), m_rankUpEventRef);
+    if (onShown) onShown();
+}
+
+void UINotifications::OpenNewPlayer(std::string description) {
+    Open(*m_newPlayerNotification, L10n::Get(L10n::UI, "notification.new_player_title"), std::move(description),
+         m_notificationEventRef);
+}
+
+void UINotifications::BringToFront() {
+    m_newPlayerNotification->Object().MoveToLastSibling();
+    m_achievementNotification->Object().MoveToLastSibling();
+    m_rankUpNotification->Object().MoveToLastSibling();
+}
+
+} // namespace pimlet

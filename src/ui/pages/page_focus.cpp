@@ -1,0 +1,48 @@
+#include "ui/pages/page_focus.h"
+
+#include "engine/canvas/controls/control.h"
+#include "engine/canvas/controls/modal_window.h"
+#include "engine/canvas/events/canvas_events.h"
+#include "ui/pages/ui_page.h"
+#include "ui/ui_gamepad.h"
+
+namespace pimlet {
+namespace {
+
+Control* IfSelectable(Control* control) {
+    return control && control->Object().IsActive() ? control : nullptr;
+}
+
+} // namespace
+
+void PageFocus::Update(UIPage* page, size_t depth) {
+    // A modal window holds the selection; the page gets its turn afterwards.
+    if (ModalWindow::IsAnyOpen()) return;
+    if (page != m_focusedPage.Get()) return MoveTo(page, depth);
+    if (UIGamepad::IsActive() && !IfSelectable(CanvasEvents::Selected())) SelectDefault();
+}
+
+void PageFocus::SelectDefault() const {
+    if (!m_focusedPage || ModalWindow::IsAnyOpen()) return;
+    if (Control* control = IfSelectable(m_focusedPage->GamepadDefaultSelection())) CanvasEvents::Select(control);
+}
+
+void PageFocus::MoveTo(UIPage* page, size_t depth) {
+    const bool returning = depth < m_focusedStackDepth;
+    if (m_focusedPage && !returning) {
+        Control* selected = CanvasEvents::Selected();
+        const bool isOwn = selected && selected->Object().IsInside(m_focusedPage->Object());
+        m_returnSelections[m_focusedPage] = isOwn ? selected : nullptr;
+    }
+    m_focusedPage = page;
+    m_focusedStackDepth = depth;
+    if (!page) return;
+
+    page->OnFocused();
+    Control* selection = returning ? IfSelectable(m_returnSelections[page].Get()) : nullptr;
+    if (!selection) selection = IfSelectable(page->GamepadDefaultSelection());
+    m_returnSelections.erase(page);
+    CanvasEvents::Select(UIGamepad::IsActive() ? selection : nullptr);
+}
+
+} // namespace pimlet
