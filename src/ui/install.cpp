@@ -31,7 +31,6 @@ void InstallUi(Setup& setup) {
     // The front end
     setup.Components<UITitleScreen, UIMainMenu, UIJoinServerPage, UISocials, LocalServerButton>();
     setup.Components<MainMenuCameraTransition, MenuStage, MenuExtra, SkinPreview, ModelSlot, BouncingDots>();
-
 }
 
 } // namespace pimlet

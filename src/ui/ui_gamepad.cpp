@@ -14,8 +14,8 @@ bool IsShowing(const Ref<Button>& button) {
 }
 
 // Links each showing button to the one before it and after it, and returns the first.
-Ref<Control> Chain(std::span<const Ref<Button>> buttons, Ref<Control> Navigation::*back, Ref<Control> Navigation::*forth,
-                   const Ref<Control>& above) {
+Ref<Control> Chain(std::span<const Ref<Button>> buttons, Ref<Control> Navigation::*back,
+                   Ref<Control> Navigation::*forth, const Ref<Control>& above) {
     Ref<Control> first, previous;
     for (const Ref<Button>& button : buttons) {
         if (!IsShowing(button)) continue;

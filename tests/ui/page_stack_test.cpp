@@ -105,8 +105,12 @@ TEST_F(PageStack, AHideThatNeverEndsIsForcedEvenWhileTimeStandsStill) {
 TEST_F(PageStack, GoingBackToTheMainMenuCancelsWhateverWasUnderWay) {
     const std::function<void()> transitions[] = {
         [&] { ui.ShowPage(HUD); },
-        [&] { Show({HUD, PAUSE}), ui.PopCurrentPage(); },
-        [&] { Show({HUD, PAUSE}), ui.ShowPage(SETTINGS); },
+        [&] {
+            Show({HUD, PAUSE}), ui.PopCurrentPage();
+        },
+        [&] {
+            Show({HUD, PAUSE}), ui.ShowPage(SETTINGS);
+        },
         [&] { Show({HUD}), ui.ShowPage(PAUSE, {.useFade = true}); },
     };
     for (const auto& begin : transitions) {
@@ -129,6 +133,7 @@ TEST_F(PageStack, AGamepadFindsItsControlAgainOnAPageThatWasCovered) {
     EXPECT_EQ(CanvasEvents::Selected()->Object().Name(), "Resume");
 
     Scene::FindObject("Options")->Get<Button>()->Select();
+    engine.Step();
     Show({SETTINGS});
     ui.PopCurrentPage();
     engine.Step();

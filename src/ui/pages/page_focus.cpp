@@ -19,7 +19,12 @@ void PageFocus::Update(UIPage* page, size_t depth) {
     // A modal window holds the selection; the page gets its turn afterwards.
     if (ModalWindow::IsAnyOpen()) return;
     if (page != m_focusedPage.Get()) return MoveTo(page, depth);
-    if (UIGamepad::IsActive() && !IfSelectable(CanvasEvents::Selected())) SelectDefault();
+    if (!page || !page->Shown() || page->IsHiding()) return;
+
+    // Noted every frame, because the selection is gone by the time a page has finished hiding.
+    Control* selected = IfSelectable(CanvasEvents::Selected());
+    m_returnSelections[page] = selected && selected->Object().IsInside(page->Object()) ? selected : nullptr;
+    if (UIGamepad::IsActive() && !selected) SelectDefault();
 }
 
 void PageFocus::SelectDefault() const {
@@ -29,11 +34,6 @@ void PageFocus::SelectDefault() const {
 
 void PageFocus::MoveTo(UIPage* page, size_t depth) {
     const bool returning = depth < m_focusedStackDepth;
-    if (m_focusedPage && !returning) {
-        Control* selected = CanvasEvents::Selected();
-        const bool isOwn = selected && selected->Object().IsInside(m_focusedPage->Object());
-        m_returnSelections[m_focusedPage] = isOwn ? selected : nullptr;
-    }
     m_focusedPage = page;
     m_focusedStackDepth = depth;
     if (!page) return;
@@ -41,7 +41,6 @@ void PageFocus::MoveTo(UIPage* page, size_t depth) {
     page->OnFocused();
     Control* selection = returning ? IfSelectable(m_returnSelections[page].Get()) : nullptr;
     if (!selection) selection = IfSelectable(page->GamepadDefaultSelection());
-    m_returnSelections.erase(page);
     CanvasEvents::Select(UIGamepad::IsActive() ? selection : nullptr);
 }
 

@@ -15,7 +15,8 @@ void UIPage::Describe(Fields& fields) {
 
 void UIPage::Initialize(PageId id) {
     m_id = id;
-    for (const Ref<Widget>& target : m_popTargets) m_popRest.push_back({target->Object().LocalScale(), target->position});
+    for (const Ref<Widget>& target : m_popTargets)
+        m_popRest.push_back({target->Object().LocalScale(), target->position});
 }
 
 void UIPage::Show() {

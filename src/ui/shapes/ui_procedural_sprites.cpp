@@ -47,7 +47,8 @@ Sprite CreateRoundedRect(float radius, float stroke) {
     const float straight = half - 0.5f - corner;
     const auto coverage = [&](Vec2 point) {
         const Vec2 beyond = glm::abs(point - half) - straight;
-        const float distance = std::min(std::max(beyond.x, beyond.y), 0.f) + glm::length(glm::max(beyond, 0.f)) - corner;
+        const float distance =
+            std::min(std::max(beyond.x, beyond.y), 0.f) + glm::length(glm::max(beyond, 0.f)) - corner;
         return Clamp01(0.5f - distance) * (stroke > 0 ? Clamp01(stroke * SCALE + distance + 0.5f) : 1);
     };
     const std::string name = fmt::format("ProceduralRoundedRect_{}_{}", radius, stroke);

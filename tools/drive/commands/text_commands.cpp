@@ -96,15 +96,17 @@ const Command TEXTS("texts", "[overlay|world|overflowing]", "prints the texts on
 const Command WAIT_FOR("wait-for", "TEXT [SECONDS]", "waits until a text on the screen contains this one",
                        [](Session& session, Arguments& arguments) {
                            const std::string text = arguments.Word();
-                           session.WaitUntil(fmt::format("the text '{}'", text), [&] { return IsOnScreen(text); },
-                                             arguments.Number(Session::DEFAULT_PATIENCE));
+                           session.WaitUntil(
+                               fmt::format("the text '{}'", text), [&] { return IsOnScreen(text); },
+                               arguments.Number(Session::DEFAULT_PATIENCE));
                        });
 
 const Command WAIT_GONE("wait-gone", "TEXT [SECONDS]", "waits until none does",
                         [](Session& session, Arguments& arguments) {
                             const std::string text = arguments.Word();
-                            session.WaitUntil(fmt::format("'{}' to go", text), [&] { return !IsOnScreen(text); },
-                                              arguments.Number(Session::DEFAULT_PATIENCE));
+                            session.WaitUntil(
+                                fmt::format("'{}' to go", text), [&] { return !IsOnScreen(text); },
+                                arguments.Number(Session::DEFAULT_PATIENCE));
                         });
 
 const Command SAY("say", "TEXT", "opens the chat, types a line and sends it",
