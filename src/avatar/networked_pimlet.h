@@ -10,6 +10,7 @@
 #include "avatar/presence/pimlet_name_plate.h"
 #include "avatar/progress/pimlet_progress.h"
 #include "core/catalogues/pimlet_skin_database.h"
+#include "core/connection/game_version.h"
 #include "engine/net/net_component.h"
 
 namespace pimlet {
@@ -25,6 +26,9 @@ public:
     static constexpr int BOT_CLIENT_ID_START = -1000;
     static constexpr float CHAT_BUBBLE_MAX_DURATION = 15;
     static constexpr std::string_view PLAY_TIME_KEY = SavedProgress::PLAY_TIME_KEY;
+
+    // The oldest client that understands RpcClient_SetSavedProgress.
+    static constexpr GameVersion SET_SAVED_PROGRESS_MIN_VERSION{4, 0, 2};
 
     // Players by their client id, bots by minus their object id minus 1000.
     static std::map<int, Ref<NetworkedPimlet>>& ClientIdToPimlets();
@@ -106,7 +110,7 @@ private:
     friend class PimletNamePlate;
     friend class PimletProgress;
 
-    void OnEnable() override;
+    void OnCreate() override;
     void OnDisable() override;
     void OnUpdate() override;
     void OnStartNetwork() override;
@@ -130,6 +134,7 @@ private:
     Ref<PimletSkin> m_skin;
     Ref<PimletAudio> m_audio;
     Ref<BlobShadow> m_blobShadow;
+    std::optional<Layer> m_remoteLayer;
     int m_clientId = BOT_CLIENT_ID_START;
     bool m_isBot = false;
 

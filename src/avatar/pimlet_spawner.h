@@ -36,8 +36,8 @@ public:
     Signal<NetworkedPimlet&, int> OnDespawned;
 
 private:
-    void OnCreate() override { s_instance = this; }
-    void OnStart() override;
+    void OnCreate() override;
+    void OnEnable() override;
     void OnStartServer() override;
     void OnStopServer() override;
     void RefreshOnlineCount();

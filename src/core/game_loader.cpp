@@ -1,6 +1,8 @@
 #include "core/game_loader.h"
 
+#include "core/startup_loading_indicator.h"
 #include "engine/audio/audio.h"
+#include "engine/base/application.h"
 #include "engine/content/fields.h"
 #include "engine/content/scene_loader.h"
 
@@ -16,6 +18,7 @@ void GameLoader::Describe(Fields& fields) {
 }
 
 Routine GameLoader::Load() {
+    if (!Application::IsHeadless()) StartupLoadingIndicator::Create();
     SceneLoader::LoadInBackground(SceneLoader::NameOf(m_sceneIndex));
 
     // A bank that cannot be loaded is logged, and the game goes on without it.

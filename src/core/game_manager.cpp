@@ -1,20 +1,22 @@
 #include "core/game_manager.h"
 
+#include "avatar/movement/networked_third_person_character.h"
+#include "avatar/movement/player_controller.h"
+#include "avatar/networked_pimlet.h"
 #include "engine/base/application.h"
 #include "engine/platform/window.h"
 
 namespace pimlet {
 
-NetworkedPimlet* GameManager::LocalPimlet() {
-    return nullptr;
-}
+NetworkedPimlet* GameManager::LocalPimlet() { return s_instance ? s_instance->OwnedPimlet.Get() : nullptr; }
 
 void GameManager::Describe(Fields& fields) {
-    fields("achievementDataList", m_achievementDataList)("emoteDataList", m_emoteDataList);
+    fields.Required("achievementDataList", m_achievementDataList).Required("emoteDataList", m_emoteDataList);
 }
 
 void GameManager::ClaimInstance() {
     Singleton::ClaimInstance();
+    NetworkedPimlet::ClientIdToPimlets().clear();
 }
 
 bool GameManager::IsCursorLocked() const {
@@ -38,7 +40,11 @@ void GameManager::RemoveCursorLock(const Component* owner) {
     LockControls(!IsCursorLocked());
 }
 
-void GameManager::LockControls(bool) {}
+void GameManager::LockControls(bool lockControls) {
+    if (!OwnedPimlet) return;
+    OwnedPimlet->Controller().SetEnabled(!lockControls);
+    if (lockControls) OwnedPimlet->Character().SetMovementDirection({});
+}
 
 // Once a frame, so that a page swap's requests, which come and go within one, do not jerk the pointer about.
 void GameManager::OnLateUpdate() {

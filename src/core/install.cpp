@@ -9,7 +9,12 @@
 #include "core/game_loader.h"
 #include "core/game_manager.h"
 #include "core/leaderboard/leaderboard_manager.h"
+#include "core/localization/language_selector.h"
+#include "core/localization/localized_modal_window.h"
+#include "core/localization/localized_selector_items.h"
+#include "core/localization/localized_text.h"
 #include "core/mobile_manager.h"
+#include "core/presence/rich_presence_zone.h"
 #include "core/presence/rich_presence_manager.h"
 #include "core/progress_manager.h"
 #include "core/saves/save_file.h"
@@ -22,7 +27,9 @@ namespace pimlet {
 
 void InstallCore(Setup& setup) {
     setup.Components<GameLoader, GameManager, MobileManager, ProgressManager>();
-    setup.Components<RichPresenceManager>();
+    setup.Components<RichPresenceManager, RichPresenceZone>();
+    setup.Components<LanguageSelector, LocalizedModalWindow, LocalizedSelectorItems, LocalizedText>();
+    setup.Shorthand("localized", &LocalizedText::ReadShorthand);
     setup.Components<GameVersionAuthenticator, DedicatedServerStarter, SyncTickRate, NetworkAutoEnabler>();
 
     setup.At(StartupPhase::Earliest, &SaveFile::InitStatic);

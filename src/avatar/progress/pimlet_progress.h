@@ -60,6 +60,7 @@ private:
     bool m_doubleJumpSuspended = false;
     bool m_serverInitDone = false;
     Rank m_currentRank = Rank::NONE;
+    std::optional<Rank> m_joiningRank;
     bool m_initAchievementPoints = false;
 };
 
