@@ -31,7 +31,9 @@ ProcessWide<std::map<int, Ref<NetworkedPimlet>>> s_clientIdToPimlets;
 
 } // namespace
 
-std::map<int, Ref<NetworkedPimlet>>& NetworkedPimlet::ClientIdToPimlets() { return *s_clientIdToPimlets; }
+std::map<int, Ref<NetworkedPimlet>>& NetworkedPimlet::ClientIdToPimlets() {
+    return *s_clientIdToPimlets;
+}
 
 NetworkedPimlet* NetworkedPimlet::Find(int clientId) {
     const auto entry = s_clientIdToPimlets->find(clientId);
@@ -67,11 +69,21 @@ void NetworkedPimlet::Describe(Fields& fields) {
     fields("blobShadow", m_blobShadow);
 }
 
-NetworkedThirdPersonCharacter& NetworkedPimlet::Character() const { return *m_character; }
-PlayerController& NetworkedPimlet::Controller() const { return *m_controller; }
-PimletSkin& NetworkedPimlet::Skin() const { return *m_skin; }
-PimletAudio& NetworkedPimlet::Audio() const { return *m_audio; }
-BlobShadow* NetworkedPimlet::Shadow() const { return m_blobShadow.Get(); }
+NetworkedThirdPersonCharacter& NetworkedPimlet::Character() const {
+    return *m_character;
+}
+PlayerController& NetworkedPimlet::Controller() const {
+    return *m_controller;
+}
+PimletSkin& NetworkedPimlet::Skin() const {
+    return *m_skin;
+}
+PimletAudio& NetworkedPimlet::Audio() const {
+    return *m_audio;
+}
+BlobShadow* NetworkedPimlet::Shadow() const {
+    return m_blobShadow.Get();
+}
 
 void NetworkedPimlet::SetUserName_Server(std::string_view name) {
     if (!RequireServer()) return;
@@ -121,7 +133,9 @@ void NetworkedPimlet::OnCreate() {
     });
 }
 
-void NetworkedPimlet::OnDisable() { m_afk.Disable(); }
+void NetworkedPimlet::OnDisable() {
+    m_afk.Disable();
+}
 
 void NetworkedPimlet::OnUpdate() {
     if (!IsOwner()) return;

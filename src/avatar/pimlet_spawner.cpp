@@ -9,24 +9,29 @@
 
 namespace pimlet {
 
-const PimletSkinDatabase* PimletSpawner::SkinDatabase() { return SkinManager::Database(); }
+const PimletSkinDatabase* PimletSpawner::SkinDatabase() {
+    return SkinManager::Database();
+}
 
 bool PimletSpawner::OwnsPimlet(const Connection& connection) {
     return std::ranges::any_of(connection.OwnedObjects(),
                                [](const Ref<SceneObject>& object) { return object && object->Get<NetworkedPimlet>(); });
 }
 
-void PimletSpawner::Describe(Fields& fields) { fields("spawns", m_spawns); }
+void PimletSpawner::Describe(Fields& fields) {
+    fields("spawns", m_spawns);
+}
 
-void PimletSpawner::OnCreate() { s_instance = this; }
+void PimletSpawner::OnCreate() {
+    s_instance = this;
+}
 
 void PimletSpawner::OnEnable() {
     NetworkManager* network = NetworkManager::Instance();
     if (!network) return Log::Warning("PimletSpawner cannot work, because the network manager was not found");
     network->Server().OnClientLoadedStartScenes.Disconnect(this);
-    network->Server().OnClientLoadedStartScenes.Connect(this, [this](Connection& client) {
-        RpcAskCharacterData_Client(client);
-    });
+    network->Server().OnClientLoadedStartScenes.Connect(
+        this, [this](Connection& client) { RpcAskCharacterData_Client(client); });
 }
 
 void PimletSpawner::OnStartServer() {
@@ -41,7 +46,9 @@ void PimletSpawner::OnStopServer() {
     OnDespawned.Disconnect(this);
 }
 
-void PimletSpawner::RefreshOnlineCount() { m_onlinePlayerCount = NetworkedPimlet::HumanPlayerCount(); }
+void PimletSpawner::RefreshOnlineCount() {
+    m_onlinePlayerCount = NetworkedPimlet::HumanPlayerCount();
+}
 
 void PimletSpawner::SetPropDisguisesEnabled_Server(bool enabled) {
     if (!RequireServer()) return;

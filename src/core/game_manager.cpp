@@ -8,7 +8,9 @@
 
 namespace pimlet {
 
-NetworkedPimlet* GameManager::LocalPimlet() { return s_instance ? s_instance->OwnedPimlet.Get() : nullptr; }
+NetworkedPimlet* GameManager::LocalPimlet() {
+    return s_instance ? s_instance->OwnedPimlet.Get() : nullptr;
+}
 
 void GameManager::Describe(Fields& fields) {
     fields.Required("achievementDataList", m_achievementDataList).Required("emoteDataList", m_emoteDataList);

@@ -51,7 +51,9 @@ void AchievementTrigger::OnTriggerStay(Collider&) {
     if (emote && std::ranges::count(m_emoteId, emote->Index) > 0) Unlock();
 }
 
-void AchievementTrigger::OnTriggerExit(Collider&) { m_triggering = false; }
+void AchievementTrigger::OnTriggerExit(Collider&) {
+    m_triggering = false;
+}
 
 void AchievementTrigger::Unlock() {
     m_triggering = false;

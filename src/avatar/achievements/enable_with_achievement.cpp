@@ -10,7 +10,8 @@ void EnableWithAchievement::Describe(Fields& fields) {
 }
 
 void EnableWithAchievement::OnStart() {
-    if (GameManager* game = GameManager::Instance()) game->OnOwnedPimletInit.Connect(this, &EnableWithAchievement::Watch);
+    if (GameManager* game = GameManager::Instance())
+        game->OnOwnedPimletInit.Connect(this, &EnableWithAchievement::Watch);
     if (NetworkedPimlet* avatar = GameManager::LocalPimlet()) Watch(*avatar);
 }
 

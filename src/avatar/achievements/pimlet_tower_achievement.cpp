@@ -39,7 +39,8 @@ int PimletTowerAchievement::GetTowerHeight(const NetworkedPimlet& avatar) {
     int levelsAbove = 0;
     for (const NetworkedPimlet* other : NetworkedPimlet::All()) {
         const auto* otherRider = other->Object().Get<PlatformRiderSync>();
-        if (otherRider && other != &avatar) levelsAbove = std::max(levelsAbove, StepsDown(*otherRider, rider).value_or(0));
+        if (otherRider && other != &avatar)
+            levelsAbove = std::max(levelsAbove, StepsDown(*otherRider, rider).value_or(0));
     }
     return StepsDown(*rider, nullptr).value_or(MAX_HEIGHT + 1) + levelsAbove;
 }

@@ -15,11 +15,17 @@
 namespace pimlet {
 namespace {
 
-const AchievementDataList& Achievements() { return GameManager::Instance()->AchievementDataList(); }
-const ProgressManager& Ranks() { return *ProgressManager::Instance(); }
+const AchievementDataList& Achievements() {
+    return GameManager::Instance()->AchievementDataList();
+}
+const ProgressManager& Ranks() {
+    return *ProgressManager::Instance();
+}
 
 template <class... Args>
-void Tell(std::string_view key, const Args&... args) { UIChatLog::Post(L10n::Format(L10n::UI, key, args...)); }
+void Tell(std::string_view key, const Args&... args) {
+    UIChatLog::Post(L10n::Format(L10n::UI, key, args...));
+}
 
 std::string GetNewlyUnlockedSkinNames(Rank previous, Rank current) {
     std::vector<std::string> names;
@@ -94,7 +100,8 @@ void PimletProgress::SetSavedProgress(int32_t playTimeSeconds, int32_t miniGameP
 void PimletProgress::UnlockAchievement(AchievementId id) {
     if (!m_avatar.IsOwner() || id <= AchievementId::NONE || m_saved.IsUnlocked(id)) return;
     if (!m_saved.HasFlag(id)) {
-        const std::string name = EnumName(id).empty() ? std::to_string(static_cast<int>(id)) : std::string(EnumName(id));
+        const std::string name =
+            EnumName(id).empty() ? std::to_string(static_cast<int>(id)) : std::string(EnumName(id));
         return Log::Error("invalid achievement id {} for count {}", name, m_saved.unlocked.size());
     }
 
@@ -177,7 +184,8 @@ void PimletProgress::AnnounceRankUp(Rank previous) {
         });
     }
     Tell("rank.reached_self", ProgressManager::GetRankName(rank));
-    if (const std::string skins = GetNewlyUnlockedSkinNames(previous, rank); !skins.empty()) Tell("skin.unlocked", skins);
+    if (const std::string skins = GetNewlyUnlockedSkinNames(previous, rank); !skins.empty())
+        Tell("skin.unlocked", skins);
 }
 
 void PimletProgress::OnLeaderboardIdChanged(int16_t id) {
@@ -214,7 +222,9 @@ void PimletProgress::AcceptPoints(int16_t additionalPoints) {
     if (auto* leaderboard = LeaderboardManager::Instance()) leaderboard->TrySetPointsForPlayer_Server(m_avatar);
 }
 
-int16_t PimletProgress::SavedPoints() const { return m_saved.ComputeSavedPoints(Achievements(), Ranks()); }
+int16_t PimletProgress::SavedPoints() const {
+    return m_saved.ComputeSavedPoints(Achievements(), Ranks());
+}
 
 int16_t PimletProgress::PointsFor(AchievementId id) const {
     const AchievementData* data = Achievements().Find(id);

@@ -38,7 +38,9 @@ void InformationPanel::OnStartNetwork() {
     });
 }
 
-void InformationPanel::OnStartServer() { m_totalPlayerCount = SaveUtils::LoadOr(TOTAL_PLAYER_COUNT_KEY, 0); }
+void InformationPanel::OnStartServer() {
+    m_totalPlayerCount = SaveUtils::LoadOr(TOTAL_PLAYER_COUNT_KEY, 0);
+}
 
 void InformationPanel::OnStartClient() {
     if (const NetworkedPimlet* own = GameManager::LocalPimlet()) ShowArrival(*own, own->UserName());

@@ -5,7 +5,9 @@
 
 namespace pimlet {
 
-void LocalizedModalWindow::Describe(Fields& fields) { fields("title", m_title)("description", m_description); }
+void LocalizedModalWindow::Describe(Fields& fields) {
+    fields("title", m_title)("description", m_description);
+}
 
 void LocalizedModalWindow::Apply() {
     auto* window = Object().Get<ModalWindow>();

@@ -12,7 +12,9 @@ void SelectorLocalization::SetTitles(Selector& selector, std::span<const std::st
     selector.SetItems(std::move(items));
 }
 
-void LocalizedSelectorItems::Describe(Fields& fields) { fields("items", m_items); }
+void LocalizedSelectorItems::Describe(Fields& fields) {
+    fields("items", m_items);
+}
 
 void LocalizedSelectorItems::Apply() {
     auto* selector = Object().Get<Selector>();

@@ -13,7 +13,9 @@ void LocalizedText::ReadShorthand(ObjectBuilder& builder, const Node& value) {
     builder.Object().Add<LocalizedText>().m_text = value.As<LocalizedString>();
 }
 
-void LocalizedText::Describe(Fields& fields) { fields("text", m_text); }
+void LocalizedText::Describe(Fields& fields) {
+    fields("text", m_text);
+}
 
 void LocalizedText::SetReference(LocalizedString text) {
     m_text = std::move(text);

@@ -12,11 +12,14 @@ namespace pimlet {
 namespace {
 
 constexpr std::string_view MESSAGE_FR =
-    "Astuce : le jeu est disponible en français ! Ouvre le menu pause, puis « Settings » > « Visuals » > « LANGUAGE » pour passer en français.";
+    "Astuce : le jeu est disponible en français ! Ouvre le menu pause, puis « Settings » > « Visuals » > « LANGUAGE » "
+    "pour passer en français.";
 constexpr std::string_view MESSAGE_ES =
-    "Consejo: ¡el juego está disponible en español! Abre el menú de pausa y ve a “Settings” > “Visuals” > “LANGUAGE” para cambiar a español.";
+    "Consejo: ¡el juego está disponible en español! Abre el menú de pausa y ve a “Settings” > “Visuals” > “LANGUAGE” "
+    "para cambiar a español.";
 constexpr std::string_view MESSAGE_PT_BR =
-    "Dica: o jogo está disponível em português! Abra o menu de pausa e vá em “Settings” > “Visuals” > “LANGUAGE” para mudar para português.";
+    "Dica: o jogo está disponível em português! Abra o menu de pausa e vá em “Settings” > “Visuals” > “LANGUAGE” para "
+    "mudar para português.";
 
 ProcessWide<Tracked> s_subscription;
 
@@ -39,7 +42,9 @@ void OptInLanguageHint::OnClientStarted() {
     GameManager::Instance()->OnOwnedPimletInit.Connect(&*s_subscription, &ShowHint);
 }
 
-void OptInLanguageHint::OnClientStopped() { Unsubscribe(); }
+void OptInLanguageHint::OnClientStopped() {
+    Unsubscribe();
+}
 
 std::optional<std::string_view> OptInLanguageHint::GetMessage(std::string_view code) {
     if (code == "fr") return MESSAGE_FR;

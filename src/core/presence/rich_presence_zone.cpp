@@ -15,19 +15,26 @@ ProcessWide<std::vector<Ref<RichPresenceZone>>> s_zones;
 
 } // namespace
 
-const std::vector<Ref<RichPresenceZone>>& RichPresenceZone::All() { return *s_zones; }
+const std::vector<Ref<RichPresenceZone>>& RichPresenceZone::All() {
+    return *s_zones;
+}
 
-void RichPresenceZone::Describe(Fields& fields) { fields("situation", m_situation); }
+void RichPresenceZone::Describe(Fields& fields) {
+    fields("situation", m_situation);
+}
 
 bool RichPresenceZone::Contains(Vec3 position) const {
-    return m_collider && m_collider->IsEnabled() && DistanceSq(m_collider->ClosestPoint(position), position) < TOLERANCE_SQ;
+    return m_collider && m_collider->IsEnabled() &&
+           DistanceSq(m_collider->ClosestPoint(position), position) < TOLERANCE_SQ;
 }
 
 std::optional<RichPresence> RichPresenceZone::TryGetPresence(const NetworkedPimlet& avatar) const {
     return Contains(avatar.Object().Position()) ? std::optional(RichPresence{m_situation}) : std::nullopt;
 }
 
-void RichPresenceZone::OnCreate() { m_collider = Object().Get<Collider>(); }
+void RichPresenceZone::OnCreate() {
+    m_collider = Object().Get<Collider>();
+}
 
 void RichPresenceZone::OnEnable() {
     RichPresenceManager::Register(this);

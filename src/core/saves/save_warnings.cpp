@@ -15,7 +15,8 @@ constexpr std::string_view DISABLED_MESSAGE_FALLBACK =
     "settings). Play in the first window to keep your progress.";
 
 void Warn(std::string_view key, std::string_view fallback) {
-    UIChatLog::Post(fmt::format("<color={}><b>{}</b></color>", UIChatLog::WARNING_COLOR, L10n::Get(L10n::UI, key, fallback)));
+    UIChatLog::Post(
+        fmt::format("<color={}><b>{}</b></color>", UIChatLog::WARNING_COLOR, L10n::Get(L10n::UI, key, fallback)));
 }
 
 } // namespace
