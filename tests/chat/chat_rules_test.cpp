@@ -25,7 +25,7 @@ TEST(ChatText, SeparatorsBecomeSingleSpaces) {
 TEST(ChatText, UserNamesAreShortPlainAndNeverEmpty) {
     const std::string letters(23, 'a');
     const std::pair<std::string, std::string> cases[] = {
-        {"<Bob\\>", "Bob"},      {"< >\u200B", "Pimlet"},   {letters + "bcd", letters + "b"},
+        {"<Bob\\>", "Bob"},       {"< >\u200B", "Pimlet"},   {letters + "bcd", letters + "b"},
         {letters + "😀", letters}, {letters + " z", letters},
     };
     for (const auto& [typed, name] : cases) EXPECT_EQ(ChatText::SanitizeUserName(typed), name);
@@ -71,16 +71,19 @@ TEST(ChatHelp, FormatsForTheConsoleAndForTheChat) {
 }
 
 TEST(Where, PrefersTheClosestMatchAndListsThoseIndoors) {
-    std::vector<HousingCommands::Player> players{
-        {"sal", true, {true, "A1", "At home"}}, {"Alan", false, {true, "B2", "At Bo's"}}, {"Al", false, {false, "", "Out"}}};
+    std::vector<HousingCommands::Player> players{{"sal", true, {true, "A1", "At home"}},
+                                                 {"Alan", false, {true, "B2", "At Bo's"}},
+                                                 {"Al", false, {false, "", "Out"}}};
     EXPECT_EQ(HousingCommands::Search(players, "<al>"), "Al: Out");
     EXPECT_EQ(HousingCommands::Search(players, "a"), "2 players match \"a\":\n  Al: Out\n  Alan: At Bo's");
-    EXPECT_EQ(HousingCommands::Search(players, "l"), "3 players match \"l\":\n  Al: Out\n  Alan: At Bo's\n  You: At home");
+    EXPECT_EQ(HousingCommands::Search(players, "l"),
+              "3 players match \"l\":\n  Al: Out\n  Alan: At Bo's\n  You: At home");
     EXPECT_THAT(HousingCommands::Search(players, "zz"), StartsWith("Nobody named \"zz\""));
     EXPECT_EQ(HousingCommands::Search(players, ""), "Indoors (2 of 3):\n  sal - At home\n  Alan - At Bo's");
 
     players.resize(21, {"Twin", false, {true, "C3", "Upstairs"}});
-    EXPECT_THAT(HousingCommands::Search(players, ""), EndsWith("Upstairs\n  ...and 5 more. Type /where <name> to find someone."));
+    EXPECT_THAT(HousingCommands::Search(players, ""),
+                EndsWith("Upstairs\n  ...and 5 more. Type /where <name> to find someone."));
     EXPECT_THAT(HousingCommands::Search(players, "tw"), AllOf(StartsWith("18 players match"), EndsWith("Twin, ...")));
 }
 

@@ -24,8 +24,9 @@ TEST(DanceSpots, FillRingsFromTheInsideAndKeepClearOfWallsAndEdges) {
     EXPECT_THAT(std::span(ten).last(2), ElementsAre(IsAt(-4, 4), IsAt(4, -4)));
     EXPECT_THAT(BuildDanceSpots({}, {}, 100), SizeIs(24));
 
-    engine.Build("[{name: Wall, at: [1, 1, 0], layer: InvisibleWalls, collider: {box: [0.2, 2, 20]}},"
-                 " {name: Post, at: [-4.3, 1, 0], collider: {box: [0.2, 2, 0.2]}}]");
+    engine.Build(
+        "[{name: Wall, at: [1, 1, 0], layer: InvisibleWalls, collider: {box: [0.2, 2, 20]}},"
+        " {name: Post, at: [-4.3, 1, 0], collider: {box: [0.2, 2, 0.2]}}]");
     EXPECT_THAT(BuildDanceSpots({}, {}, 100), AllOf(SizeIs(13), Not(Contains(IsAt(-4, 0)))));
 }
 

@@ -42,7 +42,8 @@ void SetBots(Session&, Arguments& arguments) {
 void PrintBots(Session& session, Arguments&) {
     for (const NetworkedPimlet* pimlet : NetworkedPimlet::All()) {
         if (!pimlet->IsBot()) continue;
-        session.Print("{} {}", PointText(pimlet->Object().Position()), pimlet->Character().IsEmoting() ? "emoting" : "-");
+        session.Print("{} {}", PointText(pimlet->Object().Position()),
+                      pimlet->Character().IsEmoting() ? "emoting" : "-");
     }
 }
 
@@ -55,7 +56,8 @@ const Command BUBBLES("bubbles", "", "prints NAME: TEXT for each avatar's speech
 const Command SEND("send", "LINE...", "sends chat lines at once and uncleaned, as a hostile client might", &SendLines);
 const Command SET_BOTS("set-bots", "COUNT [dance]", "sets the number of bots at the spawn points", &SetBots);
 const Command LIST_BOTS("list-bots", "", "prints where each bot is, and whether it is emoting", &PrintBots);
-const Command SOFT_KEYBOARD("soft-keyboard", "SHARE", "says how much of the screen a phone's keyboard covers", &SetKeyboard);
+const Command SOFT_KEYBOARD("soft-keyboard", "SHARE", "says how much of the screen a phone's keyboard covers",
+                            &SetKeyboard);
 const Command HOST("host", "", "starts server and client in a scene that has no menus",
                    [](Session&, Arguments&) { NetworkManager::Instance()->StartHost(); });
 

@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+
+Lines ChatLinesFrom(const Player& reader, const std::string& name) {
+    Lines lines;
+    for (const std::string& line : reader.Do("chat-log")) {
+        if (line.starts_with(name + ": ")) lines.push_back(line.substr(name.size() + 2));
+    }
+    return lines;
+}
+
+std::string ReplyTo(const Player& player, std::string_view command) {
+    player.Say(command);
+    return player.Do("chat-log").back();
+}
+
+TEST(Chat, NeighboursHearEachOtherWithinTheLimits) {
+    Town town;
+    Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    ann.WaitFor("Bob has arrived in town.");
+
+    ann.Do("send one two three four five six");
+    town.Wait(1);
+    EXPECT_THAT(ChatLinesFrom(bob, "Ann"), ElementsAre("one", "two", "three", "four", "five"));
+    EXPECT_THAT(bob.Do("bubbles"), ElementsAre("Ann: five"));
+    bob.Photograph("chat_burst");
+
+    town.Wait(3);
+    ann.Do("send {} {}", std::string(300, 'x'), Quoted(" a\\b \n c"));
+    ann.Press("Enter");
+    ann.Do("compose こんに");
+    ann.Type("こんにちは");
+    ann.Do("step");
+    ann.Press("Enter");
+    bob.WaitFor("Ann: こんにちは");
+    const Lines heard = ChatLinesFrom(bob, "Ann");
+    EXPECT_THAT(std::span(heard).last(3), ElementsAre(std::string(250, 'x'), "a\\b c", "こんにちは"));
+    EXPECT_TRUE(town.Server().HasLogged("Ann(0): a\\\\b c"));
+
+    bob.Do("teleport 0 0 40");
+    town.Wait(1);
+    ann.Say("far away");
+    town.Wait(1);
+    EXPECT_EQ(ChatLinesFrom(bob, "Ann"), heard);
+    EXPECT_THAT(bob.Do("bubbles"), Contains("Ann: far away"));
+
+    bob.Quit();
+    ann.WaitFor("Bob has left town.");
+}
+
+TEST(Chat, PlayersCommandsAnswerAndCanBeRecalled) {
+    Town town;
+    Player ann = town.PlayOffline();
+    const std::pair<const char*, const char*> exchanges[] = {
+        {"/PLAYED extra", "[System] You have played for 0h 00min."},
+        {"/help zz", "[System] No command starts with \"zz\". Type /help for the list."},
+        {"/afk back soon", "[System] You are now AFK. Message shown to nearby players: \"back soon\""},
+        {"/hat", "[System] Usage: /hat off"},
+        {"/hat off", "[System] You are not wearing a hat."},
+        {"/prop", "[System] Finish the tutorial first."},
+        {"/prop off", "[System] You are not disguised."},
+        {"/update", "[System] Your game is already up to date (version 4.3.0)."},
+        {"/hidenames", "[System] Name tags hidden. Type /hidenames again to show them."},
+        {"/hidenames", "[System] Name tags shown."},
+    };
+    for (const auto& [command, reply] : exchanges) EXPECT_EQ(ReplyTo(ann, command), reply);
+
+    ann.Say("/help /pro");
+    EXPECT_TRUE(ann.Sees("/prop [name|off|list]"));
+    EXPECT_FALSE(ann.Sees("Show your total play time"));
+
+    // Typing neither walks nor opens the pause menu, and Escape throws the line away.
+    const Vec3 standing = ann.PimletAt("Ann");
+    ann.Do("press Enter \"Up Arrow\" \"Up Arrow\"");
+    EXPECT_THAT(ann.Texts(), Contains("/hidenames"));
+    ann.Hold("W", 0.5);
+    ann.Press("Escape");
+    ann.Wait(0.5);
+    EXPECT_LT(glm::distance(ann.PimletAt("Ann"), standing), 0.01);
+    EXPECT_EQ(ann.Ask("page"), "HUD");
+    EXPECT_TRUE(ann.Sees("to chat"));
+}
+
+TEST(Bots, WanderEmoteAndChatOnADedicatedServerThenDanceTogether) {
+    Town town;
+    Player ann = town.Join("Ann"), server = town.Server();
+    server.Do("set-bots 12");
+    EXPECT_THAT(server.Do("list-bots"), SizeIs(5));
+    town.Wait(1);
+    const Lines spawned = ann.Do("list-bots");
+    ASSERT_THAT(spawned, SizeIs(12));
+
+    town.WaitUntil("an emote", [&] { return Value(server.Do("list-bots"), Contains(EndsWith("emoting"))); });
+    town.WaitUntil(
+        "a line", [&] { return Value(ann.Do("chat-log"), Contains(StartsWith("Bot "))); }, 61);
+    town.WaitUntil(
+        "a stroll",
+        [&] {
+            const Lines now = ann.Do("list-bots");
+            return !std::ranges::equal(now, spawned, [](const std::string& a, const std::string& b) {
+                return glm::distance(Player::ReadPoint(a), Player::ReadPoint(b)) < 3;
+            });
+        },
+        60);
+    EXPECT_THAT(ann.Do("chat-log"), Not(Contains(HasSubstr("has arrived"))));
+
+    // The second request comes during the first one's wait, which must not start anybody early.
+    server.Do("set-bots 4 dance");
+    town.Wait(1);
+    server.Do("set-bots 8 dance");
+    town.Wait(1.2);
+    EXPECT_THAT(server.Do("list-bots"), AllOf(SizeIs(8), Each(EndsWith("-"))));
+    town.Wait(0.8);
+    EXPECT_THAT(server.Do("list-bots"), Each(EndsWith("emoting")));
+
+    server.Do("set-bots 0");
+    town.Wait(1);
+    EXPECT_THAT(ann.Do("list-bots"), IsEmpty());
+}
+
+TEST(Workshop, TheToolsAnswerTheirKeys) {
+    Town town;
+    Player developer = town.Launch("Dev");
+    developer.Do("scene workshop");
+    developer.Do("host");
+    developer.Do("press \"Keypad 3\" Equals F9");
+    EXPECT_THAT(developer.Ask("where PerfBot_70"), Not(IsEmpty()));
+    developer.Wait(4);
+    EXPECT_TRUE(developer.Sees("REC"));
+    developer.Press("F9");
+    EXPECT_TRUE(developer.HasLogged("frametime_gles3_71bots_20260101_"));
+
+    developer.Click("Start the timer");
+    developer.WaitFor("29.");
+    developer.Click("EchoInput");
+    developer.Type("ping");
+    developer.Press("Enter");
+    developer.WaitFor("0: ping");
+    developer.Photograph("workshop");
+}
+
+} // namespace
+} // namespace pimlet::play
