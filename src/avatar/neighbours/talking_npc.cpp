@@ -4,6 +4,7 @@
 #include "chat/ui_chat_bubble.h"
 #include "chat/ui_chat_log.h"
 #include "core/game_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/base/process_wide.h"
 
@@ -56,6 +57,7 @@ void TalkingNPC::StartTalking(NetworkedPimlet& player) {
     m_canvas->SetActive(true);
     m_chatBubble->Show(UIChatBubble::UNTIL_HIDDEN, false);
     if (m_voiceLine) Audio::PlayOneShotAttached(m_voiceLine, &Object());
+    if (auto* animator = Object().GetInChildren<Animator>()) animator->SetTrigger("Greet");
 
     const bool hasAchievement = m_talkAchievement > AchievementId::NONE && m_talkAchievement < AchievementId::COUNT;
     if (hasAchievement && !std::exchange(m_talkAchievementUnlocked, true)) player.UnlockAchievement(m_talkAchievement);

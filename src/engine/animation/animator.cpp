@@ -20,7 +20,8 @@ void ReadValue(const Node& node, std::optional<AnimationPlayer>& player) {
 }
 
 void Animator::Describe(Fields& fields) {
-    fields("controller", m_player)("speed", m_speed)("unscaled", m_unscaled)("randomStart", m_randomStart);
+    fields("controller", m_player)("flags", m_flags)("speed", m_speed);
+    fields("unscaled", m_unscaled)("randomStart", m_randomStart);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -76,6 +77,7 @@ void Animator::AdvanceAll() {
 }
 
 void Animator::OnCreate() {
+    for (const std::string& flag : m_flags) SetBool(flag, true);
     if (m_player && m_randomStart) m_player->Advance(Random::Shared().Range(0.0f, LONGEST_RANDOM_START));
 }
 

@@ -67,6 +67,7 @@ private:
 
     std::optional<AnimationPlayer> m_player;
     std::vector<Part> m_parts;
+    std::vector<std::string> m_flags; // bools that start out set
     float m_speed = 1;
     bool m_unscaled = false;
     bool m_randomStart = false;
