@@ -29,7 +29,8 @@ void InstallUi(Setup& setup) {
     setup.At(StartupPhase::BeforeScene, &ScreenFader::Bootstrap);
 
     // The front end
-    setup.Components<UITitleScreen, UIMainMenu, UICreateCharacterPage, UIJoinServerPage, UISocials, LocalServerButton>();
+    setup
+        .Components<UITitleScreen, UIMainMenu, UICreateCharacterPage, UIJoinServerPage, UISocials, LocalServerButton>();
     setup.Components<MainMenuCameraTransition, MenuStage, MenuExtra, SkinPreview, ModelSlot, BouncingDots>();
 
     // The HUD

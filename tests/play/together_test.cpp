@@ -21,7 +21,8 @@ TEST(Together, FriendsSeeEachOtherRunJumpCrouchSitAndEmoteOverABadLine) {
     Town town;
     const Player ann = JoinOverABadLine(town, "Ann"), bob = JoinOverABadLine(town, "Bob");
     const auto bobSees = [&](const char* pose) {
-        town.WaitUntil(pose, [&] { return bob.Ask("pose Ann") == pose; }, 2);
+        town.WaitUntil(
+            pose, [&] { return bob.Ask("pose Ann") == pose; }, 2);
     };
     ann.Do("teleport -9 0 -13 90");
     bob.Do("teleport 7 0 -19 0");
@@ -40,7 +41,8 @@ TEST(Together, FriendsSeeEachOtherRunJumpCrouchSitAndEmoteOverABadLine) {
     EXPECT_LT(glm::distance(bob.PimletAt("Ann"), ann.PimletAt()), 0.05f);
 
     ann.Do("down Space");
-    town.WaitUntil("the jump", [&] { return bob.PimletAt("Ann").y > 1; }, 2);
+    town.WaitUntil(
+        "the jump", [&] { return bob.PimletAt("Ann").y > 1; }, 2);
     ann.Do("up Space");
     town.Wait(1);
 
