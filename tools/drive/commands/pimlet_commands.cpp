@@ -4,6 +4,7 @@
 #include "avatar/teleport/pimlet_utils.h"
 #include "core/game_manager.h"
 #include "drive/objects.h"
+#include "drive/pimlets.h"
 #include "drive/session.h"
 #include "engine/animation/animator.h"
 #include "engine/net/network_manager.h"
@@ -14,20 +15,6 @@ namespace {
 
 constexpr float CLOSE_ENOUGH = 0.3f;
 constexpr float WALKING_TILT = 0.75f; // a full run, short of a sprint
-
-NetworkedPimlet& OwnPimlet() {
-    if (!GameManager::LocalPimlet()) throw Failure("there is no avatar; `join` first");
-    return *GameManager::LocalPimlet();
-}
-
-NetworkedPimlet& NamedOrOwn(Arguments& arguments) {
-    if (arguments.Empty()) return OwnPimlet();
-    const std::string name = arguments.Rest();
-    for (NetworkedPimlet* pimlet : NetworkedPimlet::All()) {
-        if (pimlet->UserName() == name) return *pimlet;
-    }
-    throw Failure("nobody here is named '{}'", name);
-}
 
 NetworkManager& Network() {
     if (!NetworkManager::Instance()) throw Failure("this scene has no network");
