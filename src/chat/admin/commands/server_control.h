@@ -1,0 +1,68 @@
+// The commands that end or restart the server, each of which must be typed twice, and the one that sets which clients
+// it lets in.
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "chat/admin/command_call.h"
+
+namespace pimlet {
+
+class ServerControl {
+public:
+    static constexpr double CONFIRM_WINDOW = 15;
+    static constexpr double QUIT_DELAY = 5;
+    // Long enough for the notice to be sent again if it is lost.
+    static constexpr double RESTART_DELAY = 1;
+    static constexpr float MIN_RESTART_DELAY_MINUTES = 0.1f;
+    static constexpr float MAX_RESTART_DELAY_MINUTES = 180;
+    static constexpr int MIN_RESTART_TICK_RATE = 5;
+    static constexpr int MAX_RESTART_TICK_RATE = 128;
+    // Seconds before a scheduled restart.
+    static constexpr std::array<double, 8> RESTART_WARNINGS{1800, 900, 600, 300, 120, 60, 30, 10};
+
+    void CmdQuit(const CommandCall& call);
+    void CmdRestart(const CommandCall& call);
+    static void CmdMinVersion(const CommandCall& call);
+
+    void Update();
+    // Drops what a connection that has ended was about to confirm.
+    void Forget(const Connection& connection);
+
+    bool IsShutdownPending() const { return m_shutdown.has_value(); }
+    bool IsRestartScheduled() const { return m_scheduledRestart.has_value(); }
+    double ScheduledRestartRemaining() const;
+
+private:
+    struct Unconfirmed {
+        std::string command;
+        double time;
+    };
+    struct ScheduledRestart {
+        double at;
+        int tickRate;
+        size_t nextWarning;
+    };
+    struct Shutdown {
+        double at;
+        std::optional<int> restartTickRate;
+    };
+
+    bool ConfirmDangerousCommand(const std::string& command, const CommandCall& call);
+    void RestartAtOnce(const std::string& command, int tickRate, const CommandCall& call);
+    void ScheduleRestart(int tickRate, double delay);
+    void CancelScheduledRestart(const CommandCall& call);
+    void UpdateScheduledRestart();
+    // False anywhere but on a dedicated server.
+    bool TryRestartNow(int tickRate);
+    void BeginShutdown(double delay, std::optional<int> restartTickRate);
+    void DoQuit() const;
+
+    // By client id. All consoles share one entry.
+    std::map<int, Unconfirmed> m_pendingConfirmations;
+    std::optional<ScheduledRestart> m_scheduledRestart;
+    std::optional<Shutdown> m_shutdown;
+};
+
+} // namespace pimlet
