@@ -1,6 +1,8 @@
 #include "app/display.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "app/relaunch.h"
+#include "chat/admin/commands/server_control.h"
 #include "engine/audio/audio.h"
 
 namespace pimlet {
@@ -15,17 +17,28 @@ int RunClient(const LaunchOptions& options) {
     return Game(options, {installDevices}).Run();
 }
 
+int RunServer(const LaunchOptions& options, const Relauncher& relauncher) {
+    std::optional<Game> game(std::in_place, options);
+    const int exitCode = game->Run();
+    const std::optional<int> restartTickRate = ServerControl::RequestedRestart();
+    // Stopping the game saves everything, and frees the ports, the console's socket and the save lock.
+    game.reset();
+    if (restartTickRate) relauncher.Relaunch(*restartTickRate);
+    return exitCode;
+}
+
 } // namespace
 } // namespace pimlet
 
 int main(int argc, char** argv) {
     using namespace pimlet;
 
-    const auto parsed = ParseOptions({argv + 1, argv + argc});
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto parsed = ParseOptions(arguments);
     if (const auto* exit = std::get_if<EarlyExit>(&parsed)) return exit->Report();
     try {
         const auto& options = std::get<LaunchOptions>(parsed);
-        return options.server ? Game(options).Run() : RunClient(options);
+        return options.server ? RunServer(options, Relauncher(arguments)) : RunClient(options);
     } catch (const std::exception& error) {
         return EarlyExit{1, error.what()}.Report();
     }

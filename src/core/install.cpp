@@ -31,6 +31,7 @@ void InstallCore(Setup& setup) {
     setup.Components<LanguageSelector, LocalizedModalWindow, LocalizedSelectorItems, LocalizedText>();
     setup.Shorthand("localized", &LocalizedText::ReadShorthand);
     setup.Components<GameVersionAuthenticator, DedicatedServerStarter, SyncTickRate, NetworkAutoEnabler>();
+    setup.Components<CheckGameVersion, ClientConnectionMonitor, LeaderboardManager>();
 
     setup.At(StartupPhase::Earliest, &SaveFile::InitStatic);
     setup.At(StartupPhase::Earliest, &SaveLock::Init);

@@ -1,25 +1,14 @@
 #include "chat/admin/player_lookup.h"
 
 #include "avatar/networked_pimlet.h"
+#include "engine/base/search_text.h"
 #include "engine/base/text.h"
 #include "engine/net/network_manager.h"
 
 namespace pimlet {
-namespace {
-
-std::string Folded(std::string_view text) {
-    std::string folded;
-    for (char32_t character : DecodeUtf8(ToLower(NormalizeUnicode(text, NormalForm::Plain)))) {
-        if (character >= U'ァ' && character <= U'ヶ') character -= U'ァ' - U'ぁ';
-        if (UnicodeCategory(character) != "Mn") AppendCodePoint(folded, character);
-    }
-    return folded;
-}
-
-} // namespace
 
 bool NameContains(std::string_view name, std::string_view part) {
-    return Folded(name).find(Folded(part)) != std::string::npos;
+    return FoldForSearch(name).find(FoldForSearch(part)) != std::string::npos;
 }
 
 std::vector<NetworkedPimlet*> FindPlayersByName(std::string_view part) {

@@ -6,6 +6,7 @@
 #include "core/connection/game_version_authenticator.h"
 #include "core/launch_options.h"
 #include "engine/base/application.h"
+#include "engine/base/process_wide.h"
 #include "engine/net/network_manager.h"
 
 namespace pimlet {
@@ -16,6 +17,8 @@ constexpr std::string_view RESTART_USAGE = "Usage: restart [tickrate] [in <minut
 constexpr const char* ALREADY_IN_PROGRESS = "A shutdown/restart is already in progress.";
 constexpr const char* RESTART_CANCELLED = "The scheduled server restart has been cancelled.";
 
+ProcessWide<std::optional<int>> s_restartTickRate;
+
 void BroadcastRestartWarning(double secondsLeft) {
     BroadcastAnnouncement(
         fmt::format("The server will restart in {}. You can reconnect right after.", FormatDuration(secondsLeft)));
@@ -24,6 +27,8 @@ void BroadcastRestartWarning(double secondsLeft) {
 int CurrentTickRate() { return NetworkManager::Instance() ? NetworkManager::Instance()->Time().TickRate() : 0; }
 
 } // namespace
+
+std::optional<int> ServerControl::RequestedRestart() { return *s_restartTickRate; }
 
 void ServerControl::Forget(const Connection& connection) { m_pendingConfirmations.erase(connection.ClientId()); }
 
@@ -145,7 +150,7 @@ void ServerControl::BeginShutdown(double delay, std::optional<int> restartTickRa
 
 // A restart is an ordinary quit, with all its saving, after which the program starts itself again.
 void ServerControl::DoQuit() const {
-    LaunchOptions::Current().restartTickRate = m_shutdown->restartTickRate;
+    *s_restartTickRate = m_shutdown->restartTickRate;
     Application::Quit();
 }
 

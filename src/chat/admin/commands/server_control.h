@@ -22,6 +22,9 @@ public:
     // Seconds before a scheduled restart.
     static constexpr std::array<double, 8> RESTART_WARNINGS{1800, 900, 600, 300, 120, 60, 30, 10};
 
+    // After the last frame: the tick rate that the server is to come back with, if it quit in order to restart.
+    static std::optional<int> RequestedRestart();
+
     void CmdQuit(const CommandCall& call);
     void CmdRestart(const CommandCall& call);
     static void CmdMinVersion(const CommandCall& call);
