@@ -1,5 +1,7 @@
 #include "chat/install.h"
 
+#include "chat/admin/events_manager.h"
+#include "chat/admin/server_command_processor.h"
 #include "chat/chat_manager.h"
 #include "chat/devtools/debug_switches.h"
 #include "chat/devtools/frame_time_recorder.h"
@@ -19,6 +21,7 @@ namespace pimlet {
 
 void InstallChat(Setup& setup) {
     setup.Components<ChatManager, UIChatLog, UIChatInputField, UIChatBubble, FaceCamera>();
+    setup.Components<EventsManager, ServerCommandProcessor>();
     setup.Components<UIChatMobile, ChatHistoryButton, ImeCandidateInput>();
 
     // For test scenes.

@@ -7,9 +7,13 @@
 
 namespace pimlet {
 
-void ChatSessions::Begin(const Connection& connection) { m_sessions[connection.ClientId()] = {Clock::RealTime()}; }
+void ChatSessions::Begin(const Connection& connection) {
+    m_sessions[connection.ClientId()] = {Clock::RealTime()};
+}
 
-void ChatSessions::End(const Connection& connection) { m_sessions.erase(connection.ClientId()); }
+void ChatSessions::End(const Connection& connection) {
+    m_sessions.erase(connection.ClientId());
+}
 
 bool ChatSessions::IsAuthenticated(const Connection& connection) const {
     const auto found = m_sessions.find(connection.ClientId());

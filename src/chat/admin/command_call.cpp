@@ -11,7 +11,9 @@ std::string CommandCall::Rest(size_t first) const {
     return Join(std::span(args).subspan(std::min(first, args.size())), " ");
 }
 
-std::string CommandCall::Lower(size_t index) const { return index < args.size() ? ToLower(args[index]) : ""; }
+std::string CommandCall::Lower(size_t index) const {
+    return index < args.size() ? ToLower(args[index]) : "";
+}
 
 std::optional<int> CommandCall::Integer(size_t index, int min, int max) const {
     const auto value = index < args.size() ? ParseNumber<int>(args[index]) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,7 +25,9 @@ void Check(bool succeeded) {
     if (!succeeded) throw std::system_error(errno, std::generic_category());
 }
 
-bool WouldBlock() { return errno == EAGAIN || errno == EINTR; }
+bool WouldBlock() {
+    return errno == EAGAIN || errno == EINTR;
+}
 
 sockaddr_un AddressOf(const std::filesystem::path& path) {
     sockaddr_un address{.sun_family = AF_UNIX};
@@ -120,7 +123,9 @@ private:
 
 ConsoleSocket::ConsoleSocket() = default;
 
-ConsoleSocket::~ConsoleSocket() { Close(); }
+ConsoleSocket::~ConsoleSocket() {
+    Close();
+}
 
 bool ConsoleSocket::Open(const std::filesystem::path& path) {
     try {

@@ -12,9 +12,13 @@ Ref<EventsManager> s_instance;
 
 } // namespace
 
-EventsManager* EventsManager::Instance() { return s_instance.Get(); }
+EventsManager* EventsManager::Instance() {
+    return s_instance.Get();
+}
 
-void EventsManager::OnCreate() { s_instance = this; }
+void EventsManager::OnCreate() {
+    s_instance = this;
+}
 
 void EventsManager::ApplySuperSaiyan(SuperSaiyanAction action) {
     const NetworkedPimlet* pimlet = GameManager::LocalPimlet();

@@ -14,7 +14,8 @@ public:
     static EventsManager* Instance();
 
     TargetCall<SuperSaiyanAction> RpcClient_SetSuperSaiyan{this, 0, &EventsManager::ApplySuperSaiyan};
-    ObserversCall<SuperSaiyanAction> RpcClient_SetSuperSaiyanAll{this, 1, To::Everyone, &EventsManager::ApplySuperSaiyan};
+    ObserversCall<SuperSaiyanAction> RpcClient_SetSuperSaiyanAll{this, 1, To::Everyone,
+                                                                 &EventsManager::ApplySuperSaiyan};
     TargetCall<Vec3, Quat> RpcClient_TeleportOwnedPimlet{this, 2, &EventsManager::TeleportOwnedPimlet};
 
 private:

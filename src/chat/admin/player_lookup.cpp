@@ -61,13 +61,17 @@ Connection* ActiveOwner(const NetworkedPimlet& pimlet) {
     return owner && owner->IsActive() ? owner : nullptr;
 }
 
-std::string NameAndId(const NetworkedPimlet& pimlet) { return fmt::format("{}({})", pimlet.UserName(), pimlet.OwnerId()); }
+std::string NameAndId(const NetworkedPimlet& pimlet) {
+    return fmt::format("{}({})", pimlet.UserName(), pimlet.OwnerId());
+}
 
 NetServer* FindServer() {
     NetworkManager* network = NetworkManager::Instance();
     return network ? &network->Server() : nullptr;
 }
 
-int ConnectedClientCount() { return FindServer() ? FindServer()->ClientCount() : 0; }
+int ConnectedClientCount() {
+    return FindServer() ? FindServer()->ClientCount() : 0;
+}
 
 } // namespace pimlet

@@ -8,7 +8,6 @@
 #include "chat/admin/player_lookup.h"
 #include "chat/chat_manager.h"
 #include "core/launch_options.h"
-#include "engine/base/application.h"
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
 #include "engine/content/fields.h"
@@ -31,9 +30,13 @@ std::pair<std::string, std::vector<std::string>> SplitCommand(std::string_view t
 
 } // namespace
 
-AdminHooks& AdminHooks::Get() { return *s_hooks; }
+AdminHooks& AdminHooks::Get() {
+    return *s_hooks;
+}
 
-ServerCommandProcessor* ServerCommandProcessor::Instance() { return s_instance.Get(); }
+ServerCommandProcessor* ServerCommandProcessor::Instance() {
+    return s_instance.Get();
+}
 
 bool ServerCommandProcessor::IsLocalPlayerAdmin() {
     return ChatManager::Instance() && ChatManager::Instance()->IsLocalPlayerAdmin();
@@ -114,7 +117,7 @@ void ServerCommandProcessor::FollowConnections() {
 }
 
 void ServerCommandProcessor::StartSocketListener() {
-    if (Application::IsHeadless()) {
+    if (LaunchOptions::Current().server) {
         m_console.Open(LaunchOptions::Current().consoleSocket);
     } else {
         Log::Info("[CMD] Not in batch mode — socket command processor disabled (chat commands still work).");

@@ -35,7 +35,9 @@ std::string NormalizeAchievementName(std::string_view text) {
     return EncodeUtf8(characters);
 }
 
-std::string Numbered(AchievementId id) { return fmt::format("{}: {}", static_cast<int>(id), EnumName(id)); }
+std::string Numbered(AchievementId id) {
+    return fmt::format("{}: {}", static_cast<int>(id), EnumName(id));
+}
 
 std::string Listed(const Ids& ids, const std::function<std::string(AchievementId)>& describe) {
     std::vector<std::string> descriptions;
@@ -47,7 +49,8 @@ void ListAchievements(const CommandCall& call) {
     call.Reply("Achievements (index: ID - title [rank]):");
     for (const AchievementId id : AllIds()) {
         if (const AchievementData* data = GetAchievementData(id)) {
-            call.Reply("  {} - {} [{}{}]", Numbered(id), data->Title, EnumName(data->Rank), data->Hidden ? ", secret" : "");
+            call.Reply("  {} - {} [{}{}]", Numbered(id), data->Title, EnumName(data->Rank),
+                       data->Hidden ? ", secret" : "");
         } else {
             call.Reply("  {}", Numbered(id));
         }
@@ -71,7 +74,8 @@ Ids FindByName(const std::string& text) {
 std::optional<AchievementId> TryResolveOne(const std::string& piece, const CommandCall& call) {
     if (const auto index = ParseNumber<int>(piece)) {
         if (*index >= 0 && *index < ACHIEVEMENT_COUNT) return static_cast<AchievementId>(*index);
-        call.Reply("Invalid achievement index {} (0-{}). Use 'achievement list' to see them.", *index, ACHIEVEMENT_COUNT - 1);
+        call.Reply("Invalid achievement index {} (0-{}). Use 'achievement list' to see them.", *index,
+                   ACHIEVEMENT_COUNT - 1);
         return std::nullopt;
     }
     const Ids matches = FindByName(piece);
@@ -79,7 +83,9 @@ std::optional<AchievementId> TryResolveOne(const std::string& piece, const Comma
     if (matches.empty()) {
         call.Reply("No achievement matches '{}'. Use 'achievement list' to see them.", piece);
     } else {
-        const auto describe = [](AchievementId id) { return fmt::format("{} ({})", Numbered(id), GetAchievementTitle(id)); };
+        const auto describe = [](AchievementId id) {
+            return fmt::format("{} ({})", Numbered(id), GetAchievementTitle(id));
+        };
         call.Reply("'{}' is ambiguous, did you mean: {}?", piece, Listed(matches, describe));
     }
     return std::nullopt;
@@ -107,7 +113,8 @@ void SetUnlocked(std::vector<std::string> words, bool unlocked, const CommandCal
     if (ids.empty()) return;
     if (target->IsBot()) return call.Reply("Bots have no achievements (nothing is saved for them).");
     const Connection* owner = ActiveOwner(*target);
-    if (!owner) return call.Reply("Cannot change the achievements of {}: no active owner connection.", NameAndId(*target));
+    if (!owner)
+        return call.Reply("Cannot change the achievements of {}: no active owner connection.", NameAndId(*target));
 
     target->RpcClient_SetAchievementsUnlocked(*owner, ids, unlocked);
     const char* verb = unlocked ? "Unlocked" : "Relocked";

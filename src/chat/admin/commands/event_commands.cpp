@@ -50,8 +50,9 @@ void ReportProps(const PimletSpawner& spawner, const CommandCall& call) {
     const auto disguised = std::ranges::count_if(NetworkedPimlet::All(), [](const NetworkedPimlet* pimlet) {
         return pimlet->PropDisguiseId() != PropDisguiseDatabase::NONE;
     });
-    call.Reply("/prop is {}, {} player(s) disguised. Usage: props on|off, props all [prop|off], props <clientId> [prop|off]",
-               spawner.PropDisguisesEnabled() ? "ON" : "OFF", disguised);
+    call.Reply(
+        "/prop is {}, {} player(s) disguised. Usage: props on|off, props all [prop|off], props <clientId> [prop|off]",
+        spawner.PropDisguisesEnabled() ? "ON" : "OFF", disguised);
 }
 
 void AllowProps(PimletSpawner& spawner, bool allowed, const CommandCall& call) {
@@ -89,7 +90,8 @@ void DisguisePlayers(const PropDisguiseDatabase& props, const CommandCall& call)
         targets = {TryResolvePimlet(call.args[0], call)};
         if (!targets.front()) return;
     }
-    for (NetworkedPimlet* target : targets) Disguise(*target, random ? props.GetRandom(target->PropDisguiseId()) : prop, call);
+    for (NetworkedPimlet* target : targets)
+        Disguise(*target, random ? props.GetRandom(target->PropDisguiseId()) : prop, call);
     call.Reply("OK: {} player(s) turned {}.", targets.size(),
                back ? "back into Pimlets" : "into " + (prop ? prop->DisplayName : "a random prop"));
 }
@@ -197,14 +199,15 @@ void CmdProps(const CommandCall& call) {
 void CmdBots(const CommandCall& call) {
     CommandCall numbers = call;
     const bool dance = 0 < std::erase_if(numbers.args, [](const std::string& argument) {
-        return EqualsIgnoreCase(argument, "--dance") || EqualsIgnoreCase(argument, "-dance");
-    });
+                           return EqualsIgnoreCase(argument, "--dance") || EqualsIgnoreCase(argument, "-dance");
+                       });
     if (numbers.args.empty()) {
         return call.Reply("Bots: {}. Usage: bots <count> [emote%] [--dance]", PimletBotManager::Instance().BotCount());
     }
     const auto count = numbers.Integer(0, 0);
     if (!count) {
-        return call.Reply("Usage: bots <count> [emote%] [--dance]  (e.g. 'bots 70' or 'bots 70 80', 'bots 0' removes them)");
+        return call.Reply(
+            "Usage: bots <count> [emote%] [--dance]  (e.g. 'bots 70' or 'bots 70 80', 'bots 0' removes them)");
     }
     const auto percent = numbers.args.size() > 1 ? numbers.Integer(1, 0, 100) : DEFAULT_EMOTE_PERCENT;
     if (!percent) return call.Reply("emote% must be between 0 and 100.");

@@ -20,7 +20,9 @@ constexpr std::string_view RENAME_FORBIDDEN_CHARS = "<>\\";
 constexpr int MAX_SAVED_PROGRESS = ProgressManager::MAX_POINTS;
 constexpr int UNCHANGED = -1;
 
-const char* YesOrNo(bool answer) { return answer ? "yes" : "no"; }
+const char* YesOrNo(bool answer) {
+    return answer ? "yes" : "no";
+}
 
 std::string SafeAddress(const Connection& connection) {
     return connection.Address().empty() ? "unknown" : connection.Address();
@@ -126,7 +128,8 @@ void CmdRename(const CommandCall& call) {
     NetworkedPimlet* pimlet = TryResolvePlayer(call.args[0], call);
     if (!pimlet) return;
     const std::string name = Trim(call.Rest(1));
-    if (name.empty() || Utf16Length(name) > MAX_RENAME_LENGTH || name.find_first_of(RENAME_FORBIDDEN_CHARS) != name.npos) {
+    if (name.empty() || Utf16Length(name) > MAX_RENAME_LENGTH ||
+        name.find_first_of(RENAME_FORBIDDEN_CHARS) != name.npos) {
         return call.Reply("Invalid name: 1 to {} characters, no < > \\", MAX_RENAME_LENGTH);
     }
 

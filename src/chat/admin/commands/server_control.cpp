@@ -24,13 +24,19 @@ void BroadcastRestartWarning(double secondsLeft) {
         fmt::format("The server will restart in {}. You can reconnect right after.", FormatDuration(secondsLeft)));
 }
 
-int CurrentTickRate() { return NetworkManager::Instance() ? NetworkManager::Instance()->Time().TickRate() : 0; }
+int CurrentTickRate() {
+    return NetworkManager::Instance() ? NetworkManager::Instance()->Time().TickRate() : 0;
+}
 
 } // namespace
 
-std::optional<int> ServerControl::RequestedRestart() { return *s_restartTickRate; }
+std::optional<int> ServerControl::RequestedRestart() {
+    return *s_restartTickRate;
+}
 
-void ServerControl::Forget(const Connection& connection) { m_pendingConfirmations.erase(connection.ClientId()); }
+void ServerControl::Forget(const Connection& connection) {
+    m_pendingConfirmations.erase(connection.ClientId());
+}
 
 double ServerControl::ScheduledRestartRemaining() const {
     return m_scheduledRestart ? std::max(0.0, m_scheduledRestart->at - Clock::RealTime()) : 0;
@@ -81,7 +87,8 @@ void ServerControl::CmdRestart(const CommandCall& call) {
     if (!ConfirmDangerousCommand(command + " in " + call.args.back(), call)) return;
     ScheduleRestart(*tickRate, *minutes * SECONDS_PER_MINUTE);
     call.Reply(
-        "OK: restart with tick rate {} Hz scheduled in {}. Players get countdown warnings in the chat. 'restart cancel' "
+        "OK: restart with tick rate {} Hz scheduled in {}. Players get countdown warnings in the chat. 'restart "
+        "cancel' "
         "to cancel.",
         *tickRate, FormatDuration(ScheduledRestartRemaining()));
 }
@@ -127,7 +134,8 @@ void ServerControl::UpdateScheduledRestart() {
         }
     } else if (!TryRestartNow(std::exchange(m_scheduledRestart, std::nullopt)->tickRate)) {
         Log::Error(
-            "[CMD] Scheduled restart failed: ERROR: restart only works on the dedicated server build (Editor: countdown "
+            "[CMD] Scheduled restart failed: ERROR: restart only works on the dedicated server build (Editor: "
+            "countdown "
             "test only, nothing restarted).");
         BroadcastAnnouncement(RESTART_CANCELLED);
     }
@@ -164,7 +172,8 @@ void ServerControl::CmdMinVersion(const CommandCall& call) {
             "4.0.0 4.0.3'");
     }
     call.Reply("{}Clients older than {} are refused (update required), older than {} are asked to update.",
-               call.args.empty() ? "" : "OK: ", versions->MinVersion().ToString(), versions->MinVersionWarning().ToString());
+               call.args.empty() ? "" : "OK: ", versions->MinVersion().ToString(),
+               versions->MinVersionWarning().ToString());
 }
 
 } // namespace pimlet

@@ -16,7 +16,8 @@ namespace {
 
 std::string DescribeState(const ServerControl& control) {
     if (control.IsShutdownPending()) return "Shutting down";
-    return control.IsRestartScheduled() ? "Restart in " + FormatDuration(control.ScheduledRestartRemaining()) : "Running";
+    return control.IsRestartScheduled() ? "Restart in " + FormatDuration(control.ScheduledRestartRemaining())
+                                        : "Running";
 }
 
 std::string DescribePlayers() {
@@ -33,7 +34,8 @@ std::string DescribeUptime() {
 std::string DescribeMemory() {
     const struct mallinfo2 allocator = mallinfo2();
     const auto resident = ServerStatus::TryGetResidentMemory();
-    return "managed heap " + ServerStatus::FormatMegabytes(static_cast<int64_t>(allocator.uordblks + allocator.hblkhd)) +
+    return "managed heap " +
+           ServerStatus::FormatMegabytes(static_cast<int64_t>(allocator.uordblks + allocator.hblkhd)) +
            (resident ? ", process " + ServerStatus::FormatMegabytes(*resident) : "");
 }
 
@@ -69,7 +71,8 @@ void ServerStatus::CmdStatus(const ServerControl& control, const CommandCall& ca
     call.Reply("Uptime        : {}", DescribeUptime());
     call.Reply("Game time     : {:.1f}s", Clock::Time());
     call.Reply("Target FPS    : {}", Application::TargetFrameRate());
-    if (NetworkManager* network = NetworkManager::Instance()) call.Reply("Tick rate     : {} Hz", network->Time().TickRate());
+    if (NetworkManager* network = NetworkManager::Instance())
+        call.Reply("Tick rate     : {} Hz", network->Time().TickRate());
     if (m_frameStatsFps > 0) {
         call.Reply("Frames        : {:.1f} fps, worst frame {:.0f} ms (last {:.0f} s)", m_frameStatsFps,
                    m_frameStatsWorstMs, FRAME_STATS_WINDOW);

@@ -45,7 +45,8 @@ std::vector<NetworkedPimlet*> GatherGroup(NetworkedPimlet& leader, float radius,
         return glm::distance(pimlet->Object().Position(), leader.Object().Position());
     };
     std::vector<NetworkedPimlet*> group = NetworkedPimlet::All();
-    std::erase_if(group, [&](auto* pimlet) { return pimlet == &leader || pimlet == except || distanceOf(pimlet) > radius; });
+    std::erase_if(group,
+                  [&](auto* pimlet) { return pimlet == &leader || pimlet == except || distanceOf(pimlet) > radius; });
     std::ranges::sort(group, {}, distanceOf);
     group.insert(group.begin(), &leader);
     return group;
@@ -119,7 +120,8 @@ void TeleportCommands::CmdTeleportHere(const CommandCall& call) {
 }
 
 void TeleportCommands::ListPlaces(const CommandCall& call) const {
-    call.reply(Places.empty() ? "No teleport places set (ServerCommandProcessor > Teleport Places)." : "Teleport places:");
+    call.reply(Places.empty() ? "No teleport places set (ServerCommandProcessor > Teleport Places)."
+                              : "Teleport places:");
     for (size_t i = 0; i < Places.size(); ++i) call.Reply("  {}: {}", i, Places[i] ? Places[i]->Name() : "<missing>");
 }
 
@@ -136,7 +138,8 @@ void TeleportCommands::CmdTeleportPlace(const CommandCall& call) const {
     if (call.args.empty()) return ListPlaces(call);
     const auto place = TryResolvePlace(call);
     if (!place) return;
-    const NetworkedPimlet* mover = call.args.size() > 1 ? TryResolvePimlet(call.args[1], call) : TryGetRequesterPimlet(call);
+    const NetworkedPimlet* mover =
+        call.args.size() > 1 ? TryResolvePimlet(call.args[1], call) : TryGetRequesterPimlet(call);
     if (mover) TryTeleport(*mover, *place, call);
 }
 
@@ -158,8 +161,10 @@ void TeleportCommands::CmdTeleportGroup(const CommandCall& call) const {
     if (!destination) return;
 
     const size_t radiusIndex = toPlayer ? 2 : 1;
-    const auto radius = radiusIndex < call.args.size() ? call.Number(radiusIndex, 0, FLT_MAX) : DEFAULT_GROUP_TELEPORT_RADIUS;
-    if (!radius) return call.Reply("Invalid radius '{}' — must be a positive number of meters.", call.args[radiusIndex]);
+    const auto radius =
+        radiusIndex < call.args.size() ? call.Number(radiusIndex, 0, FLT_MAX) : DEFAULT_GROUP_TELEPORT_RADIUS;
+    if (!radius)
+        return call.Reply("Invalid radius '{}' — must be a positive number of meters.", call.args[radiusIndex]);
     TeleportGroup(GatherGroup(*leader, *radius, target), *destination, *radius, call);
 }
 
@@ -176,8 +181,10 @@ void TeleportCommands::CmdSaveLocation(const CommandCall& call) {
 }
 
 void TeleportCommands::ListSavedLocations(const CommandCall& call) const {
-    call.reply(m_savedLocations.empty() ? "No saved location. 'saveloc [name]' saves where you stand." : "Saved locations:");
-    for (const Destination& saved : m_savedLocations) call.Reply("  {}: {}", saved.label, DescribePosition(saved.position));
+    call.reply(m_savedLocations.empty() ? "No saved location. 'saveloc [name]' saves where you stand."
+                                        : "Saved locations:");
+    for (const Destination& saved : m_savedLocations)
+        call.Reply("  {}: {}", saved.label, DescribePosition(saved.position));
 }
 
 void TeleportCommands::CmdTeleportLocation(const CommandCall& call) const {
