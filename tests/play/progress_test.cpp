@@ -1,0 +1,81 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+
+void WriteSave(const Town& town, const std::string& name, std::string_view text) {
+    std::filesystem::create_directories(town.DataDirOf(name));
+    std::ofstream(town.DataDirOf(name) / "SaveFileV5.json") << text;
+}
+
+std::string ReadSave(const Town& town, const std::string& name) {
+    std::ifstream file(town.DataDirOf(name) / "SaveFileV5.json");
+    return {std::istreambuf_iterator(file), {}};
+}
+
+TEST(Progress, JoiningWithARankIsQuietButReachingOneIsCelebrated) {
+    Town town;
+    WriteSave(town, "Ann", R"({"MINIGAME_POINTS_KEY": 479, "PLAY_TIME_KEY": 7245.5})");
+    WriteSave(town, "Cid", R"({"MINIGAME_POINTS_KEY": 700})");
+    Player bob = town.Join("Bob"), ann = town.Join("Ann");
+    bob.WaitFor("Ann just arrived in town.");
+    town.Join("Cid").Quit();
+    town.Wait(3);
+    EXPECT_FALSE(ann.Sees("Rank up!"));
+    EXPECT_THAT(ann.Do("chat-log"), Not(Contains(HasSubstr("reached"))));
+    EXPECT_THAT(bob.Do("chat-log"), Not(Contains(HasSubstr("reached"))));
+
+    // A minute of play is her 600th point.
+    ann.WaitFor("You reached Diamond with 600 points.", 65);
+    ann.Wait(0.5);
+    ann.Photograph("rank_up");
+    EXPECT_THAT(ann.Do("chat-log"), Contains(HasSubstr("New skins unlocked")));
+    bob.WaitFor("Ann reached the Diamond rank!");
+    EXPECT_THAT(ReadSave(town, "Ann"), HasSubstr("7305.5"));
+    EXPECT_THAT(ReadSave(town, "server"), HasSubstr("\"TOTAL_PLAYER_COUNT\": 3"));
+}
+
+TEST(Progress, SurvivesAGarbledSaveAndASecondCopyOfTheGame) {
+    Town town;
+    town.AllowError("is unreadable, setting it aside");
+    WriteSave(town, "Ann", R"({"PLAY_TIME_KEY": 7200})");
+    town.PlayOffline("Ann").Quit();
+    WriteSave(town, "Ann", "garbage");
+
+    Player ann = town.PlayOffline("Ann");
+    EXPECT_TRUE(ann.HasLogged("restored from the backup"));
+    ann.Wait(2);
+    const std::string saved = ReadSave(town, "Ann");
+    EXPECT_THAT(saved, HasSubstr("\"PLAY_TIME_KEY\": 7200"));
+
+    Player twin = town.PlayOffline("Ann");
+    twin.WaitFor("THE GAME IS ALREADY OPEN ON THIS COMPUTER");
+    twin.Quit();
+    EXPECT_EQ(ReadSave(town, "Ann"), saved);
+}
+
+TEST(Language, AFrenchSystemStartsInEnglishWithOneHint) {
+    Town town;
+    town.SetSystemLanguage("fr_FR.UTF-8");
+    Player ann = town.PlayOffline("Ann");
+    ann.WaitFor("Astuce : le jeu est disponible en français");
+    ann.Do("camera 14 2.5 13  14 2.5 20");
+    ann.WaitFor("Town Crier");
+    ann.Do("language fr");
+    EXPECT_TRUE(ann.Sees("Crieur public"));
+    ann.Do("language en");
+    ann.Quit();
+
+    Player again = town.PlayOffline("Ann");
+    again.Wait(1);
+    EXPECT_THAT(again.Do("chat-log"), Not(Contains(HasSubstr("Astuce"))));
+}
+
+} // namespace
+} // namespace pimlet::play
