@@ -7,6 +7,7 @@
 #include "chat/ui_chat_log.h"
 #include "core/game_manager.h"
 #include "core/localization/l10n.h"
+#include "core/localization/opt_in_language_hint.h"
 #include "engine/audio/audio.h"
 #include "engine/base/random.h"
 #include "engine/base/text.h"
@@ -48,6 +49,7 @@ float RandomBumpSpeed() {
 } // namespace
 
 void ChatManager::OnStartClient() {
+    OptInLanguageHint::OnClientStarted();
     PimletSpawner* spawner = PimletSpawner::Instance();
     if (!spawner) return;
     spawner->OnSpawned.Connect(this, [this](NetworkedPimlet& pimlet, const std::string& userName) {
@@ -59,6 +61,7 @@ void ChatManager::OnStartClient() {
 }
 
 void ChatManager::OnStopClient() {
+    OptInLanguageHint::OnClientStopped();
     if (PimletSpawner* spawner = PimletSpawner::Instance()) {
         spawner->OnSpawned.Disconnect(this);
         spawner->OnDespawned.Disconnect(this);
