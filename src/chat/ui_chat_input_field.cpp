@@ -26,7 +26,7 @@ UIChatInputField* UIChatInputField::Instance() {
 }
 
 void UIChatInputField::Describe(Fields& fields) {
-    fields.Required("inputField", m_inputField).Required("chatLog", m_chatLog);
+    fields.Required("inputField", m_inputField).Required("chatLog", m_chatLog).Required("hint", m_hint);
 }
 
 bool UIChatInputField::IsFocused() const {
@@ -85,6 +85,7 @@ void UIChatInputField::OnDisable() {
 
 void UIChatInputField::Open() {
     m_isOpen = true;
+    m_hint->SetActive(false);
     m_chatLog->TryFadeIn();
     if (GameManager::IsInstanced()) GameManager::Instance()->AddCursorLock(false, this);
 }
@@ -93,6 +94,7 @@ void UIChatInputField::Close() {
     if (!std::exchange(m_isOpen, false)) return;
     if (m_inputField->IsSelected()) CanvasEvents::Select(nullptr);
     m_inputField->SetText("");
+    m_hint->SetActive(true);
     m_history.StopBrowsing();
     if (GameManager::IsInstanced()) GameManager::Instance()->RemoveCursorLock(this);
 

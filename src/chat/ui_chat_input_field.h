@@ -44,6 +44,7 @@ private:
 
     Ref<InputField> m_inputField;
     Ref<UIChatLog> m_chatLog;
+    Ref<SceneObject> m_hint;
     Ref<UIChatMobile> m_mobileChat;
     CommandHistory m_history;
     bool m_isOpen = false;

@@ -88,9 +88,11 @@ void PimletBot::OnUpdate() {
 }
 
 void PimletBot::OnDisable() {
-    if (m_character) {
-        m_character->SetSimulated(false);
-        m_character->Mover().Body().SetInterpolated(false);
+    // Let go at once: the pool may hand the avatar to someone else before this brain is destroyed.
+    m_pimlet = nullptr;
+    if (const auto character = std::exchange(m_character, nullptr)) {
+        character->SetSimulated(false);
+        character->Mover().Body().SetInterpolated(false);
     }
     Destroy();
 }
