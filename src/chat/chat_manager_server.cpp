@@ -9,7 +9,7 @@ namespace pimlet {
 namespace {
 
 std::string Timestamp() {
-    return Clock::LocalNow().Format("MM/dd/yyyy HH:mm:ss");
+    return Clock::LocalNow().Format("yyyy-MM-dd HH:mm:ss");
 }
 
 // In rich text, two backslashes show as one.

@@ -87,6 +87,39 @@ TEST(Chat, PlayersCommandsAnswerAndCanBeRecalled) {
     EXPECT_TRUE(ann.Sees("to chat"));
 }
 
+TEST(Chat, PropNeedsRoomAndAPauseBetweenChanges) {
+    Town town;
+    Player ann = town.Join("Ann");
+    ann.Say(std::string("/login ") + Town::ADMIN_PASSWORD);
+    ann.Say("/achievement unlock TUTORIAL");
+    town.Wait(0.5);
+
+    EXPECT_THAT(ReplyTo(ann, "/prop DUCK"), HasSubstr("You are now"));
+    EXPECT_THAT(ReplyTo(ann, "/prop crate"), HasSubstr("Wait a moment"));
+    town.Wait(2);
+    EXPECT_THAT(ReplyTo(ann, "/prop duck"), HasSubstr("You are already"));
+
+    const Vec3 feet = ann.PimletAt("Ann");
+    ann.Do("build \"{{name: Shelf, at: [{}, 1.5, {}], collider: {{box: [3, 0.1, 3]}}}}\"", feet.x, feet.z);
+    EXPECT_THAT(ReplyTo(ann, "/prop lamp"), HasSubstr("Not enough room here"));
+    ann.Do("deactivate Shelf");
+    EXPECT_EQ(ReplyTo(ann, "/prop off"), "[System] Back to being a Pimlet.");
+}
+
+TEST(Chat, ABumpingEmoteLaunchesWhoeverStandsOnTheHead) {
+    Town town;
+    Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    const Vec3 feet = ann.PimletAt("Ann");
+    bob.Do("teleport {} 2 {}", feet.x, feet.z);
+    town.Wait(1);
+    ASSERT_NEAR(bob.PimletAt("Bob").y, 1.8, 0.1);
+
+    ann.Press("6");
+    town.WaitUntil("Bob to fly", [&] { return bob.PimletAt("Bob").y > 2.2f; }, 3);
+    EXPECT_THAT(bob.Do("bubbles"), ElementsAre(StartsWith("Ann: ")));
+    EXPECT_THAT(ChatLinesFrom(bob, "Ann"), IsEmpty());
+}
+
 TEST(Bots, WanderEmoteAndChatOnADedicatedServerThenDanceTogether) {
     Town town;
     Player ann = town.Join("Ann"), server = town.Server();
