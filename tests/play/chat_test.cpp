@@ -114,8 +114,9 @@ TEST(Chat, ABumpingEmoteLaunchesWhoeverStandsOnTheHead) {
     town.Wait(1);
     ASSERT_NEAR(bob.PimletAt("Bob").y, 1.8, 0.1);
 
-    ann.Press("6");
-    town.WaitUntil("Bob to fly", [&] { return bob.PimletAt("Bob").y > 2.2f; }, 3);
+    ann.Press("Pad Down");
+    town.WaitUntil(
+        "Bob to fly", [&] { return bob.PimletAt("Bob").y > 2.2f; }, 3);
     EXPECT_THAT(bob.Do("bubbles"), ElementsAre(StartsWith("Ann: ")));
     EXPECT_THAT(ChatLinesFrom(bob, "Ann"), IsEmpty());
 }
