@@ -2,6 +2,7 @@
 
 #include "avatar/world/demo/platformer_demo.h"
 #include "avatar/world/doors/door_marker.h"
+#include "avatar/world/doors/rank_gate.h"
 #include "avatar/world/interaction/interaction_manager.h"
 #include "avatar/world/interaction/interaction_prompt.h"
 #include "avatar/world/interaction/interaction_zone.h"
@@ -16,7 +17,7 @@ namespace pimlet {
 
 void InstallAvatarWorld(Setup& setup) {
     setup.Components<InteractionManager, InteractionZone, InteractionPrompt, InteractionPromptAnchor>();
-    setup.Components<DoorMarker>();
+    setup.Components<DoorMarker, RankGate>();
     setup.Components<BumperTrigger, BumperObstacleTrigger, JumpModifierTrigger, SlideTrigger>();
     setup.Components<AmbientSoundTrigger, TunnelMusicTrigger, TeleportTrigger, VoidRespawnTrigger>();
     setup.Components<TutorialArea, TutorialExitTrigger, TutorialNPCText>();

@@ -1,10 +1,12 @@
 // The way from the title screen into the town.
 
 #include "avatar/networked_pimlet.h"
+#include "avatar/world/tutorial/tutorial_area.h"
 #include "core/game_manager.h"
 #include "core/localization/l10n.h"
 #include "drive/session.h"
 #include "engine/base/enum_names.h"
+#include "engine/base/process_wide.h"
 #include "engine/input/input.h"
 #include "ui/overlays/screen_fader.h"
 #include "ui/ui_manager.h"
@@ -17,8 +19,12 @@ std::string_view CurrentPageName() {
     return page ? EnumName(page->Id()) : "";
 }
 
+// Nearly every script starts with an empty save, and has business in the town.
+ProcessWide<bool> s_keepsTutorial;
+
 void GoToMainMenu(Session& session) {
     session.Run("wait-loaded");
+    if (auto* tutorial = Scene::Find<TutorialArea>(); tutorial && !*s_keepsTutorial) tutorial->Destroy();
     if (CurrentPageName() == "TITLE") session.Run("press Enter");
     session.Run("wait-page MAIN_MENU");
 }
@@ -45,6 +51,9 @@ void WaitJoined(Session& session, Arguments&) {
 const Command MENU("menu", "", "skips the title screen", [](Session& session, Arguments&) { GoToMainMenu(session); });
 
 const Command JOIN("join", "[NAME]", "clicks through the menus until the avatar stands in the world", &Join);
+
+const Command KEEP_TUTORIAL("keep-tutorial", "", "lets a new player start in the tutorial, which menu and join would skip",
+                            [](Session&, Arguments&) { *s_keepsTutorial = true; });
 
 const Command WAIT_JOINED("wait-joined", "", "waits for the HUD and the avatar", &WaitJoined);
 
