@@ -37,7 +37,7 @@ void ThirdPersonCameraController::Describe(Fields& fields) {
     fields("maxPitchAngle", m_maxPitchAngle)("cameraCollisionFilter", m_cameraCollisionFilter);
     fields("cameraRadius", m_cameraRadius)("defaultView", m_defaultView);
     fields("smoothTimeThirdPerson", m_smoothTimeThirdPerson)("smoothTimeFirstPerson", m_smoothTimeFirstPerson);
-    fields("hideCharacterDistance", m_hideCharacterDistance);
+    fields("hideCharacterDistance", m_hideCharacterDistance)("restPitch", m_restPitch);
 }
 
 void ThirdPersonCameraController::OnCreate() {
@@ -136,7 +136,7 @@ void ThirdPersonCameraController::SetView(ViewType view) {
 void ThirdPersonCameraController::ResetBehindCharacter() {
     const Vec3 angles = ToEuler(m_character->Mover().Rotation());
     m_yaw = angles.y;
-    SetPitch(DeltaAngle(0, angles.x));
+    SetPitch(DeltaAngle(0, angles.x) + (IsFirstPerson() ? 0 : m_restPitch));
 }
 
 void ThirdPersonCameraController::ResetInFrontOfCharacter(float pitch) {

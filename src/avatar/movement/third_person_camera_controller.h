@@ -96,6 +96,7 @@ private:
     bool m_clampPitchRotation = true;
     float m_minPitchAngle = -80;
     float m_maxPitchAngle = 80;
+    float m_restPitch = 0; // how far it looks down from behind the character, to see over its head
     LayerMask m_cameraCollisionFilter = LayerMask::Of({});
     float m_cameraRadius = 0.2f;
     ViewType m_defaultView = ViewType::THIRD_PERSON;

@@ -4,20 +4,14 @@
 #include "avatar/movement/third_person_camera_controller.h"
 #include "avatar/networked_pimlet.h"
 #include "avatar/riding/platform_rider_sync.h"
-#include "core/game_manager.h"
+#include "drive/objects.h"
+#include "drive/pimlets.h"
 #include "drive/session.h"
+#include "engine/audio/sound_emitter.h"
 #include "engine/base/enum_names.h"
 
 namespace pimlet::drive {
 namespace {
-
-NetworkedPimlet& NamedOrOwn(Arguments& arguments) {
-    const std::string name = arguments.Rest();
-    for (NetworkedPimlet* pimlet : NetworkedPimlet::All()) {
-        if (name.empty() ? pimlet->IsOwner() : pimlet->UserName() == name) return *pimlet;
-    }
-    throw Failure("there is no such avatar");
-}
 
 void PrintStance(Session& session, Arguments& arguments) {
     const NetworkedPimlet& pimlet = NamedOrOwn(arguments);
@@ -28,8 +22,7 @@ void PrintStance(Session& session, Arguments& arguments) {
 }
 
 void Orbit(Session& session, Arguments& arguments) {
-    if (!GameManager::LocalPimlet()) throw Failure("there is no avatar");
-    ThirdPersonCameraController& camera = *GameManager::LocalPimlet()->Character().CameraController();
+    ThirdPersonCameraController& camera = *OwnPimlet().Character().CameraController();
     camera.AddYawInput(float(arguments.Number()) - camera.Yaw());
     camera.AddPitchInput(camera.Pitch() - float(arguments.Number(0)));
     session.Step();
@@ -39,6 +32,17 @@ const Command STANCE("stance", "[NAME]", "prints an avatar's movement mode, its 
                      &PrintStance);
 
 const Command ORBIT("orbit", "YAW [PITCH]", "turns the player's own camera", &Orbit);
+
+const Command ADD_POINTS("add-points", "POINTS", "books points as a mini-game would", [](Session&, Arguments& arguments) {
+    OwnPimlet().AddMiniGamePoints(int16_t(arguments.Integer()));
+});
+
+const Command TIMELINE("timeline", "OBJECT", "prints how many seconds into its sound an emitter is, or silent",
+                       [](Session& session, Arguments& arguments) {
+                           SoundEmitter* emitter = ObjectNamed(arguments.Rest()).Get<SoundEmitter>();
+                           if (!emitter || !emitter->IsPlaying()) return session.Print("silent");
+                           session.Print("{:.1f}", emitter->Instance().TimelinePosition() / 1000.0);
+                       });
 
 } // namespace
 } // namespace pimlet::drive
