@@ -52,7 +52,8 @@ const Command MENU("menu", "", "skips the title screen", [](Session& session, Ar
 
 const Command JOIN("join", "[NAME]", "clicks through the menus until the avatar stands in the world", &Join);
 
-const Command KEEP_TUTORIAL("keep-tutorial", "", "lets a new player start in the tutorial, which menu and join would skip",
+const Command KEEP_TUTORIAL("keep-tutorial", "",
+                            "lets a new player start in the tutorial, which menu and join would skip",
                             [](Session&, Arguments&) { *s_keepsTutorial = true; });
 
 const Command WAIT_JOINED("wait-joined", "", "waits for the HUD and the avatar", &WaitJoined);

@@ -33,9 +33,10 @@ const Command STANCE("stance", "[NAME]", "prints an avatar's movement mode, its 
 
 const Command ORBIT("orbit", "YAW [PITCH]", "turns the player's own camera", &Orbit);
 
-const Command ADD_POINTS("add-points", "POINTS", "books points as a mini-game would", [](Session&, Arguments& arguments) {
-    OwnPimlet().AddMiniGamePoints(int16_t(arguments.Integer()));
-});
+const Command ADD_POINTS("add-points", "POINTS", "books points as a mini-game would",
+                         [](Session&, Arguments& arguments) {
+                             OwnPimlet().AddMiniGamePoints(int16_t(arguments.Integer()));
+                         });
 
 const Command TIMELINE("timeline", "OBJECT", "prints how many seconds into its sound an emitter is, or silent",
                        [](Session& session, Arguments& arguments) {

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using testing::EndsWith;
+using testing::StartsWith;
+
+// A bare floor high above the town, with the avatar on it facing north.
+constexpr Vec3 YARD{0, 100, 0};
+
+void BuildYard(const Player& player) {
+    player.Do("build {}", Quoted("{at: [0, 99.5, 0], collider: {box: [200, 1, 200]}}"));
+    player.Do("teleport 0 100 0");
+}
+
+float SpeedOf(const Player& player) {
+    player.Wait(0.5);
+    const Vec3 before = player.PimletAt();
+    player.Wait(1);
+    return glm::distance(player.PimletAt(), before);
+}
+
+float CameraDistance(const Player& player) {
+    return glm::distance(player.Where("OwnerCamera"), player.PimletAt() + UP * 1.95f);
+}
+
+TEST(Movement, KeysAndSticksSetThePaceAndMenusHoldTheirPressesBack) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    BuildYard(ann);
+    for (const auto& [tilt, speed] : {std::pair(0.08, 0.0), std::pair(0.75, 5.0), std::pair(1.0, 8.0)}) {
+        ann.Do("stick left 0 {}", tilt);
+        EXPECT_NEAR(SpeedOf(ann), speed, 0.5) << tilt;
+    }
+    ann.Do("stick left 0 0");
+
+    ann.Do("teleport 0 100 0");
+    ann.Do("orbit 90");
+    ann.Do("down W");
+    ann.Do("down D");
+    EXPECT_NEAR(SpeedOf(ann), 5, 0.05) << "no faster on the diagonal";
+    EXPECT_NEAR(YawOf(ann.PimletAt() - YARD), 135, 1) << "relative to the camera";
+    ann.Do("up D");
+}
+
+TEST(Movement, EmotesWaitForTheGroundAndSittingNeedsRoomToEnd) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    BuildYard(ann);
+    ann.Say("123");
+    EXPECT_EQ(ann.Ask("stance"), "Walking 1.80") << "typed digits are no emotes";
+
+    ann.Press("Space");
+    ann.Press("4");
+    ann.Wait(0.2);
+    EXPECT_EQ(ann.Ask("stance"), "Falling 1.80");
+    ann.Do("down W");
+    ann.Wait(0.7);
+    EXPECT_EQ(ann.Ask("stance"), "Emote 1.80") << "a backflip cannot be walked out of";
+    ann.Do("up W");
+    ann.Wait(3);
+
+    ann.Press("Pad Right");
+    ann.Wait(0.3);
+    EXPECT_EQ(ann.Ask("stance"), "Emote 1.00");
+    ann.Do("build {}", Quoted("{name: Ceiling, at: [0, 101.9, 0], collider: {box: [20, 1, 20]}}"));
+    ann.Hold("W", 0.2);
+    EXPECT_EQ(ann.Ask("stance"), "Walking 1.30");
+    ann.Do("deactivate Ceiling");
+    ann.Wait(0.5);
+    EXPECT_EQ(ann.Ask("stance"), "Walking 1.80");
+    ann.Press("R");
+    ann.Wait(0.2);
+    EXPECT_EQ(ann.Ask("stance"), "Emote 1.00");
+}
+
+TEST(Movement, AWedgedAvatarGetsOneJump) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    for (int side : {-1, 1}) {
+        ann.Do("build {}",
+               Quoted(fmt::format("{{at: [0, 100, 0], turn: [0, 0, {}], collider: {{box: [0.1, 9, 9]}}}}", side * 20)));
+    }
+    ann.Do("teleport 0 101.2 0");
+    ann.Wait(0.5);
+    const float wedgedAt = ann.PimletAt().y;
+    const auto jumpRises = [&] {
+        ann.Press("Space");
+        ann.Wait(0.25);
+        return ann.PimletAt().y > wedgedAt + 1;
+    };
+    EXPECT_FALSE(jumpRises());
+    ann.Wait(0.6);
+    EXPECT_TRUE(ann.HasLogged("rescue jump granted"));
+    EXPECT_TRUE(jumpRises());
+    ann.Wait(0.6);
+    EXPECT_FALSE(jumpRises());
+}
+
+TEST(OwnCamera, OrbitsZoomsPullsInAndLooksThroughTheEyes) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    BuildYard(ann);
+    ann.Wait(2);
+    EXPECT_NEAR(CameraDistance(ann), 6, 0.02);
+    ann.Do("look 750 0");
+    EXPECT_NEAR(YawOf(YARD - ann.Where("OwnerCamera")), 90, 0.5);
+    ann.Do("wheel 2");
+    EXPECT_NEAR(CameraDistance(ann), 4.5, 0.02);
+
+    ann.Do("build {}", Quoted("{name: Wall, at: [-2.5, 100, 0], collider: {box: [1, 20, 20]}}"));
+    ann.Do("step");
+    EXPECT_NEAR(ann.Where("OwnerCamera").x, -1.8, 0.01) << "in at once, a probe's radius before the wall";
+    ann.Do("deactivate Wall");
+    ann.Wait(0.1);
+    EXPECT_LT(CameraDistance(ann), 3) << "but out gently";
+    ann.Wait(1.5);
+
+    ann.Press("V");
+    ann.Do("wheel -3");
+    EXPECT_LT(glm::distance(ann.Where("OwnerCamera"), YARD + UP * 1.55f), 0.01f);
+    EXPECT_THAT(ann.Do("texts world"), testing::Not(testing::Contains("Ann")));
+    ann.Press("V");
+    EXPECT_NEAR(CameraDistance(ann), 4.5, 0.02);
+    EXPECT_THAT(ann.Do("texts world"), testing::Contains("Ann"));
+}
+
+TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cat = town.Join("Cat");
+    const auto climbOn = [&](const Player& rider, const Player& carrier) {
+        const Vec3 top = carrier.PimletAt() + UP * 2.0f;
+        rider.Do("teleport {} {} {}", top.x, top.y, top.z);
+        town.Wait(1);
+    };
+    ann.Do("teleport -9 0 -13 90");
+    cat.Do("teleport 0 0 -20");
+    town.Wait(1);
+    bob.Do("teleport -9 0 -13");
+    EXPECT_NEAR(glm::distance(bob.PimletAt(), ann.PimletAt()), 0.8, 0.02) << "a taken spot gives way to one beside it";
+    climbOn(bob, ann);
+    EXPECT_THAT(cat.Ask("stance Bob"), EndsWith("on Ann"));
+
+    const auto expectGlued = [&](int frames, float lowest, float highest) {
+        for (int frame = 0; frame < frames && !testing::Test::HasFailure(); ++frame) {
+            cat.Do("step");
+            for (const Player& watcher : {ann, cat}) {
+                const Vec3 offset = watcher.PimletAt("Bob") - watcher.PimletAt("Ann");
+                EXPECT_LT(glm::length(Horizontal(offset)), 0.02f) << "frame " << frame;
+                EXPECT_THAT(offset.y, testing::AllOf(testing::Gt(lowest - 0.02f), testing::Lt(highest + 0.02f)));
+            }
+        }
+    };
+    ann.Do("down W");
+    expectGlued(40, 1.8f, 1.8f);
+    ann.Do("down Ctrl");
+    expectGlued(20, 1.3f, 1.8f);
+    expectGlued(10, 1.3f, 1.3f);
+    ann.Do("up Ctrl");
+    ann.Do("up W");
+    expectGlued(20, 1.3f, 1.8f);
+    ann.Press("Space");
+    expectGlued(40, 1.8f, 1.8f);
+    EXPECT_GT(bob.PimletAt().x, -1);
+    EXPECT_EQ(bob.Ask("stance"), "Walking 1.80 on Ann");
+
+    const Player dan = town.Join("Dan");
+    climbOn(cat, bob);
+    climbOn(dan, cat);
+    for (const Player& player : {ann, bob, cat, dan}) player.WaitFor("Pimlet Tower");
+    ann.Photograph("tower");
+}
+
+TEST(Riding, TheBalloonTakesARiderToTheCloudsInEverybodysSight) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    town.WaitUntil(
+        "the balloon to land", [&] { return ann.Where("Balloon").y == 0; }, 30);
+    ann.Do("teleport 47 0 -40.9 180");
+    ann.Hold("W", 0.6);
+    town.Wait(0.5);
+    const Vec3 seat = ann.PimletAt() - ann.Where("Balloon");
+    EXPECT_NEAR(seat.y, 0.25, 0.01);
+    town.WaitUntil(
+        "the balloon to arrive",
+        [&] {
+            EXPECT_LT(glm::distance(bob.PimletAt("Ann") - bob.Where("Balloon"), seat), 0.02f);
+            return ann.Where("Balloon").y > 13.99f || testing::Test::HasFailure();
+        },
+        30);
+    ann.Hold("W", 1);
+    town.Wait(6);
+    EXPECT_NEAR(bob.PimletAt("Ann").y, 14.25, 0.02);
+}
+
+} // namespace
+} // namespace pimlet::play
