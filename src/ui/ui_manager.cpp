@@ -188,6 +188,7 @@ bool UIManager::HidesCurrentPage(PageId id, bool popPrevious) const {
 void UIManager::Push(PageId id, bool popPrevious) {
     if (popPrevious && !m_shownPages.empty()) m_shownPages.pop_back();
     m_shownPages.push_back(id);
+    Log::Info("[UIManager] Showing {}", EnumName(id));
     CurrentPage()->Show();
 }
 

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <ctime>
+#include <thread>
 
 #include "app/display.h"
 #include "app/game.h"
@@ -70,6 +71,7 @@ void Session::WaitUntil(std::string_view what, const std::function<bool()>& cond
 }
 
 void Session::Follow(double seconds) {
+    if (m_realTime) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     m_time.Advance(seconds);
     m_lastStepMilliseconds = CpuMilliseconds([this] { m_game.RunFrame(); });
     if (Application::IsQuitRequested()) throw GameOver();

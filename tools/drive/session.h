@@ -52,6 +52,7 @@ public:
     // One frame that another process has already run.
     void Follow(double seconds);
     void SetFrameRate(double framesPerSecond) { m_frameTime = 1 / framesPerSecond; }
+    void SetRealTime(bool realTime) { m_realTime = realTime; }
     double FrameTime() const { return m_frameTime; }
     ManualTime& Time() { return m_time; }
 
@@ -68,6 +69,7 @@ private:
     LineChannel* m_conductor;
     std::unique_ptr<Display> m_display;
     double m_frameTime = 1.0 / 30;
+    bool m_realTime = false;
     double m_lastStepMilliseconds = 0;
 };
 

@@ -8,6 +8,8 @@
 namespace pimlet {
 namespace {
 
+// Away from the middle of the picture, perspective would smear a deep model sideways.
+constexpr Vec3 FLATTENED{1, 1, 0.45f};
 constexpr float SWAY_DEGREES = 5;
 constexpr double SWAY_RATE = 0.8;
 
@@ -38,7 +40,7 @@ void ModelSlot::OnLateUpdate() {
     const float presence = page ? Eased(Ease::OutBack, page->alpha) : 1;
     const auto sway = static_cast<float>(std::sin(Clock::UnscaledTime() * SWAY_RATE));
     m_model->SetPose(center, camera->Object().Rotation() * FromYaw(sway * SWAY_DEGREES));
-    m_model->SetLocalScale(Vec3(presence * 2 * glm::distance(center, edge) / m_modelWidth));
+    m_model->SetLocalScale(FLATTENED * (presence * 2 * glm::distance(center, edge) / m_modelWidth));
 }
 
 } // namespace pimlet

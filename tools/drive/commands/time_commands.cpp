@@ -22,6 +22,9 @@ const Command FPS("fps", "RATE", "sets how many frames make a second; 30 at firs
 const Command SKIP_AHEAD("skip-ahead", "SECONDS", "moves the date forward; it starts at 2026-01-01 12:01 UTC",
                          [](Session& session, Arguments& arguments) { session.Time().utc += arguments.Number(); });
 
+const Command REAL_TIME("real-time", "", "stops hurrying, to play on a server that keeps its own time",
+                        [](Session& session, Arguments&) { session.SetRealTime(true); });
+
 const Command ECHO("echo", "TEXT", "prints the text",
                    [](Session& session, Arguments& arguments) { session.Print("{}", arguments.Rest()); });
 
