@@ -1,6 +1,6 @@
 // Pale dust with darker seas. From far away it shines with a light of its own, as a moon should.
 vec4 Shade() {
-    vec4 noise = Noise(vec2(v_world.x - v_world.z * 0.6, v_world.y + v_world.z * 0.5) * 0.009);
+    vec4 noise = Noise(vec2(v_world.x - v_world.z * 0.6, v_world.y - (v_world.z + v_world.x * 0.6) * 0.6) * 0.006);
     float seas = smoothstep(0.55, 0.58, noise.r) * 0.2 + smoothstep(0.64, 0.66, noise.a) * 0.1;
     vec3 albedo = v_color.rgb * (1.0 - seas * vec3(1.2, 1.1, 0.7));
     float far = smoothstep(90.0, 250.0, distance(v_world, u_eye.xyz));

@@ -41,7 +41,8 @@ float Sunlight(vec3 world, vec3 normal) {
 float Openness(vec3 world, vec3 normal) {
     vec2 uv = (world.xz + normal.xz * 0.9 - u_heightMap.xy) * u_heightMap.z;
     vec2 inside = step(abs(uv - 0.5), vec2(0.5));
-    float depth = max(textureLod(u_heights, uv, 0.0).r - (world.y - u_toSun.w) - 0.03, 0.0);
+    float height = world.y - u_toSun.w;
+    float depth = max(textureLod(u_heights, uv, 0.0).r - height - 0.03, 0.0) * step(-100.0, height); // the map ends
     float strength = u_heightMap.w * (0.45 + 0.55 * abs(normal.y));
     return 1.0 - strength * inside.x * inside.y * depth / (depth + 0.9);
 }

@@ -82,7 +82,7 @@ void ShadowPass::Bake(const SceneView& view, RenderQuality quality) {
 
     // Heights are kept as half floats from the middle, so it stays at ground level unless the camera is far from it.
     const float texel = 2 * STILL_REACH / sizes.heights;
-    const Vec3 grid{texel, HEIGHT_SPAN * 1.5f, texel};
+    const Vec3 grid{texel, std::abs(view.eye.y) < HEIGHT_SPAN ? 2 * HEIGHT_SPAN : REBAKE_DISTANCE, texel};
     m_baked = {glm::round(view.eye / grid) * grid, view.eye, view.weather.toSun, view.sceneryVersion, quality};
     m_stillViewProjection = SunViewProjection(m_baked->center, view.weather.toSun, STILL_REACH, sizes.still);
 
