@@ -1,6 +1,7 @@
 // Sun, sky, lamps and haze, for surface shaders.
 uniform highp sampler2DShadow u_stillShadowMap;
 uniform highp sampler2DShadow u_movingShadowMap;
+uniform highp sampler2DShadow u_lampShadowMap;
 uniform sampler2D u_heights;
 uniform sampler2D u_noise;
 
@@ -47,6 +48,19 @@ float Openness(vec3 world, vec3 normal) {
     return 1.0 - strength * inside.x * inside.y * depth / (depth + 0.9);
 }
 
+float LampShadow(int lamp, vec3 lifted) {
+#ifdef SOFT_SHADOWS
+    if (lamp < MAX_SHADOWED_LIGHTS && u_lightShadow[lamp].x > 0.0) {
+        vec4 p = u_toLightShadow[lamp] * vec4(lifted, 1);
+        p.xyz /= max(p.w, 1e-3);
+        vec3 blur = vec3(u_lightShadow[lamp].yy, 0);
+        float light = textureLod(u_lampShadowMap, p.xyz + blur, 0.0) + textureLod(u_lampShadowMap, p.xyz - blur, 0.0);
+        return mix(1.0, light * 0.5, u_lightShadow[lamp].x);
+    }
+#endif
+    return 1.0;
+}
+
 vec3 LampLight(vec3 world, vec3 normal) {
     vec3 sum = vec3(0);
     for (int i = 0; i < int(u_lightCount.x); ++i) {
@@ -55,7 +69,8 @@ vec3 LampLight(vec3 world, vec3 normal) {
         toLight *= inversesqrt(distance2);
         float reach = Saturate(1.0 - distance2 * u_lightPlace[i].w);
         float cone = Saturate((dot(-toLight, u_lightAim[i].xyz) - u_lightAim[i].w) * u_lightColor[i].w);
-        sum += u_lightColor[i].rgb * (reach * reach * cone * cone * Saturate(dot(normal, toLight) * 0.8 + 0.2));
+        float light = reach * reach * cone * cone * LampShadow(i, world + normal * 0.05 + toLight * 0.03);
+        sum += u_lightColor[i].rgb * (light * Saturate(dot(normal, toLight) * 0.8 + 0.2));
     }
     return sum * 0.6;
 }

@@ -1,5 +1,6 @@
 // What every shader knows of the view. The layout matches ViewUniforms in the renderer. Colours are linear.
 const int MAX_LIGHTS = 8;
+const int MAX_SHADOWED_LIGHTS = 4;
 
 layout(std140) uniform View {
     mat4 u_viewProjection;
@@ -23,6 +24,8 @@ layout(std140) uniform View {
     vec4 u_lightPlace[MAX_LIGHTS]; // w: 1 / range squared; 0 for a directional light
     vec4 u_lightAim[MAX_LIGHTS];   // w: cosine of the outer cone
     vec4 u_lightColor[MAX_LIGHTS]; // w: 1 / (cosine of the inner cone - cosine of the outer)
+    vec4 u_lightShadow[MAX_SHADOWED_LIGHTS]; // strength, blur
+    mat4 u_toLightShadow[MAX_SHADOWED_LIGHTS];
 };
 
 #define TIME u_eye.w

@@ -81,12 +81,12 @@ DrawList ListVisible(const SceneView& view, RenderQuality quality) {
     return list;
 }
 
-DrawList ListCasters(const SceneView& view, const Mat4& lightViewProjection, bool scenery) {
+DrawList ListCasters(const SceneView& view, const Mat4& lightViewProjection, Casters casters) {
     const Frustum frustum(lightViewProjection);
-    const float fineReach = scenery ? FINE_SCENERY_SHADOW_REACH : FINE_MOVING_SHADOW_REACH;
+    const float fineReach = casters == Casters::Scenery ? FINE_SCENERY_SHADOW_REACH : FINE_MOVING_SHADOW_REACH;
     DrawList list;
     for (const Drawable* drawable : view.drawables) {
-        if (drawable->shadows == ShadowMode::Off || (drawable->stillId != 0) != scenery) continue;
+        if (drawable->shadows == ShadowMode::Off || casters == (drawable->stillId ? Casters::Moving : Casters::Scenery)) continue;
         if (!IsInView(*drawable, view, frustum)) continue;
         const float distance = DistanceTo(*drawable, view.eye);
         if (drawable->drawDistance > 0 && distance > drawable->drawDistance + fineReach) continue;

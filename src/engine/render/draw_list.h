@@ -22,8 +22,10 @@ using DrawList = std::vector<DrawItem>;
 // What the camera sees: by queue, then opaque things grouped for batching and blended things from far to near.
 DrawList ListVisible(const SceneView& view, RenderQuality quality);
 
-// The scenery, or else everything but the scenery, that casts shadows inside a light's view.
-DrawList ListCasters(const SceneView& view, const Mat4& lightViewProjection, bool scenery);
+enum class Casters { Scenery, Moving, All };
+
+// What casts shadows inside a light's view.
+DrawList ListCasters(const SceneView& view, const Mat4& lightViewProjection, Casters casters);
 
 // Whether two neighbours in a list can be drawn by one call.
 bool CanBatch(const DrawItem& a, const DrawItem& b);

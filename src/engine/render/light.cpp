@@ -8,6 +8,7 @@ namespace pimlet {
 void Light::Describe(Fields& fields) {
     fields("type", type)("color", color)("intensity", intensity)("range", range);
     fields("spotAngle", spotAngle)("innerSpotAngle", innerSpotAngle)("layers", layers);
+    fields("shadowStrength", shadowStrength)("shadowNearPlane", shadowNearPlane)("softShadows", softShadows);
 }
 
 LampLight Light::ToLamp() const {
@@ -16,6 +17,9 @@ LampLight Light::ToLamp() const {
     if (type == LightType::Spot) {
         lamp.outerCos = std::cos(Radians(spotAngle / 2));
         lamp.innerCos = std::cos(Radians(innerSpotAngle / 2));
+        lamp.shadowStrength = shadowStrength;
+        lamp.shadowNearPlane = shadowNearPlane;
+        lamp.softShadows = softShadows;
     }
     return lamp;
 }

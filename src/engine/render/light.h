@@ -1,4 +1,4 @@
-// A lamp. The eight that matter most to a view are drawn, and none casts shadows. The sun belongs to the Atmosphere.
+// A lamp. The eight that matter most to a view are drawn, four of them with shadows. The sun belongs to the Atmosphere.
 #pragma once
 
 #include "engine/render/scene_view.h"
@@ -21,6 +21,9 @@ public:
     float range = 8;
     float spotAngle = 60; // the whole cone, in degrees
     float innerSpotAngle = 30;
+    float shadowStrength = 0; // 0 to 1; only a spot light casts shadows
+    float shadowNearPlane = 0.2f; // what is closer, like the lamp's own shade, casts none
+    bool softShadows = true;
     LayerMask layers = LayerMask::All(); // only cameras that see one of these use it
 
 private:

@@ -48,6 +48,9 @@ struct LampLight {
     float range = 0;     // zero for a directional light
     float outerCos = -2; // the defaults light all round
     float innerCos = -1;
+    float shadowStrength = 0;
+    float shadowNearPlane = 0.2f;
+    bool softShadows = false;
 };
 
 struct AmbientBox {

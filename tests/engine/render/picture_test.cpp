@@ -176,6 +176,21 @@ TEST_F(Picture, ASnapshotOutlivesItsSubjectAndShowsOnAClippedOverlay) {
     EXPECT_THAT(Pixel({85, 70}), IsAbout(0, 0, 192)) << "the clip cuts it off";
 }
 
+TEST_F(Picture, SpotLightsCastShadowsOfTheirOwn) {
+    engine.Build(R"(
+        - {parts: [{plane: [30, 30]}], components: {Atmosphere: {sun: black, skyLight: black, groundLight: black}}}
+        - at: [-4, 3, 0]
+          turn: [90, 0, 0]
+          row: {count: 2, step: [8, 0, 0]}
+          components: {Light: {type: spot, spotAngle: 100, innerSpotAngle: 90, intensity: 2, shadowStrength: 1}}
+        - {spots: [[-4, 2, 0.5], [4, 2, -0.5]], parts: [{box: [0.5, 0.1, 0.5]}]})");
+    Draw();
+    for (float side : {-1.0f, 1.0f}) {
+        EXPECT_THAT(Seen({4 * side, 0, -1.7f * side}), IsAbout(0, 0, 0));
+        EXPECT_GT(Seen({4 * side, 0, 1.7f * side}).r, 120);
+    }
+}
+
 TEST_F(Picture, LampsAndVolumesLightOnlyWhatTheyReach) {
     engine.Build(R"(
         - {parts: [{plane: [30, 30]}], components: {Atmosphere: {sun: black, skyLight: black, groundLight: black}}}

@@ -9,11 +9,14 @@ namespace pimlet {
 // Laid out as the View block of content/shaders/common/view.glsl, which explains the fields.
 struct ViewUniforms {
     static constexpr size_t MAX_LIGHTS = 8;
+    static constexpr size_t MAX_SHADOWED_LIGHTS = 4;
 
     Mat4 viewProjection, toStillShadow, toMovingShadow, toVolume;
     Vec4 eye, toSun, sunColor, skyLight, groundLight, zenithColor, horizonColor, hazeColor, haze;
     Vec4 shadow, heightMap, volumeAbove, volumeBelow, lightCount;
     std::array<Vec4, MAX_LIGHTS> lightPlace, lightAim, lightColor;
+    std::array<Vec4, MAX_SHADOWED_LIGHTS> lightShadow;
+    std::array<Mat4, MAX_SHADOWED_LIGHTS> toLightShadow;
 };
 
 class Device {

@@ -18,6 +18,7 @@ const std::map<std::string, int, std::less<>> SAMPLER_UNITS = {
     {"u_bloom", UNIT_SECOND},
     {"u_stillShadowMap", UNIT_STILL_SHADOW},
     {"u_movingShadowMap", UNIT_MOVING_SHADOW},
+    {"u_lampShadowMap", UNIT_LAMP_SHADOW},
     {"u_heights", UNIT_HEIGHTS},
     {"u_noise", UNIT_NOISE},
     {"u_bones", UNIT_BONES},

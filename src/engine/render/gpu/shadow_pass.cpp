@@ -19,6 +19,8 @@ constexpr float MOVING_SOFTNESS = 0.04f;
 constexpr float REBAKE_DISTANCE = 50;
 constexpr float SUN_DEPTH = 260;   // casters count from this far either side of the map's middle
 constexpr float HEIGHT_SPAN = 120; // and from this far above and below it in the height map
+constexpr int LAMP_MAP_SIZE = 768;
+constexpr float WIDEST_LAMP_SHADOW = 150;
 constexpr float CONTACT_DARKNESS = 0.52f;
 
 // The map moves by whole texels only, or every shadow's edge would crawl as the camera does.
@@ -38,16 +40,22 @@ Mat4 ToTexture(const Mat4& viewProjection) {
 } // namespace
 
 ShadowPass::ShadowPass(Device& device, MeshPass& meshes)
-    : m_device(device), m_meshes(meshes), m_still(FrameTarget::Depth(1, true)), m_moving(FrameTarget::Depth(1, true)) {}
+    : m_device(device), m_meshes(meshes), m_still(FrameTarget::Depth(1, true)), m_moving(FrameTarget::Depth(1, true)), m_lamps(FrameTarget::Depth(1, true)) {}
 
 void ShadowPass::DrawCasters(const SceneView& view, const FrameTarget& target, const Mat4& viewProjection,
-                             bool scenery) {
+                             Casters casters, std::optional<IVec2> lampCorner) {
     target.Bind();
+    if (lampCorner) {
+        glViewport(lampCorner->x, lampCorner->y, LAMP_MAP_SIZE, LAMP_MAP_SIZE);
+        glScissor(lampCorner->x, lampCorner->y, LAMP_MAP_SIZE, LAMP_MAP_SIZE);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     m_device.SetView({.viewProjection = viewProjection});
-    m_meshes.DrawDepth(ListCasters(view, viewProjection, scenery));
+    m_meshes.DrawDepth(ListCasters(view, viewProjection, casters));
 }
 
 bool ShadowPass::IsStale(const SceneView& view, RenderQuality quality) const {
@@ -59,7 +67,7 @@ void ShadowPass::BakeHeights(const SceneView& view, int size) {
     const Mat4 fromAbove = glm::ortho(-STILL_REACH, STILL_REACH, -STILL_REACH, STILL_REACH, -HEIGHT_SPAN, HEIGHT_SPAN) *
                            glm::inverse(Compose(m_baked->center, FromEuler(90, 0, 0), Vec3{1}));
     const FrameTarget depths = FrameTarget::Depth(size, false);
-    DrawCasters(view, depths, fromAbove, true);
+    DrawCasters(view, depths, fromAbove, Casters::Scenery);
 
     const FrameTarget halfBlurred = FrameTarget::Color({size, size}, GL_R16F);
     m_heights = FrameTarget::Color({size, size}, GL_R16F);
@@ -87,9 +95,25 @@ void ShadowPass::Bake(const SceneView& view, RenderQuality quality) {
     m_stillViewProjection = SunViewProjection(m_baked->center, view.weather.toSun, STILL_REACH, sizes.still);
 
     const RenderStats before = m_device.stats;
-    DrawCasters(view, m_still, m_stillViewProjection, true);
+    DrawCasters(view, m_still, m_stillViewProjection, Casters::Scenery);
     if (m_device.hasFloatTargets) BakeHeights(view, sizes.heights);
     m_device.stats = {before.draws, before.triangles, m_device.stats.triangles - before.triangles};
+}
+
+// Each lamp has a quarter of one map.
+void ShadowPass::DrawLampShadows(const SceneView& view, ViewUniforms& uniforms) {
+    for (size_t i = 0; i < std::min(view.lamps.size(), ViewUniforms::MAX_SHADOWED_LIGHTS); ++i) {
+        const LampLight& lamp = view.lamps[i];
+        if (lamp.shadowStrength <= 0) continue;
+        if (m_lamps.Size().x == 1) m_lamps = FrameTarget::Depth(2 * LAMP_MAP_SIZE, true);
+        const float cone = std::min(2 * std::acos(lamp.outerCos), Radians(WIDEST_LAMP_SHADOW));
+        const Mat4 viewProjection = glm::perspective(cone, 1.0f, lamp.shadowNearPlane, lamp.range) *
+                                    glm::inverse(Compose(lamp.position, FromToRotation(FORWARD, lamp.direction), Vec3{1}));
+        const IVec2 quarter{i % 2, i / 2};
+        DrawCasters(view, m_lamps, viewProjection, Casters::All, quarter * LAMP_MAP_SIZE);
+        uniforms.toLightShadow[i] = Compose({Vec2{quarter} * 0.5f, 0}, Quat{}, {0.5f, 0.5f, 1}) * ToTexture(viewProjection);
+        uniforms.lightShadow[i] = {lamp.shadowStrength, lamp.softShadows ? 0.4f / LAMP_MAP_SIZE : 0, 0, 0};
+    }
 }
 
 void ShadowPass::Update(const SceneView& view, RenderQuality quality, ViewUniforms& uniforms) {
@@ -103,10 +127,11 @@ void ShadowPass::Update(const SceneView& view, RenderQuality quality, ViewUnifor
 
     const int size = MAP_SIZES[static_cast<int>(quality)].moving;
     if (size == 0) return;
+    DrawLampShadows(view, uniforms);
     if (m_moving.Size().x != size) m_moving = FrameTarget::Depth(size, true);
     const Mat4 viewProjection =
         SunViewProjection(view.eye + view.forward * (MOVING_REACH * 0.7f), view.weather.toSun, MOVING_REACH, size);
-    DrawCasters(view, m_moving, viewProjection, false);
+    DrawCasters(view, m_moving, viewProjection, Casters::Moving);
     uniforms.toMovingShadow = ToTexture(viewProjection);
     uniforms.shadow.y = MOVING_SOFTNESS / (2 * MOVING_REACH);
 }
@@ -114,6 +139,7 @@ void ShadowPass::Update(const SceneView& view, RenderQuality quality, ViewUnifor
 void ShadowPass::BindMaps() const {
     BindTexture(UNIT_STILL_SHADOW, m_still.TextureId());
     BindTexture(UNIT_MOVING_SHADOW, m_moving.TextureId());
+    BindTexture(UNIT_LAMP_SHADOW, m_lamps.TextureId());
     BindTexture(UNIT_HEIGHTS, m_heights.TextureId());
 }
 

@@ -1,4 +1,4 @@
-// The sun's shadows and the darkening where things meet. The scenery's maps cover the whole neighbourhood and are
+// Shadows, and the darkening where things meet. The scenery's maps cover the whole neighbourhood and are
 // kept from frame to frame. Only a small map, of what moves near the camera, is drawn each time.
 #pragma once
 
@@ -27,13 +27,15 @@ private:
     bool IsStale(const SceneView& view, RenderQuality quality) const;
     void Bake(const SceneView& view, RenderQuality quality);
     void BakeHeights(const SceneView& view, int size);
-    void DrawCasters(const SceneView& view, const FrameTarget& target, const Mat4& viewProjection, bool scenery);
+    void DrawCasters(const SceneView& view, const FrameTarget& target, const Mat4& viewProjection, Casters casters, std::optional<IVec2> lampCorner = {});
+    void DrawLampShadows(const SceneView& view, ViewUniforms& uniforms);
 
     Device& m_device;
     MeshPass& m_meshes;
     std::optional<Baked> m_baked;
     FrameTarget m_still;
     FrameTarget m_moving;
+    FrameTarget m_lamps;
     FrameTarget m_heights;
     Mat4 m_stillViewProjection{1};
 };
