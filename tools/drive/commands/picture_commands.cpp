@@ -2,6 +2,7 @@
 
 #include "drive/objects.h"
 #include "drive/session.h"
+#include "engine/base/enum_names.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
@@ -50,6 +51,17 @@ const Command SIZE("size", "WIDTH HEIGHT", "resizes the screen; 1280 x 720 at fi
                        SetScreenSize(Window::Size());
                        session.Step();
                    });
+
+const Command QUALITY("quality", "low|medium|high", "draws at that quality, without touching the player's settings",
+                      [](Session&, Arguments& arguments) {
+                          const auto quality = ParseEnum<RenderQuality>(arguments.Word());
+                          if (!quality) throw Failure("there is no such quality");
+                          RenderSettings::Current() = {
+                              .quality = *quality,
+                              .bloom = quality == RenderQuality::High,
+                              .skippedTextureLevels = static_cast<int>(RenderQuality::High) - static_cast<int>(*quality),
+                          };
+                      });
 
 const Command SHOT("shot", "FILE", "saves the screen as a PNG",
                    [](Session& session, Arguments& arguments) { session.SaveScreenshot(arguments.Rest()); });
