@@ -45,7 +45,7 @@ float Openness(vec3 world, vec3 normal) {
     float height = world.y - u_toSun.w;
     float depth = max(textureLod(u_heights, uv, 0.0).r - height - 0.03, 0.0) * step(-100.0, height); // the map ends
     float strength = u_heightMap.w * (0.45 + 0.55 * abs(normal.y));
-    return 1.0 - strength * inside.x * inside.y * depth / (depth + 0.9);
+    return 1.0 - strength * inside.x * inside.y * depth / (0.9 + depth * (0.7 + 0.22 * depth)); // high things count less
 }
 
 float LampShadow(int lamp, vec3 lifted) {

@@ -11,9 +11,22 @@ struct DetailReach {
     float near;
     float mid;
     float radii; // a thing is dropped at this many times its radius
+
+    DetailReach operator*(float share) const { return {near * share, mid * share, radii * share}; }
 };
 
-constexpr DetailReach DETAIL_REACH[] = {{6, 18, 36}, {18, 45, 80}, {30, 75, 170}};
+struct Candidate {
+    const Drawable* drawable;
+    float distance;
+    float radius;
+};
+
+// By quality.
+constexpr DetailReach DETAIL_REACH[] = {{8, 22, 45}, {20, 50, 100}, {32, 80, 180}};
+constexpr int TRIANGLE_BUDGETS[] = {50'000, 150'000, 400'000};
+
+constexpr int CANVAS_TRIANGLES = 5'000;
+constexpr float LEAST_REACH = 0.25f;
 
 // Players look for what moves, so it stays in sight for longer than scenery of its size.
 constexpr float MOVING_RADII = 130;
@@ -24,9 +37,29 @@ float DistanceTo(const Drawable& drawable, Vec3 eye) {
     return glm::distance(eye, drawable.bounds.ClosestPoint(eye));
 }
 
-float DrawDistance(const Drawable& drawable, const DetailReach& reach) {
-    if (drawable.drawDistance > 0) return drawable.drawDistance;
-    return reach.mid + glm::length(drawable.bounds.Extents()) * (drawable.stillId ? reach.radii : MOVING_RADII);
+std::optional<Detail> DetailOf(const Candidate& candidate, const DetailReach& reach) {
+    const Drawable& drawable = *candidate.drawable;
+    const float bySize = reach.mid + candidate.radius * (drawable.stillId ? reach.radii : MOVING_RADII);
+    if (candidate.distance > (drawable.drawDistance > 0 ? drawable.drawDistance : bySize)) return std::nullopt;
+    return candidate.distance < reach.near ? Detail::Near : candidate.distance < reach.mid ? Detail::Mid : Detail::Far;
+}
+
+// In a view that is too busy, detail draws in towards the camera just as far as it must.
+DetailReach AffordableReach(const std::vector<Candidate>& candidates, const DetailReach& full, int budget) {
+    const auto fits = [&](float share) {
+        int triangles = 0;
+        for (const Candidate& candidate : candidates) {
+            if (const auto detail = DetailOf(candidate, full * share)) triangles += candidate.drawable->mesh->TriangleCount(*detail);
+        }
+        return triangles <= budget;
+    };
+    if (fits(1)) return full;
+    float low = LEAST_REACH, high = 1;
+    for (int step = 0; step < 7; ++step) {
+        const float middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return full * low;
 }
 
 bool IsInView(const Drawable& drawable, const SceneView& view, const Frustum& frustum) {
@@ -65,17 +98,20 @@ void Sort(DrawList& list) {
 
 } // namespace
 
-DrawList ListVisible(const SceneView& view, RenderQuality quality) {
+DrawList ListVisible(const SceneView& view, RenderQuality quality, int trianglesSpent) {
     const Frustum frustum(view.ViewProjection());
-    const DetailReach& reach = DETAIL_REACH[static_cast<int>(quality)];
-    DrawList list;
+    std::vector<Candidate> candidates;
     for (const Drawable* drawable : view.drawables) {
         if (drawable->shadows == ShadowMode::ShadowsOnly || !IsInView(*drawable, view, frustum)) continue;
-        const float distance = DistanceTo(*drawable, view.eye);
-        if (distance > DrawDistance(*drawable, reach)) continue;
-        const float apparent = distance / drawable->detailReach;
-        const Detail detail = apparent < reach.near ? Detail::Near : apparent < reach.mid ? Detail::Mid : Detail::Far;
-        AddSections(list, *drawable, detail, distance);
+        candidates.push_back({drawable, DistanceTo(*drawable, view.eye), glm::length(drawable->bounds.Extents())});
+    }
+
+    const int level = static_cast<int>(quality);
+    const DetailReach reach =
+        AffordableReach(candidates, DETAIL_REACH[level], TRIANGLE_BUDGETS[level] - CANVAS_TRIANGLES - trianglesSpent);
+    DrawList list;
+    for (const Candidate& candidate : candidates) {
+        if (const auto detail = DetailOf(candidate, reach)) AddSections(list, *candidate.drawable, *detail, candidate.distance);
     }
     Sort(list);
     return list;

@@ -39,10 +39,21 @@ Mesh::Mesh(MeshData data, std::string name) : m_name(std::move(name)), m_data(st
 
 const MeshData& Mesh::Data(int section, Detail detail) const {
     if (!m_recipe) return m_data;
-    for (const RecipeMesh& built : m_recipe->Meshes(detail)) {
-        if (built.mesh && built.material == m_materialNames[section]) return *built.mesh;
+    std::vector<const MeshData*>& sections = m_sections[static_cast<int>(detail)];
+    if (sections.empty()) {
+        const std::vector<RecipeMesh>& built = m_recipe->Meshes(detail);
+        for (const std::string& material : m_materialNames) {
+            const auto found = std::ranges::find(built, material, &RecipeMesh::material);
+            sections.push_back(found != built.end() && found->mesh ? found->mesh.get() : &m_data);
+        }
     }
-    return m_data;
+    return *sections[section];
+}
+
+int Mesh::TriangleCount(Detail detail) const {
+    size_t count = 0;
+    for (int section = 0; section < SectionCount(); ++section) count += Data(section, detail).TriangleCount();
+    return static_cast<int>(count);
 }
 
 MeshData& Mesh::Edit() {

@@ -29,6 +29,7 @@ public:
     const std::vector<std::string>& MaterialNames() const { return m_materialNames; }
     int SectionCount() const { return static_cast<int>(m_materialNames.size()); }
     const MeshData& Data(int section = 0, Detail detail = Detail::Near) const;
+    int TriangleCount(Detail detail) const;
 
     // For a mesh made in code. Change the data, then ask again before the next change: asking marks it as changed.
     MeshData& Edit();
@@ -46,6 +47,7 @@ private:
     MeshData m_data;
     uint64_t m_version = 1;
     bool m_boundsFixed = false;
+    mutable std::array<std::vector<const MeshData*>, DETAIL_LEVELS> m_sections;
     mutable std::optional<Bounds> m_bounds;
     std::vector<std::shared_ptr<GpuMesh>> m_gpu;
 };

@@ -53,6 +53,18 @@ TEST_F(Components, DistanceLowersDetailAndThenDropsSmallThings) {
     EXPECT_EQ(detailOf(1, -5), std::nullopt);
 }
 
+TEST_F(Components, ABusyViewGivesUpFarDetailToStayInBudget) {
+    const Camera& camera = *engine.Build("[{components: {Camera: {}}}]").Get<Camera>();
+    engine.Build("[{static: true, at: [0, 0, 2], row: {count: 1200, step: [0, 0, 0.04]}, parts: [{sphere: 1}]}]");
+    const SceneView view = RenderWorld::Current().Gather(camera, 1);
+    const DrawList list = ListVisible(view, RenderQuality::Medium, 30'000);
+    int triangles = 0;
+    for (const DrawItem& item : list) triangles += item.drawable->mesh->TriangleCount(item.detail);
+    EXPECT_THAT(triangles, testing::AllOf(testing::Gt(105'000), testing::Le(120'000)));
+    EXPECT_EQ(list.size(), 1200u);
+    EXPECT_EQ(list.front().detail, Detail::Near);
+}
+
 TEST_F(Components, AStoppedEffectKeepsItsParticlesUntilTheyEnd) {
     SceneObject& effect = engine.Build(R"(
         - components: {ParticleEmitter: {burst: 12, duration: 0.1, lifetime: 0.5, playOnEnable: false}}

@@ -62,6 +62,7 @@ void Pipeline::DrawSky(const SceneView& view) {
 }
 
 void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, RenderQuality quality) {
+    const int trianglesBefore = m_device.stats.triangles;
     m_meshes.Scenery().ForgetBefore(view.firstStillId);
     ViewUniforms uniforms{.viewProjection = view.ViewProjection(), .eye = {view.eye, view.time}};
     DescribeWeather(view, uniforms);
@@ -74,7 +75,7 @@ void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, Rend
     m_shadows.BindMaps();
     BindTexture(UNIT_NOISE, GpuTexture::Of(*m_noise));
 
-    const DrawList list = ListVisible(view, quality);
+    const DrawList list = ListVisible(view, quality, m_device.stats.triangles - trianglesBefore);
     const auto afterSky =
         std::ranges::partition_point(list, [](const DrawItem& item) { return item.material->queue <= SKY_QUEUE; });
     const bool softShadows = quality != RenderQuality::Low;
