@@ -63,6 +63,7 @@ float LampShadow(int lamp, vec3 lifted) {
 
 vec3 LampLight(vec3 world, vec3 normal) {
     vec3 sum = vec3(0);
+#ifdef LAMPS
     for (int i = 0; i < int(u_lightCount.x); ++i) {
         vec3 toLight = u_lightPlace[i].w > 0.0 ? u_lightPlace[i].xyz - world : -u_lightAim[i].xyz;
         float distance2 = max(dot(toLight, toLight), 1e-4);
@@ -72,6 +73,7 @@ vec3 LampLight(vec3 world, vec3 normal) {
         float light = reach * reach * cone * cone * LampShadow(i, world + normal * 0.05 + toLight * 0.03);
         sum += u_lightColor[i].rgb * (light * Saturate(dot(normal, toLight) * 0.8 + 0.2));
     }
+#endif
     return sum * 0.6;
 }
 

@@ -91,11 +91,11 @@ void MeshPass::Draw(const Batch& batch) {
     }
 }
 
-void MeshPass::DrawColor(std::span<const DrawItem> items, bool softShadows) {
+void MeshPass::DrawColor(std::span<const DrawItem> items, const std::string& lighting) {
     Prepare(items);
     for (const Batch& batch : m_batches) {
         const Material& material = *batch.item->material;
-        const std::string defines = SkinDefine(*batch.item) + (softShadows ? "SOFT_SHADOWS" : "");
+        const std::string defines = SkinDefine(*batch.item) + lighting;
         const ShaderProgram* program =
             m_device.shaders.Use({"mesh.vert", "mesh.frag", material.shader, material.displace, defines});
         if (!program) continue;

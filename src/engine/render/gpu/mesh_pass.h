@@ -15,7 +15,8 @@ public:
 
     SceneryPool& Scenery() { return m_scenery; }
 
-    void DrawColor(std::span<const DrawItem> items, bool softShadows);
+    // `lighting` holds the defines that switch on the dearer parts of common/lighting.glsl.
+    void DrawColor(std::span<const DrawItem> items, const std::string& lighting);
     void DrawDepth(std::span<const DrawItem> items);
 
 private:

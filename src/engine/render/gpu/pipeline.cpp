@@ -78,10 +78,11 @@ void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, Rend
     const DrawList list = ListVisible(view, quality, m_device.stats.triangles - trianglesBefore);
     const auto afterSky =
         std::ranges::partition_point(list, [](const DrawItem& item) { return item.material->queue <= SKY_QUEUE; });
-    const bool softShadows = quality != RenderQuality::Low;
-    m_meshes.DrawColor({list.begin(), afterSky}, softShadows);
+    std::string lighting = quality != RenderQuality::Low ? "SOFT_SHADOWS" : "";
+    if (!view.lamps.empty()) lighting += " LAMPS";
+    m_meshes.DrawColor({list.begin(), afterSky}, lighting);
     if (!view.background) DrawSky(view);
-    m_meshes.DrawColor({afterSky, list.end()}, softShadows);
+    m_meshes.DrawColor({afterSky, list.end()}, lighting);
 }
 
 void Pipeline::Finish(const FrameTarget& picture, const std::string& defines, float vignette) {
