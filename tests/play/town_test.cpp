@@ -30,7 +30,8 @@ void Follow(const Player& player, const Route& route) {
         if (gait != WALK) player.Do("down Space");
         player.Do("walk-to {} {} 40", x, z);
         if (gait == WALK) continue;
-        player.Wait(0.6);
+        // Keep steering in the air, or the speed carries one past a narrow post.
+        for (int frame = 0; frame < 18; ++frame) player.Do("walk-to {} {}", x, z);
         player.Do("up Space");
         player.Do("step");
     }
@@ -60,7 +61,7 @@ Route BellTowerStair() {
 TEST(TownWalk, TheSquaresFountainAndRoofsCanBeClimbed) {
     Town town;
     const Player ann = town.PlayOffline();
-    Follow(ann, {{0, -9}, {-5, -9.2f}, {-9.5f, -4}, {-9.5f, 4}, {-4, 9.5f}, {2.4f, 7}, {2.2f, 5.4f, JUMP}, {1.55f, 3.9f, JUMP}, {0.9f, 2.3f, JUMP}});
+    Follow(ann, {{0, -9}, {-5, -9.2f}, {-9.5f, -4}, {-9.5f, 4}, {-4, 9.5f}, {2.6f, 7.2f}, {2.25f, 5.6f, JUMP}, {1.55f, 3.9f, JUMP}, {0.9f, 2.3f, JUMP}});
     ann.Press("1");
     ann.WaitFor("Aura Farmer");
 
@@ -139,6 +140,24 @@ TEST(TownWalk, TheEastTheFairgroundAndTheMoon) {
     const Vec3 door = Vec3{300, 0, 480} + FromYaw(200) * FORWARD * 2.9f;
     Follow(ann, {{door.x, door.z}});
     town.WaitUntil("the flight home", [&] { return PlaceOf(ann).y < 5; });
+}
+
+TEST(TownWalk, BotsWanderEveryDistrictWithoutFallingThrough) {
+    constexpr int SECONDS = 600;
+    constexpr float SEA_BED = -1.6f;
+    const Vec2 districts[] = {{0, -14}, {-56, 62}, {-42, -62}, {0, -78}, {50, -58}, {33, 33}, {-100, 36}, {97, 40}, {0, 110}, {22, -90}};
+    Town town;
+    const Player server = town.Server();
+    for (int bots = 0; Vec2 center : districts) {
+        server.Do("set-bots {} at {} 0.5 {}", bots += 10, center.x, center.y);
+        town.Wait(0.5);
+    }
+    for (int second = 0; second < SECONDS; ++second) {
+        town.Wait(1);
+        const Lines bots = server.Do("list-bots");
+        ASSERT_EQ(bots.size(), 100u);
+        for (const std::string& bot : bots) ASSERT_GT(Player::ReadPoint(bot).y, SEA_BED - 0.1f) << bot;
+    }
 }
 
 } // namespace
