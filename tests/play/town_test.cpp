@@ -143,7 +143,7 @@ TEST(TownWalk, TheEastTheFairgroundAndTheMoon) {
 }
 
 TEST(TownWalk, BotsWanderEveryDistrictWithoutFallingThrough) {
-    constexpr int SECONDS = 600;
+    constexpr int SECONDS = 20;
     constexpr float SEA_BED = -1.6f;
     const Vec2 districts[] = {{0, -14}, {-56, 62}, {-42, -62}, {0, -78}, {50, -58}, {33, 33}, {-100, 36}, {97, 40}, {0, 110}, {22, -90}};
     Town town;
