@@ -61,11 +61,21 @@ Route BellTowerStair() {
 TEST(TownWalk, TheSquaresFountainAndRoofsCanBeClimbed) {
     Town town;
     const Player ann = town.PlayOffline();
-    Follow(ann, {{0, -9}, {-5, -9.2f}, {-9.5f, -4}, {-9.5f, 4}, {-4, 9.5f}, {2.6f, 7.2f}, {2.25f, 5.6f, JUMP}, {1.55f, 3.9f, JUMP}, {0.9f, 2.3f, JUMP}});
+    Follow(ann, {{0, -9},
+                 {-5, -9.2f},
+                 {-9.5f, -4},
+                 {-9.5f, 4},
+                 {-4, 9.5f},
+                 {2.6f, 7.2f},
+                 {2, 5, JUMP},
+                 {1.55f, 3.9f, JUMP},
+                 {0.9f, 2.3f, JUMP}});
     ann.Press("1");
     ann.WaitFor("Aura Farmer");
 
-    Follow(ann, {{0, 5}, {0, 8, JUMP}, {-4, 9.5f}, {-9.5f, 4}, {-15.5f, -3}, {-16.6f, -17}, {-21.2f, -22}, {-21.15f, -25.6f}});
+    Follow(
+        ann,
+        {{0, 5}, {0, 8, JUMP}, {-4, 9.5f}, {-9.5f, 4}, {-15.5f, -3}, {-16.6f, -17}, {-21.2f, -22}, {-21.15f, -25.6f}});
     Follow(ann, {{-21.15f, -26.75f, JUMP}, {-21.15f, -27.9f, JUMP}, {-21.15f, -29.1f, JUMP}, {-19.6f, -29, JUMP}});
     Follow(ann, {{-18, -26.3f}, {-12, -26.2f}, {-9.5f, -25}, {-7.6f, -23.6f}, {3, -23.6f}});
     ann.WaitFor("Walk the Edge");
@@ -90,7 +100,8 @@ TEST(TownWalk, TheOldTownAndTheNorth) {
     Follow(ann, {{-80, 76}});
     ann.WaitFor("Top of the Town");
 
-    Follow(ann, {{-80, 69}, {-66, 65}, {-57, 63}, {-56, 54}, {-56, 37}, {-33, 36}, {-33, 33}, {0, 33}, {0, 41}, {0, 33}});
+    Follow(ann,
+           {{-80, 69}, {-66, 65}, {-57, 63}, {-56, 54}, {-56, 37}, {-33, 36}, {-33, 33}, {0, 33}, {0, 41}, {0, 33}});
     Follow(ann, {{33, 33}, {33, 106}, {33, 150}});
     ann.WaitFor("Off the Map");
 }
@@ -99,7 +110,18 @@ TEST(TownWalk, ThePark) {
     Town town;
     const Player ann = town.PlayOffline();
     Follow(ann, {{0, -33}, {-33, -33}, {-33, -58}, {-42, -57}, {-49, -64.5f}});
-    Visit(ann, {{-49, -64.5f}, {-49, -68.9f}, {-56.1f, -68.9f}, {-56.1f, -83.1f}, {-49, -83.1f}, {-49, -80.2f}, {-44.8f, -80.2f}, {-44.8f, -71.8f}, {-49, -71.8f}, {-49, -76}}, "A Quiet Place");
+    Visit(ann,
+          {{-49, -64.5f},
+           {-49, -68.9f},
+           {-56.1f, -68.9f},
+           {-56.1f, -83.1f},
+           {-49, -83.1f},
+           {-49, -80.2f},
+           {-44.8f, -80.2f},
+           {-44.8f, -71.8f},
+           {-49, -71.8f},
+           {-49, -76}},
+          "A Quiet Place");
     Follow(ann, {{-60, -64}, {-66, -58}, {-70, -53}});
     Visit(ann, {{-70, -53}, {-82, -54}, {-91, -51}, {-96, -51}}, "Not So Secret");
     Follow(ann, {{-66, -52}, {-58, -49}, {-57, -46.5f}, {-57, -40.8f}});
@@ -128,10 +150,30 @@ TEST(TownWalk, TheEastTheFairgroundAndTheMoon) {
     ann.WaitFor("Missed Me!");
 
     Follow(ann, {{97, 33}, {107, 33}, {107, -10}, {118, -10}});
-    Follow(ann, {{120, -10, JUMP}, {122.8f, -8.8f, LEAP}, {125.6f, -10, LEAP}, {128.4f, -11.2f, LEAP}, {131.2f, -10, LEAP}, {133.4f, -8, LEAP}, {135.4f, -5.8f, LEAP}, {138.1f, -5.6f, LEAP}, {139.6f, -8, LEAP}, {140.4f, -9.4f}});
+    Follow(ann, {{120, -10, JUMP},
+                 {122.8f, -8.8f, LEAP},
+                 {125.6f, -10, LEAP},
+                 {128.4f, -11.2f, LEAP},
+                 {131.2f, -10, LEAP},
+                 {133.4f, -8, LEAP},
+                 {135.4f, -5.8f, LEAP},
+                 {138.1f, -5.6f, LEAP},
+                 {139.6f, -8, LEAP},
+                 {140.4f, -9.4f}});
     ann.WaitFor("Out of Reach?");
 
-    Follow(ann, {{141, -16}, {118, -16}, {118, -10}, {107, -10}, {107, -26.5f}, {33, -26.5f}, {33, -58}, {52, -58}, {56, -64.5f}, {69, -65}, {71, -71.5f}, {78, -72}});
+    Follow(ann, {{141, -16},
+                 {118, -16},
+                 {118, -10},
+                 {107, -10},
+                 {107, -26.5f},
+                 {33, -26.5f},
+                 {33, -58},
+                 {52, -58},
+                 {56, -64.5f},
+                 {69, -65},
+                 {71, -71.5f},
+                 {78, -72}});
     ann.Do("walk-to 79.9 -73.9");
     ann.WaitFor("To the Moon", 15);
     EXPECT_GT(PlaceOf(ann).y, 300);
@@ -145,7 +187,8 @@ TEST(TownWalk, TheEastTheFairgroundAndTheMoon) {
 TEST(TownWalk, BotsWanderEveryDistrictWithoutFallingThrough) {
     constexpr int SECONDS = 20;
     constexpr float SEA_BED = -1.6f;
-    const Vec2 districts[] = {{0, -14}, {-56, 62}, {-42, -62}, {0, -78}, {50, -58}, {33, 33}, {-100, 36}, {97, 40}, {0, 110}, {22, -90}};
+    const Vec2 districts[] = {{0, -14}, {-56, 62},  {-42, -62}, {0, -78}, {50, -58},
+                              {33, 33}, {-100, 36}, {97, 40},   {0, 110}, {22, -90}};
     Town town;
     const Player server = town.Server();
     for (int bots = 0; Vec2 center : districts) {

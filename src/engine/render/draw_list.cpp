@@ -49,7 +49,8 @@ DetailReach AffordableReach(const std::vector<Candidate>& candidates, const Deta
     const auto fits = [&](float share) {
         int triangles = 0;
         for (const Candidate& candidate : candidates) {
-            if (const auto detail = DetailOf(candidate, full * share)) triangles += candidate.drawable->mesh->TriangleCount(*detail);
+            if (const auto detail = DetailOf(candidate, full * share))
+                triangles += candidate.drawable->mesh->TriangleCount(*detail);
         }
         return triangles <= budget;
     };
@@ -111,7 +112,8 @@ DrawList ListVisible(const SceneView& view, RenderQuality quality, int triangles
         AffordableReach(candidates, DETAIL_REACH[level], TRIANGLE_BUDGETS[level] - CANVAS_TRIANGLES - trianglesSpent);
     DrawList list;
     for (const Candidate& candidate : candidates) {
-        if (const auto detail = DetailOf(candidate, reach)) AddSections(list, *candidate.drawable, *detail, candidate.distance);
+        if (const auto detail = DetailOf(candidate, reach))
+            AddSections(list, *candidate.drawable, *detail, candidate.distance);
     }
     Sort(list);
     return list;
@@ -122,7 +124,8 @@ DrawList ListCasters(const SceneView& view, const Mat4& lightViewProjection, Cas
     const float fineReach = casters == Casters::Scenery ? FINE_SCENERY_SHADOW_REACH : FINE_MOVING_SHADOW_REACH;
     DrawList list;
     for (const Drawable* drawable : view.drawables) {
-        if (drawable->shadows == ShadowMode::Off || casters == (drawable->stillId ? Casters::Moving : Casters::Scenery)) continue;
+        if (drawable->shadows == ShadowMode::Off || casters == (drawable->stillId ? Casters::Moving : Casters::Scenery))
+            continue;
         if (!IsInView(*drawable, view, frustum)) continue;
         const float distance = DistanceTo(*drawable, view.eye);
         if (drawable->drawDistance > 0 && distance > drawable->drawDistance + fineReach) continue;

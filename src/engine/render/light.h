@@ -21,7 +21,7 @@ public:
     float range = 8;
     float spotAngle = 60; // the whole cone, in degrees
     float innerSpotAngle = 30;
-    float shadowStrength = 0; // 0 to 1; only a spot light casts shadows
+    float shadowStrength = 0;     // 0 to 1; only a spot light casts shadows
     float shadowNearPlane = 0.2f; // what is closer, like the lamp's own shade, casts none
     bool softShadows = true;
     LayerMask layers = LayerMask::All(); // only cameras that see one of these use it

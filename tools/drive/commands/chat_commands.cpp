@@ -55,7 +55,8 @@ void SetKeyboard(Session&, Arguments& arguments) {
 const Command CHAT_LOG("chat-log", "", "prints the lines of the chat log", &PrintLog);
 const Command BUBBLES("bubbles", "", "prints NAME: TEXT for each avatar's speech bubble", &PrintBubbles);
 const Command SEND("send", "LINE...", "sends chat lines at once and uncleaned, as a hostile client might", &SendLines);
-const Command SET_BOTS("set-bots", "COUNT [at X Y Z] [dance]", "sets the number of bots; new ones arrive there, or at the spawn points", &SetBots);
+const Command SET_BOTS("set-bots", "COUNT [at X Y Z] [dance]",
+                       "sets the number of bots; new ones arrive there, or at the spawn points", &SetBots);
 const Command LIST_BOTS("list-bots", "", "prints where each bot is, and whether it is emoting", &PrintBots);
 const Command SOFT_KEYBOARD("soft-keyboard", "SHARE", "says how much of the screen a phone's keyboard covers",
                             &SetKeyboard);

@@ -59,7 +59,8 @@ const Command QUALITY("quality", "low|medium|high", "draws at that quality, with
                           RenderSettings::Current() = {
                               .quality = *quality,
                               .bloom = quality == RenderQuality::High,
-                              .skippedTextureLevels = static_cast<int>(RenderQuality::High) - static_cast<int>(*quality),
+                              .skippedTextureLevels =
+                                  static_cast<int>(RenderQuality::High) - static_cast<int>(*quality),
                           };
                       });
 

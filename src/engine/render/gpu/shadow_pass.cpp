@@ -40,7 +40,11 @@ Mat4 ToTexture(const Mat4& viewProjection) {
 } // namespace
 
 ShadowPass::ShadowPass(Device& device, MeshPass& meshes)
-    : m_device(device), m_meshes(meshes), m_still(FrameTarget::Depth(1, true)), m_moving(FrameTarget::Depth(1, true)), m_lamps(FrameTarget::Depth(1, true)) {}
+    : m_device(device),
+      m_meshes(meshes),
+      m_still(FrameTarget::Depth(1, true)),
+      m_moving(FrameTarget::Depth(1, true)),
+      m_lamps(FrameTarget::Depth(1, true)) {}
 
 void ShadowPass::DrawCasters(const SceneView& view, const FrameTarget& target, const Mat4& viewProjection,
                              Casters casters, std::optional<IVec2> lampCorner) {
@@ -107,11 +111,13 @@ void ShadowPass::DrawLampShadows(const SceneView& view, ViewUniforms& uniforms) 
         if (lamp.shadowStrength <= 0) continue;
         if (m_lamps.Size().x == 1) m_lamps = FrameTarget::Depth(2 * LAMP_MAP_SIZE, true);
         const float cone = std::min(2 * std::acos(lamp.outerCos), Radians(WIDEST_LAMP_SHADOW));
-        const Mat4 viewProjection = glm::perspective(cone, 1.0f, lamp.shadowNearPlane, lamp.range) *
-                                    glm::inverse(Compose(lamp.position, FromToRotation(FORWARD, lamp.direction), Vec3{1}));
+        const Mat4 viewProjection =
+            glm::perspective(cone, 1.0f, lamp.shadowNearPlane, lamp.range) *
+            glm::inverse(Compose(lamp.position, FromToRotation(FORWARD, lamp.direction), Vec3{1}));
         const IVec2 quarter{i % 2, i / 2};
         DrawCasters(view, m_lamps, viewProjection, Casters::All, quarter * LAMP_MAP_SIZE);
-        uniforms.toLightShadow[i] = Compose({Vec2{quarter} * 0.5f, 0}, Quat{}, {0.5f, 0.5f, 1}) * ToTexture(viewProjection);
+        uniforms.toLightShadow[i] =
+            Compose({Vec2{quarter} * 0.5f, 0}, Quat{}, {0.5f, 0.5f, 1}) * ToTexture(viewProjection);
         uniforms.lightShadow[i] = {lamp.shadowStrength, lamp.softShadows ? 0.4f / LAMP_MAP_SIZE : 0, 0, 0};
     }
 }

@@ -27,7 +27,8 @@ private:
     bool IsStale(const SceneView& view, RenderQuality quality) const;
     void Bake(const SceneView& view, RenderQuality quality);
     void BakeHeights(const SceneView& view, int size);
-    void DrawCasters(const SceneView& view, const FrameTarget& target, const Mat4& viewProjection, Casters casters, std::optional<IVec2> lampCorner = {});
+    void DrawCasters(const SceneView& view, const FrameTarget& target, const Mat4& viewProjection, Casters casters,
+                     std::optional<IVec2> lampCorner = {});
     void DrawLampShadows(const SceneView& view, ViewUniforms& uniforms);
 
     Device& m_device;
