@@ -10,6 +10,7 @@
 #include "engine/net/install.h"
 #include "engine/physics/install.h"
 #include "engine/render/install.h"
+#include "minigames/install.h"
 #include "transport/adapter/install.h"
 #include "ui/install.h"
 
@@ -34,6 +35,9 @@ std::vector<Installer> GameInstallers() {
         InstallAvatar,
         InstallChat,
         InstallUi,
+
+        // The activities
+        InstallMiniGames,
     };
 }
 

@@ -1,0 +1,7 @@
+#include "minigames/race/install.h"
+
+namespace pimlet {
+
+void InstallRaces(Setup&) {}
+
+} // namespace pimlet
