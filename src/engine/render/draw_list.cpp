@@ -26,7 +26,7 @@ constexpr DetailReach DETAIL_REACH[] = {{8, 22, 45}, {20, 50, 100}, {32, 80, 180
 constexpr int TRIANGLE_BUDGETS[] = {50'000, 150'000, 400'000};
 
 constexpr int CANVAS_TRIANGLES = 5'000;
-constexpr float LEAST_REACH = 0.25f;
+constexpr float LEAST_REACH = 0.1f;
 
 // Players look for what moves, so it stays in sight for longer than scenery of its size.
 constexpr float MOVING_RADII = 130;
