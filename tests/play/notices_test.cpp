@@ -1,0 +1,52 @@
+#include <gmock/gmock.h>
+
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+
+TEST(Notices, ARankUpWaitsForTheAchievementAndOnlyOneReasonShowsAtATime) {
+    Town town;
+    const Player ann = town.Launch("Ann");
+    ann.Do("menu");
+
+    ann.Do("notice achievement Splash \"Fall into the fountain\"");
+    ann.Do("notice rank SILVER");
+    ann.Wait(2);
+    EXPECT_FALSE(ann.Sees("Rank up!"));
+    ann.Do("wait-gone Splash");
+    ann.Wait(0.5);
+    EXPECT_FALSE(ann.Sees("Rank up!"));
+    ann.WaitFor("with 80 points", 0.5);
+
+    ann.Do("notice Kicked <size=900>spam");
+    ann.Do("notice update 9.9.9");
+    ann.Wait(0.5);
+    EXPECT_THAT(ann.Do("texts overlay"),
+                Contains("An administrator removed you from the server.  Reason: <size=900>spam"));
+    EXPECT_FALSE(ann.Sees("Update available"));
+    ann.Do("notice ServerUnreachable");
+    ann.WaitFor("Server offline", 1);
+}
+
+TEST(Notices, EveryWindowFitsInEveryLanguage) {
+    Town town;
+    const Player ann = town.Launch("Ann", {"--download-url", "https://example.org/download"});
+    ann.Do("menu");
+    for (const char* language : {"en", "ja", "fr", "es", "pt-BR"}) {
+        ann.Do("language {}", language);
+        for (const char* notice : {"ServerUnreachable", "ConnectionLost", "VersionTooOld 9.0.0", "update 9.9.9"}) {
+            ann.Do("notice {}", notice);
+            ann.Wait(0.4);
+            EXPECT_THAT(ann.Do("texts overlay overflowing"), IsEmpty()) << language << ' ' << notice;
+            ann.Click("Confirm");
+            ann.Wait(0.3);
+        }
+    }
+}
+
+} // namespace
+} // namespace pimlet::play
