@@ -3,6 +3,7 @@
 #include "core/connection/disconnect_reason.h"
 #include "core/game_manager.h"
 #include "engine/base/process_wide.h"
+#include "engine/canvas/controls/modal_window.h"
 #include "engine/canvas/events/canvas_events.h"
 #include "engine/content/fields.h"
 #include "engine/render/camera.h"
@@ -21,7 +22,7 @@ ProcessWide<std::vector<std::function<bool()>>> s_inputBlockers;
 
 bool UIManager::IsGameplayInputBlocked() {
     if (!s_instance) return false;
-    if (s_instance->m_swapLocks > 0) return true;
+    if (s_instance->m_swapLocks > 0 || ModalWindow::IsAnyOpen()) return true;
     if (std::ranges::any_of(*s_inputBlockers, [](const auto& isBlocking) { return isBlocking(); })) return true;
     return s_instance->CurrentPage() && !s_instance->IsCurrentPage(PageId::HUD);
 }

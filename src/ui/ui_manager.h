@@ -29,7 +29,7 @@ struct ShowOptions {
 
 class UIManager : public Singleton<UIManager> {
 public:
-    // True with any page but the HUD on top, during a swap, and while a blocker says so.
+    // True with any page but the HUD on top, during a swap, under a modal window, and while a blocker says so.
     static bool IsGameplayInputBlocked();
     // For an activity with a screen of its own. Call it at start-up.
     static void AddInputBlocker(std::function<bool()> isBlocking);

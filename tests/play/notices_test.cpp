@@ -32,6 +32,22 @@ TEST(Notices, ARankUpWaitsForTheAchievementAndOnlyOneReasonShowsAtATime) {
     ann.WaitFor("Server offline", 1);
 }
 
+TEST(Notices, AWindowThatIsStillOpenWhenTheHudComesCanBeClickedAway) {
+    Town town;
+    const Player ann = town.Launch("Ann");
+    ann.Do("menu");
+    ann.Click("Play");
+    ann.Click("Join");
+    ann.Do("notice update 9.9.9");
+    ann.Do("wait-joined");
+    ann.Click("OK");
+    ann.Do("wait-gone \"Update available\" 1");
+
+    const Vec3 start = ann.PimletAt();
+    ann.Hold("S", 0.5);
+    EXPECT_GT(glm::distance(ann.PimletAt(), start), 1);
+}
+
 TEST(Notices, EveryWindowFitsInEveryLanguage) {
     Town town;
     const Player ann = town.Launch("Ann", {"--download-url", "https://example.org/download"});

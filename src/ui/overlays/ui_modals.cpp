@@ -1,6 +1,7 @@
 #include "ui/overlays/ui_modals.h"
 
 #include "core/connection/disconnect_reason.h"
+#include "core/game_manager.h"
 #include "core/launch_options.h"
 #include "core/localization/l10n.h"
 #include "engine/base/application.h"
@@ -60,6 +61,21 @@ bool UIModals::IsDisconnectedOpen() const {
 void UIModals::BringToFront() {
     m_serverOfflineWindow->Object().MoveToLastSibling();
     m_disconnectedWindow->Object().MoveToLastSibling();
+}
+
+// The update notice can open over the HUD, or just before it, where a captured mouse could not reach its button.
+void UIModals::OnUpdate() {
+    if (!GameManager::IsInstanced()) return;
+    GameManager& game = *GameManager::Instance();
+    const bool open = IsDisconnectedOpen() || m_serverOfflineWindow->IsOpen();
+    if (m_holdsCursor && (!open || game.IsCursorLocked())) {
+        game.RemoveCursorLock(this);
+        m_holdsCursor = false;
+    }
+    if (open && !m_holdsCursor) {
+        game.AddCursorLock(false, this);
+        m_holdsCursor = true;
+    }
 }
 
 void UIModals::OpenGeneral(Texts texts) {

@@ -30,10 +30,12 @@ public:
     void BringToFront();
 
 private:
+    void OnUpdate() override;
     void OpenGeneral(Texts texts);
 
     Ref<ModalWindow> m_disconnectedWindow;
     Ref<ModalWindow> m_serverOfflineWindow;
+    bool m_holdsCursor = false;
 };
 
 } // namespace pimlet
