@@ -18,7 +18,7 @@ public:
     void SetTickRate(uint16_t ticksPerSecond);
     double TickInterval() const { return 1.0 / m_tickRate; }
 
-    // Seconds since the server started, the same on every peer to within a few milliseconds. It moves every frame. On
+    // Seconds since the server started, the same on every peer to within about a frame. It moves every frame. On
     // a client it can step back a little when the estimate is corrected.
     double NetworkTime() const { return m_networkTime; }
     // The server's tick, and the network time at which it began.

@@ -26,7 +26,8 @@ const AchievementData* GetAchievementData(AchievementId id) {
 
 std::string GetAchievementTitle(AchievementId id) {
     const AchievementData* data = GetAchievementData(id);
-    return data ? data->Title : std::string(EnumName(id));
+    if (!data) return std::string(EnumName(id));
+    return data->Title.empty() ? data->DisplayTitle() : data->Title;
 }
 
 std::string NormalizeAchievementName(std::string_view text) {
@@ -49,7 +50,7 @@ void ListAchievements(const CommandCall& call) {
     call.Reply("Achievements (index: ID - title [rank]):");
     for (const AchievementId id : AllIds()) {
         if (const AchievementData* data = GetAchievementData(id)) {
-            call.Reply("  {} - {} [{}{}]", Numbered(id), data->Title, EnumName(data->Rank),
+            call.Reply("  {} - {} [{}{}]", Numbered(id), GetAchievementTitle(id), EnumName(data->Rank),
                        data->Hidden ? ", secret" : "");
         } else {
             call.Reply("  {}", Numbered(id));

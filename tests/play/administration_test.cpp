@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+
+#include "play/fixture/console.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+
+// What the line adds to the player's chat log. It waits out the chat's rate limit too.
+std::string AnswerTo(const Player& player, const std::string& line) {
+    const size_t before = player.Do("chat-log").size();
+    player.Say(line);
+    player.Wait(1);
+    const Lines log = player.Do("chat-log");
+    return Join(std::span(log).subspan(before), "\n");
+}
+
+void LogIn(const Player& player) {
+    ASSERT_THAT(AnswerTo(player, std::string("/login ") + Town::ADMIN_PASSWORD),
+                EndsWith("Admin access granted. Type '/help' for commands."));
+}
+
+TEST(Administration, OnlyTheRightPasswordGrantsCommandsAndOnlyForThatConnection) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    town.Wait(1);
+    EXPECT_EQ(AnswerTo(ann, "/kick 1"), "");
+    EXPECT_EQ(AnswerTo(ann, "/login guesswork"), "");
+    EXPECT_EQ(AnswerTo(ann, "/"), "Ann: /");
+    EXPECT_THAT(AnswerTo(ann, "/roll 20"), ContainsRegex("Ann.* [0-9]+.*20"));
+    EXPECT_THAT(AnswerTo(ann, "/roll"), EndsWith("Wait a moment before rolling again."));
+    EXPECT_THAT(AnswerTo(ann, "/roll 1"), EndsWith("Usage: /roll [max]  (max from 2 to 1000000, 100 by default)"));
+    EXPECT_THAT(AnswerTo(ann, "/me waves twice"), HasSubstr("Ann waves twice"));
+
+    LogIn(ann);
+    EXPECT_THAT(AnswerTo(ann, "/help"), HasSubstr("Admin commands"));
+    ann.Press("Enter");
+    ann.Wait(0.5);
+    ann.Photograph("admin_help");
+    ann.Press("Escape");
+    EXPECT_THAT(AnswerTo(ann, "/WHOIS ann"), HasSubstr("  Admin       : yes"));
+    EXPECT_THAT(AnswerTo(ann, "/quit"), EndsWith("all 2 connected player(s). Type '/quit' again within 15 s to confirm."));
+    EXPECT_EQ(AnswerTo(ann, "/supersaiyan"), "");
+    ann.Hold("Space", 1);
+    ann.Wait(2);
+    EXPECT_GT(bob.PimletAt("Ann").y, 5);
+    EXPECT_THAT(town.Server().Log(), AllOf(Not(HasSubstr("guesswork")), Not(HasSubstr(Town::ADMIN_PASSWORD))));
+    EXPECT_THAT(Join(bob.Do("chat-log"), "\n"), Not(HasSubstr("login")));
+
+    Console(town, "kick 0");
+    ann.WaitFor("Kicked");
+    ann.Wait(1);
+    ann.Click("OK");
+    ann.Do("join");
+    EXPECT_EQ(AnswerTo(ann, "/status"), "");
+    EXPECT_THAT(AnswerTo(ann, "/help"), AllOf(HasSubstr("/roll"), Not(HasSubstr("Admin commands"))));
+    ann.Hold("Space", 1);
+    ann.Wait(2);
+    EXPECT_LT(ann.PimletAt().y, 1) << "flight ended with the connection";
+}
+
+TEST(Administration, TeleportsMovePlayersToPlacesEachOtherAndSavedSpots) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    LogIn(ann);
+    const Vec3 start = ann.PimletAt();
+    EXPECT_THAT(AnswerTo(ann, "/saveloc Main Square"), HasSubstr("OK: Location 'main square' saved at ("));
+
+    const Lines places = Split(Console(town, "tpplace"), '\n');
+    ASSERT_EQ(places.size(), 11u);
+    for (int index = 0; index < 10; ++index) {
+        const std::string place = places[index + 1].substr(5);
+        EXPECT_EQ(Console(town, fmt::format("tpplace {} 1", index)), "OK: Teleported Bob(1) to " + place + ".");
+        town.Wait(2);
+        EXPECT_LT(glm::distance(bob.PimletAt(), bob.Where("Administration/" + place)), 0.3f) << place;
+        bob.Photograph(fmt::format("teleport_place_{}", index));
+    }
+
+    EXPECT_THAT(AnswerTo(ann, "/tp 1"), EndsWith("OK: Teleported Ann(0) to Bob(1)."));
+    EXPECT_LT(glm::distance(ann.PimletAt(), bob.PimletAt()), 2);
+    EXPECT_THAT(AnswerTo(ann, "/tpgroup 4"), EndsWith("OK: Teleported 2 player(s) within 5 m to Football pitch."));
+    EXPECT_LT(glm::distance(bob.PimletAt(), bob.Where("Administration/Football pitch")), 2);
+    EXPECT_THAT(AnswerTo(ann, "/tploc main square"), EndsWith("OK: Teleported Ann(0) to 'main square'."));
+    EXPECT_LT(glm::distance(ann.PimletAt(), start), 0.1f);
+    EXPECT_THAT(AnswerTo(ann, "/tphere 1"), EndsWith("OK: Teleported Bob(1) to you."));
+
+    EXPECT_THAT(AnswerTo(ann, "/bots 8 --dance"), EndsWith("OK: 8 bots dancing in sync in a square around you."));
+    ann.Wait(3);
+    ann.Photograph("dancing_bots");
+    EXPECT_THAT(AnswerTo(ann, "/tpgroup 0 12.5"),
+                EndsWith("2 player(s) within 12.5 m to Town square (8 skipped: no active owner connection)."));
+}
+
+TEST(Administration, TheConsoleAnswersToTheLetter) {
+    Town town;
+    EXPECT_EQ(Console(town, "list"), "No players connected.");
+    const Player zoe = town.Join("Zoe"), zed = town.Join("big zed");
+    Console(town, "rename 0 Zoë");
+    const std::string chatOnly = "This command targets your own character and can only be used from in-game chat.";
+    const std::string usage = "Usage: restart [tickrate] [in <minutes>] | restart cancel — ";
+    const std::string delayUsage = usage + "delay from 0.1 to 180 minutes (e.g. 'restart in 5', 'restart 20 in 0.5')";
+    const std::pair<std::string, std::string> exchanges[] = {
+        {"  \r\n", ""},
+        {"ROLL 5", "Unknown command: 'roll'. Type 'help' for a list of commands."},
+        {"list ZOE", "Players matching \"ZOE\" (1):\n- Zoë(0)"},
+        {"whois z", "2 players match \"z\", use the ID:\n- big zed(1)\n- Zoë(0)"},
+        {"whois 7", "No player with ID or name \"7\". Use 'list' to see connected players."},
+        {"kick abc", "Invalid client ID — must be a number. Use 'list' to see IDs."},
+        {"rename 0 a<b", "Invalid name: 1 to 24 characters, no < > \\"},
+        {"rename zed  Big   Cat",
+         "OK: big zed(1) is now Big Cat. Their own save keeps the old name: it comes back if they reconnect."},
+        {"setplaytime 0 30001", "Usage: setplaytime <clientId|part of a name> <minutes>  (0 to 30000, 1 point per minute)"},
+        {"setplaytime 0 90", "OK: Zoë(0) play time set to 90 min. Their points follow in a moment."},
+        {"tp 1", chatOnly},
+        {"tp 1 1", "Source and destination are the same player — nothing to do."},
+        {"tpplace 10 0", "Invalid place '10'. Use 'tpplace' to list the 10 places."},
+        {"tploc here 0", "No location 'here'. 'tploc' lists them."},
+        {"supersaiyan noclip", chatOnly},
+        {"supersaiyan off all", "Super Saiyan: all players."},
+        {"event Picnic", "Unknown event 'picnic'. Available: concert, train."},
+        {"props 1 DUCK", "OK: 1 player(s) turned into Rubber duck."},
+        {"props", "/prop is ON, 1 player(s) disguised. Usage: props on|off, props all [prop|off], props <clientId> [prop|off]"},
+        {"props all pimlet", "OK: 2 player(s) turned back into Pimlets."},
+        {"bots 70 101", "emote% must be between 0 and 100."},
+        {"bots 3 0", "OK: 3 bots (0% spamming emotes, new ones around the spawn)."},
+        {"list Bot", "No player name contains \"Bot\"."},
+        {"achievement unlock 35 0", "Invalid achievement index 35 (0-34). Use 'achievement list' to see them."},
+        {"achievement give race1, 15, moon 1", "OK: Unlocked 2 achievements for Big Cat(1)."},
+        {"achievement reset 0", "OK: Relocked all 35 achievements for Zoë(0)."},
+        {"restart 4", usage + "tick rate must be 5-128"},
+        {"restart in nan", delayUsage},
+        {"restart 20 5", delayUsage},
+        {"restart cancel", "No restart is scheduled."},
+        {"help </kick>", "No command or section starts with '/kick'. Type 'help' for the list."},
+        {"help /<kick>",
+         "Commands starting with 'kick'\n  kick <clientId> [reason] - Kick a player by their connection ID (they see the "
+         "reason)"},
+        {"msg Cake in the square", "OK: Announcement sent to all players: \"Cake in the square\""},
+    };
+    for (const auto& [command, reply] : exchanges) EXPECT_EQ(Console(town, command), reply) << command;
+
+    zoe.WaitFor("Cake in the square");
+    EXPECT_THAT(zed.Do("chat-log"), Contains(HasSubstr("An admin turned you into Rubber duck! Type /prop off")));
+    EXPECT_THAT(Console(town, "achievement lock race 1"), StartsWith("'race' is ambiguous, did you mean: 15: RACE1 ("));
+    EXPECT_THAT(Console(town, "help t"), StartsWith("Teleport:\n  tp <targetId> - "));
+    EXPECT_THAT(Console(town, "status"), StartsWith("Status        : Running\nVersion       : 4.3.0\n"
+                                                    "Players       : 2 (+3 bots)\nUptime        : 0d 0h 0m "));
+    EXPECT_THAT(Console(town, "whois zoe"), MatchesRegex("Zoë \\(0\\)\n  IP          : 127.0.0.1:[0-9]+\n"
+                                                         "  Version     : 4.3.0\n  Connected   : [0-9]+ seconds ago\n"
+                                                         "  Admin       : no\n  Points      : 90 \\(SILVER\\)\n"
+                                                         "  Leaderboard : none\n.*own save\\)"));
+}
+
+TEST(Administration, ARestartCountsDownAndAQuitWarnsAndCleansUp) {
+    Town town;
+    Player server = town.Server();
+    const Player ann = town.Join("Ann");
+    Console(town, "connectmsg Hi there");
+    const std::string warning = "WARNING: this disconnects all 1 connected player(s). Type '";
+    EXPECT_THAT(Console(town, "restart in 0.5\nrestart 20 in 0.5"), HasSubstr("\n" + warning + "restart 20 in 0.5' again"));
+    EXPECT_THAT(Console(town, "restart 20 in 0.5"), StartsWith("OK: restart with tick rate 20 Hz scheduled in 30 seconds."));
+    ann.WaitFor("The server will restart in 30 seconds. You can reconnect right after.");
+    ann.Wait(0.6);
+    ann.Photograph("restart_countdown");
+    EXPECT_THAT(Console(town, "restart"), StartsWith("A restart is already scheduled in "));
+    ann.WaitFor("The server will restart in 10 seconds.", 21);
+    ann.WaitFor("Server restarting", 12);
+    ann.Wait(1);
+    ann.Photograph("server_restarting");
+    ann.Click("OK");
+
+    // Only the shipped program starts itself again.
+    server = town.StartServer();
+    ann.Do("join");
+    ann.WaitFor("Hi there");
+    EXPECT_EQ(Console(town, "quit"), warning + "quit' again within 15 s to confirm.");
+    town.Wait(15.1);
+    EXPECT_THAT(Console(town, "quit"), StartsWith("WARNING"));
+    EXPECT_EQ(Console(town, "quit\nrestart"), "Server shutting down...\nA shutdown/restart is already in progress.");
+    ann.WaitFor("The server is restarting. See you", 1);
+    ann.Wait(4);
+    EXPECT_TRUE(server.IsRunning());
+    ann.WaitFor("Server restarting", 2);
+    EXPECT_FALSE(server.IsRunning());
+    EXPECT_FALSE(std::filesystem::exists(town.ConsoleSocket()));
+}
+
+} // namespace
+} // namespace pimlet::play

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include "play/fixture/console.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+
+void ClickJoin(const Player& player) {
+    player.Do("menu");
+    player.Click("Play");
+    player.Click("Join");
+}
+
+TEST(Versions, AnOldGameIsWarnedAndAnOlderOneRefused) {
+    Town town;
+    town.StartServer({"--tick-rate", "20"});
+    EXPECT_EQ(Console(town, "minversion 4.0.0 4.4.0"),
+              "OK: Clients older than 4.0.0 are refused (update required), older than 4.4.0 are asked to update.");
+    const Player ann = town.Join("Ann");
+    ann.WaitFor("Please update");
+    EXPECT_TRUE(ann.HasLogged("[SyncTickRate] Adjust client tick rate from 30 to 20"));
+
+    town.AllowError("[Version] Game 4.3.0 is too old, the server requires 4.10.0");
+    EXPECT_THAT(Console(town, "minversion 04.10.0"), HasSubstr("4.10.0 are refused (update required), older than 4.10.0"));
+    const Player bob = town.Launch("Bob", town.ConnectOptions());
+    ClickJoin(bob);
+    bob.WaitFor("Minimum version required: 4.10.0");
+    bob.Wait(0.6);
+    bob.Photograph("update_required");
+    EXPECT_EQ(Console(town, "list"), "Connected players (1):\n- Ann(0)");
+}
+
+TEST(Versions, ASilentGameIsLetInAfterThreeSecondsAndCheckedThen) {
+    Town town;
+    const Player server = town.Server(), ann = town.Launch("Ann", town.ConnectOptions());
+    ann.Do("withhold-version");
+    ClickJoin(ann);
+    ann.Wait(3);
+    EXPECT_THAT(Console(town, "list"), HasSubstr("- [ERROR NO USERNAME](0): Id [0] Address [127.0.0.1:"));
+    ann.Do("wait-joined");
+    EXPECT_TRUE(server.HasLogged("Client 0 sent no version (older than the handshake): let in, checked after spawn"));
+    EXPECT_THAT(Console(town, "setminigame 0 5"),
+                EndsWith("is on unknown (older than the version handshake): this needs 4.0.2 or later."));
+
+    town.AllowError("[Version] Version not up to date. Required to update");
+    Console(town, "minversion 5.0.0");
+    const Player bob = town.Launch("Bob", town.ConnectOptions());
+    bob.Do("withhold-version");
+    ClickJoin(bob);
+    bob.WaitFor("Update required");
+    EXPECT_FALSE(bob.Sees("Minimum version"));
+}
+
+TEST(Disconnects, AKilledServerSendsThePlayerToTheMenu) {
+    Town town;
+    const Player ann = town.Join("Ann");
+    town.Server().Kill();
+    ann.WaitFor("Disconnected", 17);
+    ann.Wait(1);
+    ann.Photograph("connection_lost");
+    EXPECT_EQ(ann.Ask("page"), "MAIN_MENU");
+    EXPECT_TRUE(ann.HasLogged("[Network] Connection ended: ConnectionLost"));
+    EXPECT_THAT(ann.Do("pimlets"), IsEmpty());
+}
+
+// The transport, and whether the line has 150 ms of jittered delay and loses one datagram in ten.
+class EachTransport : public TestWithParam<std::tuple<std::string, bool>> {};
+
+TEST_P(EachTransport, CarriesAJoinAWalkAChatAndAKickWithItsReason) {
+    Town town(std::get<0>(GetParam()));
+    town.Server();
+    const auto join = [&](const std::string& name) {
+        const Player player = town.Launch(name, town.ConnectOptions());
+        player.Do("wait-loaded");
+        if (std::get<1>(GetParam())) player.Do("link 0.15 0.1 0.05");
+        player.Do("join {}", name);
+        return player;
+    };
+    const Player ann = join("Ann");
+    ann.Hold("W", 1);
+    const Player bob = join("Bob");
+    bob.Say("Hello!");
+    ann.WaitFor("Bob: Hello!");
+    EXPECT_LT(glm::distance(bob.PimletAt("Ann"), ann.PimletAt()), 0.02f);
+
+    EXPECT_EQ(Console(town, "kick 1 too much spam"), "OK: Player [1] kicked. Reason: too much spam");
+    bob.WaitFor("Reason: too much spam");
+    bob.Wait(1);
+    bob.Photograph("kicked");
+    EXPECT_EQ(bob.Ask("page"), "MAIN_MENU");
+    EXPECT_TRUE(bob.HasLogged("[Network] Connection ended: Kicked (too much spam)"));
+    EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, EachTransport, Combine(Values("udp", "ws", "nerivo"), Bool()), [](const auto& info) {
+    return std::get<0>(info.param) + (std::get<1>(info.param) ? "OverABadLine" : "");
+});
+
+TEST(Leaderboard, APlayerKeepsOneEntryThroughAnOfflineGameAndARestart) {
+    Town town;
+    Player ann = town.Join("Ann");
+    Console(town, "setminigame Ann 99");
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), IsEmpty());
+    Console(town, "setminigame Ann 100");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 100 online"));
+    ann.Quit();
+
+    for (int time = 0; time < 2; ++time) {
+        ann = town.PlayOffline("Ann");
+        EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 100 online"));
+        ann.Quit();
+    }
+
+    town.Server().Quit();
+    town.StartServer();
+    const Player bob = town.Join("Bob");
+    EXPECT_THAT(bob.Do("all-time-leaderboard"), ElementsAre("Ann 100"));
+    ann = town.Join("Ann");
+    Console(town, "setminigame Bob 150\nrename Ann Annie");
+    town.Wait(2);
+    bob.Quit();
+    EXPECT_THAT(town.Join("Cat").Do("all-time-leaderboard"), ElementsAre("Bob 150", "Annie 100 online"));
+}
+
+} // namespace
+} // namespace pimlet::play

@@ -1,0 +1,32 @@
+// The leaderboard, and playing a client from before the version handshake.
+
+#include "core/connection/game_version_authenticator.h"
+#include "core/leaderboard/leaderboard_manager.h"
+#include "drive/session.h"
+#include "engine/net/network_manager.h"
+
+namespace pimlet::drive {
+namespace {
+
+void PrintLeaderboard(Session& session, Arguments&) {
+    const LeaderboardManager* leaderboard = LeaderboardManager::Instance();
+    session.WaitUntil("the leaderboard to arrive", [&] { return leaderboard && leaderboard->HasList(); });
+    std::vector<LeaderboardManager::CompleteLeaderboardData> rows;
+    leaderboard->GetAllTimeLeaderboard(rows);
+    for (const auto& [entry, connected] : rows) {
+        session.Print("{} {}{}", entry.Name, entry.AchievementPoints, connected ? " online" : "");
+    }
+}
+
+void WithholdVersion(Session& session, Arguments&) {
+    session.Run("wait-loaded");
+    NetworkManager::Instance()->Client().OnConnectionState.Disconnect(GameVersionAuthenticator::Find());
+}
+
+const Command LEADERBOARD("all-time-leaderboard", "", "prints this client's copy, best first", &PrintLeaderboard);
+
+const Command WITHHOLD_VERSION("withhold-version", "", "makes the client connect without naming its version",
+                               &WithholdVersion);
+
+} // namespace
+} // namespace pimlet::drive
