@@ -30,8 +30,16 @@ bool Eventually(const std::function<bool()>& condition) {
 class ServerProcess {
 public:
     explicit ServerProcess(const std::string& listen) {
-        std::vector<std::string> words{Application::BuildDir() / "pimlet", "--server", "--tick-rate", "30", "--listen", listen,
-                                       "--data-dir", m_folder.Path(), "--console-socket", Socket()};
+        std::vector<std::string> words{Application::BuildDir() / "pimlet",
+                                       "--server",
+                                       "--tick-rate",
+                                       "30",
+                                       "--listen",
+                                       listen,
+                                       "--data-dir",
+                                       m_folder.Path(),
+                                       "--console-socket",
+                                       Socket()};
         std::vector<char*> arguments;
         for (std::string& word : words) arguments.push_back(word.data());
         arguments.push_back(nullptr);
@@ -74,7 +82,8 @@ private:
 TEST(ServerProcess, RestartsInPlaceWithTheNewTickRate) {
     ServerProcess server("udp://127.0.0.1:0");
     ASSERT_TRUE(server.ComesUpAt("30 Hz"));
-    EXPECT_THAT(server.Ask("connectmsg Hi\nrestart 20\nrestart 20"), HasSubstr("Server restarting with tick rate 20 Hz..."));
+    EXPECT_THAT(server.Ask("connectmsg Hi\nrestart 20\nrestart 20"),
+                HasSubstr("Server restarting with tick rate 20 Hz..."));
     ASSERT_TRUE(server.ComesUpAt("20 Hz"));
     EXPECT_THAT(server.Saved(), HasSubstr("\"Hi\""));
 

@@ -82,8 +82,8 @@ TEST_F(AdminConsole, OnlyAnAbandonedSocketIsReplacedAndOnlyOnesOwnRemoved) {
 
 TEST(AdminRules, DurationsRoundUpToWholeSeconds) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0 seconds"},       {0.2, "1 second"},      {0.1f * 60, "6 seconds"}, {59.5, "1 minute"},
-        {90, "1 minute 30 s"},  {125, "2 minutes 5 s"}, {300, "5 minutes"},
+        {0, "0 seconds"},      {0.2, "1 second"},      {0.1f * 60, "6 seconds"}, {59.5, "1 minute"},
+        {90, "1 minute 30 s"}, {125, "2 minutes 5 s"}, {300, "5 minutes"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(FormatDuration(seconds), text);
 }
@@ -96,7 +96,8 @@ TEST(AdminRules, NamesMatchWhateverTheCaseAccentWidthOrKana) {
 }
 
 TEST(AdminRules, AGroupStandsInRingsThatStartBehindTheSpot) {
-    const std::pair<int, float> firstOfEachRing[] = {{0, 0}, {1, -0.8f}, {7, -1.6f}, {19, -2.4f}, {37, -3.2f}, {62, -4}};
+    const std::pair<int, float> firstOfEachRing[] = {{0, 0},      {1, -0.8f},  {7, -1.6f},
+                                                     {19, -2.4f}, {37, -3.2f}, {62, -4}};
     for (const auto& [slot, z] : firstOfEachRing) {
         EXPECT_LT(glm::distance(TeleportCommands::GetGroupTeleportOffset(slot), Vec3(0, 0, z)), 1e-4) << slot;
     }

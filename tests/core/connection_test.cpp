@@ -16,13 +16,18 @@
 namespace pimlet {
 namespace {
 
-std::string HexOf(const auto& value) { return ToHex(WireWriter()(value).Bytes()); }
+std::string HexOf(const auto& value) {
+    return ToHex(WireWriter()(value).Bytes());
+}
 
 TEST(Messages, KeepTheirFormsOnTheWire) {
     EXPECT_EQ(HexOf(VersionRequestBroadcast{4, 2, 3}), "040203");
     EXPECT_EQ(HexOf(VersionResultBroadcast{VersionStatus::UpdateRequired, "4"}), "020234");
     EXPECT_EQ(HexOf(DisconnectNoticeBroadcast{DisconnectReason::Kicked, ""}), "0400");
-    EXPECT_EQ(HexOf(LeaderboardDataList{LeaderboardData{"Ann", 150}, std::nullopt}), "04" "0006416e6e9600" "01");
+    EXPECT_EQ(HexOf(LeaderboardDataList{LeaderboardData{"Ann", 150}, std::nullopt}),
+              "04"
+              "0006416e6e9600"
+              "01");
     EXPECT_EQ(HexOf(HouseSummary{}), "0000");
     EXPECT_EQ(HexOf(MailLetter{1, "A", -1, "B", "C", true}), "020241010242024301");
     EXPECT_EQ(HexOf(HousingMessage::LayoutSlow) + HexOf(MailResult::NoIdentity), "0e09");
@@ -36,8 +41,8 @@ TEST(Messages, KeepTheirFormsOnTheWire) {
 
 TEST(GameVersion, ReadsWhatItCan) {
     const std::pair<const char*, const char*> cases[] = {
-        {"4.1.0-rc.1+build5", "4.1.0"}, {"4.1", "4.1.0"}, {"4..2", "4.0.2"}, {"256.1.1", "0.1.1"},
-        {"", "0.0.0"},                  {" 4 . 2 .3.9", "4.2.3"},
+        {"4.1.0-rc.1+build5", "4.1.0"}, {"4.1", "4.1.0"}, {"4..2", "4.0.2"},
+        {"256.1.1", "0.1.1"},           {"", "0.0.0"},    {" 4 . 2 .3.9", "4.2.3"},
     };
     for (const auto& [text, version] : cases) EXPECT_EQ(GameVersion::Parse(text).ToString(), version) << text;
 }
@@ -51,7 +56,8 @@ TEST(GameVersion, TheTwoMinimumsDecideAndChangeOnlyTogetherWithSense) {
     EXPECT_EQ(versions.Evaluate({4, 0, 5}), VersionStatus::UpToDate);
     EXPECT_EQ(versions.Evaluate({4, 1, 0}), VersionStatus::UpToDate);
 
-    for (const char* bad : {"4.1", "4.1.256", "4.+1.0", "4.1.0-rc"}) EXPECT_FALSE(versions.TrySetMinVersions("5.0.0", bad));
+    for (const char* bad : {"4.1", "4.1.256", "4.+1.0", "4.1.0-rc"})
+        EXPECT_FALSE(versions.TrySetMinVersions("5.0.0", bad));
     EXPECT_EQ(versions.MinVersion(), (GameVersion{4, 0, 2}));
     EXPECT_TRUE(versions.TrySetMinVersions("4.1.0", std::nullopt));
     EXPECT_EQ(versions.MinVersionWarning(), (GameVersion{4, 1, 0}));

@@ -33,7 +33,8 @@ TEST_F(Leaderboard, OnlyTheExactTokenProvesAnEntryAndTheFileDoesNotHoldIt) {
     EXPECT_THAT(ann->token, MatchesRegex("[0-9a-f]{32}"));
     EXPECT_THAT(engine.saves.Read(FILE_NAME), AllOf(HasSubstr("Ann"), Not(HasSubstr(ann->token))));
     EXPECT_TRUE(store.IsOwnedBy(0, ann->token) && store.IsOwnedBy(1, bob->token));
-    for (const std::string& wrong : {bob->token, ToUpper(ann->token), std::string()}) EXPECT_FALSE(store.IsOwnedBy(0, wrong));
+    for (const std::string& wrong : {bob->token, ToUpper(ann->token), std::string()})
+        EXPECT_FALSE(store.IsOwnedBy(0, wrong));
     EXPECT_FALSE(store.IsOwnedBy(-1, ann->token) || store.IsOwnedBy(2, ann->token));
 }
 

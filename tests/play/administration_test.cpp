@@ -40,7 +40,8 @@ TEST(Administration, OnlyTheRightPasswordGrantsCommandsAndOnlyForThatConnection)
     ann.Photograph("admin_help");
     ann.Press("Escape");
     EXPECT_THAT(AnswerTo(ann, "/WHOIS ann"), HasSubstr("  Admin       : yes"));
-    EXPECT_THAT(AnswerTo(ann, "/quit"), EndsWith("all 2 connected player(s). Type '/quit' again within 15 s to confirm."));
+    EXPECT_THAT(AnswerTo(ann, "/quit"),
+                EndsWith("all 2 connected player(s). Type '/quit' again within 15 s to confirm."));
     EXPECT_EQ(AnswerTo(ann, "/supersaiyan"), "");
     ann.Hold("Space", 1);
     ann.Wait(2);
@@ -110,7 +111,8 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
         {"rename 0 a<b", "Invalid name: 1 to 24 characters, no < > \\"},
         {"rename zed  Big   Cat",
          "OK: big zed(1) is now Big Cat. Their own save keeps the old name: it comes back if they reconnect."},
-        {"setplaytime 0 30001", "Usage: setplaytime <clientId|part of a name> <minutes>  (0 to 30000, 1 point per minute)"},
+        {"setplaytime 0 30001",
+         "Usage: setplaytime <clientId|part of a name> <minutes>  (0 to 30000, 1 point per minute)"},
         {"setplaytime 0 90", "OK: Zoë(0) play time set to 90 min. Their points follow in a moment."},
         {"tp 1", chatOnly},
         {"tp 1 1", "Source and destination are the same player — nothing to do."},
@@ -120,7 +122,8 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
         {"supersaiyan off all", "Super Saiyan: all players."},
         {"event Picnic", "Unknown event 'picnic'. Available: concert, train."},
         {"props 1 DUCK", "OK: 1 player(s) turned into Rubber duck."},
-        {"props", "/prop is ON, 1 player(s) disguised. Usage: props on|off, props all [prop|off], props <clientId> [prop|off]"},
+        {"props",
+         "/prop is ON, 1 player(s) disguised. Usage: props on|off, props all [prop|off], props <clientId> [prop|off]"},
         {"props all pimlet", "OK: 2 player(s) turned back into Pimlets."},
         {"bots 70 101", "emote% must be between 0 and 100."},
         {"bots 3 0", "OK: 3 bots (0% spamming emotes, new ones around the spawn)."},
@@ -134,7 +137,8 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
         {"restart cancel", "No restart is scheduled."},
         {"help </kick>", "No command or section starts with '/kick'. Type 'help' for the list."},
         {"help /<kick>",
-         "Commands starting with 'kick'\n  kick <clientId> [reason] - Kick a player by their connection ID (they see the "
+         "Commands starting with 'kick'\n  kick <clientId> [reason] - Kick a player by their connection ID (they see "
+         "the "
          "reason)"},
         {"msg Cake in the square", "OK: Announcement sent to all players: \"Cake in the square\""},
     };
@@ -158,8 +162,10 @@ TEST(Administration, ARestartCountsDownAndAQuitWarnsAndCleansUp) {
     const Player ann = town.Join("Ann");
     Console(town, "connectmsg Hi there");
     const std::string warning = "WARNING: this disconnects all 1 connected player(s). Type '";
-    EXPECT_THAT(Console(town, "restart in 0.5\nrestart 20 in 0.5"), HasSubstr("\n" + warning + "restart 20 in 0.5' again"));
-    EXPECT_THAT(Console(town, "restart 20 in 0.5"), StartsWith("OK: restart with tick rate 20 Hz scheduled in 30 seconds."));
+    EXPECT_THAT(Console(town, "restart in 0.5\nrestart 20 in 0.5"),
+                HasSubstr("\n" + warning + "restart 20 in 0.5' again"));
+    EXPECT_THAT(Console(town, "restart 20 in 0.5"),
+                StartsWith("OK: restart with tick rate 20 Hz scheduled in 30 seconds."));
     ann.WaitFor("The server will restart in 30 seconds. You can reconnect right after.");
     ann.Wait(0.6);
     ann.Photograph("restart_countdown");

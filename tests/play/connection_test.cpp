@@ -23,7 +23,8 @@ TEST(Versions, AnOldGameIsWarnedAndAnOlderOneRefused) {
     EXPECT_TRUE(ann.HasLogged("[SyncTickRate] Adjust client tick rate from 30 to 20"));
 
     town.AllowError("[Version] Game 4.3.0 is too old, the server requires 4.10.0");
-    EXPECT_THAT(Console(town, "minversion 04.10.0"), HasSubstr("4.10.0 are refused (update required), older than 4.10.0"));
+    EXPECT_THAT(Console(town, "minversion 04.10.0"),
+                HasSubstr("4.10.0 are refused (update required), older than 4.10.0"));
     const Player bob = town.Launch("Bob", town.ConnectOptions());
     ClickJoin(bob);
     bob.WaitFor("Minimum version required: 4.10.0");

@@ -1,6 +1,7 @@
 #include "chat/admin/console_socket.h"
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -162,6 +163,10 @@ void ConsoleSocket::Close() {
 void ConsoleSocket::Poll(const LineHandler& handle) {
     while (IsOpen() && m_clients.size() < MAX_CLIENTS) {
         const int descriptor = accept4(m_listener, nullptr, nullptr, SOCKET_FLAGS);
+        // Logged once: out of descriptors, it fails again in every frame.
+        const bool failed = descriptor < 0 && !WouldBlock();
+        if (!std::exchange(m_acceptFailed, failed) && failed)
+            Log::Error("[CMD] Accept error: {}", std::strerror(errno));
         if (descriptor < 0) break;
         m_clients.push_back(std::make_unique<Client>(descriptor));
     }

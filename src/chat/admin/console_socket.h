@@ -38,6 +38,7 @@ private:
     int m_listener = -1;
     std::filesystem::path m_path;
     uint64_t m_inode = 0;
+    bool m_acceptFailed = false;
     std::vector<std::unique_ptr<Client>> m_clients;
 };
 

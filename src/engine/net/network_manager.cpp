@@ -81,6 +81,8 @@ bool NetworkManager::StartClient() {
 }
 
 bool NetworkManager::StartHost() {
+    // The server of an earlier offline game may have outlived its client, as after a kick.
+    if (!IsHost()) StopServer();
     const NetAddress anyFreePort{std::string(IN_PROCESS_SCHEME), "localhost", 0};
     m_inProcess = m_startingHost = true;
     const bool started = Listen({&anyFreePort, 1}) && StartClient();

@@ -150,6 +150,15 @@ TEST_F(Replication, AHostSharesOneObjectAndCanStartAgain) {
     }
 }
 
+TEST_F(Replication, AHostThatKickedItselfCanPlayAgain) {
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(server->StartHost());
+        ASSERT_TRUE(RunUntil([&] { return server.board->IsHost(); }));
+        ConnectionOf(server).Disconnect();
+        ASSERT_TRUE(RunUntil([&] { return !server->IsClientStarted(); }));
+    }
+}
+
 TEST_F(Replication, AHandlerMayStopEitherSide) {
     Listen();
     const Peer ann = Join(), bob = Join();

@@ -1,5 +1,6 @@
-// The leaderboard, and playing a client from before the version handshake.
+// The leaderboard, administration commands, and playing a client from before the version handshake.
 
+#include "chat/admin/server_command_processor.h"
 #include "core/connection/game_version_authenticator.h"
 #include "core/leaderboard/leaderboard_manager.h"
 #include "drive/session.h"
@@ -22,6 +23,16 @@ void WithholdVersion(Session& session, Arguments&) {
     session.Run("wait-loaded");
     NetworkManager::Instance()->Client().OnConnectionState.Disconnect(GameVersionAuthenticator::Find());
 }
+
+void Administer(Session& session, Arguments& arguments) {
+    ServerCommandProcessor* processor = ServerCommandProcessor::Instance();
+    if (!processor) throw Failure("this scene has no command processor");
+    processor->ProcessLine(arguments.Rest(), [&](const std::string& line) { session.Print("{}", line); });
+    session.Step();
+}
+
+const Command ADMIN("admin", "LINE", "runs a console line in a server or an offline game, and prints the reply",
+                    &Administer);
 
 const Command LEADERBOARD("all-time-leaderboard", "", "prints this client's copy, best first", &PrintLeaderboard);
 

@@ -63,10 +63,12 @@ const Command POSE("pose", "[NAME]", "prints the state of an avatar's animator: 
 const Command SKIN("skin-of", "[NAME]", "prints the id of an avatar's skin",
                    [](Session& session, Arguments& arguments) { session.Print("{}", NamedOrOwn(arguments).SkinId()); });
 
-const Command LINK("link", "DELAY LOSS", "gives the next connection a bad line: seconds each way, and a share lost",
+const Command LINK("link", "DELAY LOSS [JITTER]",
+                   "gives the next connection a bad line: seconds each way, and a share lost",
                    [](Session&, Arguments& arguments) {
-                       const double delay = arguments.Number();
-                       Network().Settings().simulatedLink = {.delay = delay, .loss = arguments.Number()};
+                       const double delay = arguments.Number(), loss = arguments.Number();
+                       Network().Settings().simulatedLink = {
+                           .delay = delay, .jitter = arguments.Number(0), .loss = loss};
                    });
 
 const Command DROP_CLIENTS("drop-clients", "", "makes the server close every connection without a word",
