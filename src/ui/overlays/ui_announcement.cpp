@@ -1,0 +1,62 @@
+#include "ui/overlays/ui_announcement.h"
+
+#include "chat/ui_chat_log.h"
+#include "core/localization/l10n.h"
+#include "engine/audio/audio.h"
+#include "engine/base/process_wide.h"
+#include "engine/base/text.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/label.h"
+#include "engine/content/fields.h"
+#include "engine/content/object_template.h"
+
+namespace pimlet {
+namespace {
+
+constexpr const char* SOUND = "event:/UI/Announcement";
+constexpr const char* FALLBACK_SOUND = "event:/UI/Notification";
+constexpr float TOP_MARGIN = 96, DROP = 24;
+constexpr float FADE_IN = 0.25f, FADE_OUT = 0.6f;
+constexpr float BASE_DURATION = 4, DURATION_PER_CHARACTER = 0.06f, MIN_DURATION = 6, MAX_DURATION = 14;
+
+ProcessWide<Ref<UIAnnouncement>> s_instance;
+
+} // namespace
+
+void UIAnnouncement::Show(std::string_view message) {
+    if (IsBlank(message)) return;
+    if (UIChatLog* log = UIChatLog::Instance()) log->AddAnnouncement(message);
+    Audio::PlayOneShot(Audio::Exists(SOUND) ? SOUND : FALLBACK_SOUND);
+    if (!*s_instance) {
+        SceneObject& banner = ObjectTemplate::Named("AnnouncementBanner").Instantiate();
+        banner.KeepAcrossScenes();
+        *s_instance = banner.Get<UIAnnouncement>();
+    }
+    (*s_instance)->Display(message);
+}
+
+float UIAnnouncement::DurationOf(std::string_view message) {
+    return std::clamp(BASE_DURATION + DURATION_PER_CHARACTER * static_cast<float>(Utf16Length(message)), MIN_DURATION, MAX_DURATION);
+}
+
+void UIAnnouncement::Describe(Fields& fields) {
+    fields.Required("panel", m_panel).Required("group", m_group).Required("label", m_label).Required("message", m_message);
+}
+
+void UIAnnouncement::Display(std::string_view message) {
+    m_label->SetText(L10n::Get(L10n::UI, "chat.announcement", "Announcement"));
+    m_message->SetText(std::string(message));
+    m_hideTime = Clock::UnscaledTime() + DurationOf(message);
+    m_panel->Object().SetActive(true);
+}
+
+void UIAnnouncement::OnUpdate() {
+    if (!m_panel->Object().IsActiveSelf()) return;
+    const bool showing = Clock::UnscaledTime() < m_hideTime;
+    float& alpha = m_group->alpha;
+    alpha = MoveTowards(alpha, showing ? 1.0f : 0.0f, Clock::UnscaledDeltaTime() / (showing ? FADE_IN : FADE_OUT));
+    m_panel->position.y = (1 - alpha) * DROP - TOP_MARGIN;
+    if (!showing && alpha <= 0) m_panel->Object().SetActive(false);
+}
+
+} // namespace pimlet

@@ -1,0 +1,74 @@
+#include "ui/overlays/ui_cinematic_overlay.h"
+
+#include "core/localization/l10n.h"
+#include "core/mobile_manager.h"
+#include "engine/base/application.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/canvas_tweens.h"
+#include "engine/canvas/controls/button.h"
+#include "engine/canvas/label.h"
+#include "engine/content/fields.h"
+#include "engine/content/object_template.h"
+#include "engine/input/input.h"
+
+namespace pimlet {
+namespace {
+
+constexpr float HINT_FADE_IN = 0.3f, HINT_FADE_OUT = 0.15f;
+
+} // namespace
+
+void UICinematicOverlay::Bootstrap() {
+    if (!Application::IsHeadless() && !IsInstanced()) ObjectTemplate::Named("UICinematicOverlay").Instantiate();
+}
+
+void UICinematicOverlay::Describe(Fields& fields) {
+    fields.Required("root", m_root).Required("top", m_top).Required("bottom", m_bottom);
+    fields.Required("skipButton", m_skipButton).Required("hintGroup", m_hintGroup).Required("hint", m_hint);
+}
+
+void UICinematicOverlay::OnStart() {
+    m_skipButton->Clicked.Connect(this, &UICinematicOverlay::RequestSkip);
+}
+
+void UICinematicOverlay::Show(bool skippable) {
+    m_isShown = true;
+    m_skippable = skippable;
+    m_skipRequested = false;
+    m_acceptInputAt = Clock::UnscaledTime() + INPUT_GRACE;
+    m_skipButton->Object().SetActive(skippable);
+    m_hint->SetText(L10n::Get(L10n::UI, MobileManager::IsMobilePlatform() ? "cinematic.skip_mobile" : "cinematic.skip"));
+    m_hintGroup->alpha = 0;
+    m_root->SetActive(true);
+
+    SlideBars(true);
+    if (skippable) m_sequence.Insert(BAR_DURATION, CanvasTween::Fade(*m_hintGroup, 1, HINT_FADE_IN));
+}
+
+void UICinematicOverlay::Hide() {
+    if (!std::exchange(m_isShown, false)) return;
+    m_skippable = false;
+    SlideBars(false);
+    m_sequence.Insert(0, CanvasTween::Fade(*m_hintGroup, 0, HINT_FADE_OUT)).OnComplete([this] { m_root->SetActive(false); });
+}
+
+void UICinematicOverlay::SlideBars(bool in) {
+    const Vec2 parked{0, in ? 0 : m_top->size.y};
+    const Ease ease = in ? Ease::OutCubic : Ease::InCubic;
+    m_sequence.Kill();
+    m_sequence = Tween::Sequence(this)
+                     .Unscaled()
+                     .Append(CanvasTween::Move(*m_top, parked, BAR_DURATION).With(ease))
+                     .Join(CanvasTween::Move(*m_bottom, -parked, BAR_DURATION).With(ease));
+}
+
+void UICinematicOverlay::OnUpdate() {
+    if (!m_isShown) return;
+    if (Input::Pressed(Key::Space) || Input::Pressed(MouseButton::Left) || Input::AnyPressed(ControllerType::Joystick)) RequestSkip();
+}
+
+void UICinematicOverlay::RequestSkip() {
+    if (m_skippable && Clock::UnscaledTime() >= m_acceptInputAt) m_skipRequested = true;
+}
+
+} // namespace pimlet

@@ -1,0 +1,34 @@
+#include "ui/settings/sound_settings.h"
+
+#include "core/saves/save_utils.h"
+#include "engine/audio/audio.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/content/fields.h"
+
+namespace pimlet {
+
+void SoundSettings::Describe(Fields& fields) {
+    fields("defaultVolume", m_defaultVolume);
+    for (Channel& channel : m_channels) fields.Required(channel.field, channel.slider);
+}
+
+void SoundSettings::Initialize() {
+    for (const Channel& channel : m_channels) {
+        const auto apply = [bus = Audio::FindBus(fmt::format("vca:/{}", channel.busName))](float percent) {
+            if (bus) Audio::SetVolume(*bus, percent / 100);
+        };
+        channel.slider->ShowValue(SaveUtils::LoadOr(channel.saveKey, m_defaultVolume * 100));
+        channel.slider->Changed.Connect(this, apply);
+        apply(channel.slider->Value());
+    }
+}
+
+void SoundSettings::OnDisable() {
+    for (const Channel& channel : m_channels) SaveUtils::Save(channel.saveKey, channel.slider->Value());
+}
+
+Slider* SoundSettings::SliderTemplate() const {
+    return m_channels.back().slider.Get();
+}
+
+} // namespace pimlet
