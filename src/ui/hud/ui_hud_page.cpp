@@ -1,11 +1,41 @@
 #include "ui/hud/ui_hud_page.h"
 
+#include "avatar/movement/networked_third_person_character.h"
+#include "avatar/networked_pimlet.h"
+#include "avatar/world/interaction/interaction_manager.h"
 #include "chat/ui_chat_input_field.h"
 #include "chat/ui_chat_log.h"
 #include "core/game_manager.h"
-#include "engine/content/fields.h"
+#include "core/mobile_manager.h"
+#include "engine/canvas/canvas_fields.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/events/canvas_events.h"
+#include "engine/canvas/image.h"
+#include "engine/input/input.h"
+#include "ui/hud/hud_hooks.h"
+#include "ui/hud/ui_emote_wheel.h"
+#include "ui/hud/ui_hud_shortcut_button.h"
+#include "ui/hud/ui_player_list.h"
+#include "ui/ui_manager.h"
 
 namespace pimlet {
+namespace {
+
+constexpr const char* EMOTE_WHEEL = "EmoteWheel";
+constexpr const char* EMOTE_WHEEL_TOGGLE = "EmoteWheelToggle";
+constexpr const char* PLAYER_LIST = "PlayerList";
+
+bool CanAnchorDisguise() {
+    const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    if (!pimlet || !InteractionManager::IsInteractUnclaimed()) return false;
+    return pimlet->Character().IsPropAnchored() || pimlet->Character().CanPropAnchor();
+}
+
+} // namespace
+
+UiHudPage* UiHudPage::Find() {
+    return UIManager::IsInstanced() ? UIManager::Instance()->GetPage<UiHudPage>(PageId::HUD) : nullptr;
+}
 
 bool UiHudPage::IsChatFocused() {
     const UIChatInputField* field = UIChatInputField::Instance();
@@ -14,16 +44,154 @@ bool UiHudPage::IsChatFocused() {
 
 void UiHudPage::Describe(Fields& fields) {
     UIPage::Describe(fields);
-    fields("chatLog", m_chatLog);
+    fields("voteButton", m_voteButton)("interactIcon", m_interactIcon);
+    fields("defaultInteractSprite", m_defaultInteractSprite)("kickInteractSprite", m_kickInteractSprite);
+    fields.Required("mobileHud", m_mobileHud).Required("emoteTouchButton", m_emoteTouchButton);
+    fields("chatLog", m_chatLog).Required("activitySlot", m_activitySlot);
+    fields.Required("emoteWheel", m_emoteWheel).Required("playerList", m_playerList);
+    fields("shortcutButtons", m_shortcutButtons).Required("shortcutBar", m_shortcutBar);
+    fields("shortcutBarMobilePosition", m_shortcutBarMobilePosition)("shortcutBarMobileScale", m_shortcutBarMobileScale);
 }
 
 void UiHudPage::Initialize(PageId id) {
     UIPage::Initialize(id);
     if (m_chatLog) m_chatLog->Initialize();
+    HudHooks::Get().Initialized(*this);
 }
 
 void UiHudPage::OnActivated() {
+    ShowMobileHud(true);
     if (GameManager* game = GameManager::Instance()) game->AddCursorLock(true, this);
+}
+
+void UiHudPage::OnDeactivated() {
+    ReturnToDefault();
+    if (GameManager::IsInstanced()) GameManager::Instance()->RemoveCursorLock(this);
+    if (m_hiddenByPlayer) SetHiddenByPlayer(false);
+}
+
+void UiHudPage::SetHiddenByPlayer(bool hidden) {
+    m_hiddenByPlayer = hidden;
+    ApplyVisibility();
+}
+
+void UiHudPage::SetHiddenForDecorating(bool hidden) {
+    m_hiddenForDecorating = hidden;
+    ApplyVisibility();
+}
+
+void UiHudPage::ApplyVisibility() {
+    const bool visible = !m_hiddenByPlayer && !m_hiddenForDecorating;
+    CanvasGroup& group = Object().GetOrAdd<CanvasGroup>();
+    group.alpha = visible ? 1 : 0;
+    group.blocksPointer = visible;
+    // The chat must still be able to take the keys, since that is what brings a hidden HUD back.
+    group.interactable = !m_hiddenForDecorating;
+}
+
+void UiHudPage::OnUpdate() {
+    if (!Shown() || IsHiding()) return;
+    const HudHooks& hooks = HudHooks::Get();
+    hooks.Updated(*this);
+
+    const bool onTop = UIManager::Instance()->CurrentPage() == this;
+    if (m_hiddenByPlayer && (!onTop || IsChatFocused())) SetHiddenByPlayer(false);
+    if (!onTop || (hooks.blocksInput && hooks.blocksInput())) return ReturnToDefault();
+
+    if (m_state == EState::DEFAULT) {
+        UpdateDefault();
+    } else if (m_state == EState::EMOTE) {
+        UpdateEmote();
+    } else if (!Input::Held(PLAYER_LIST)) {
+        ReturnToDefault();
+    }
+}
+
+void UiHudPage::UpdateDefault() {
+    const bool mobile = MobileManager::IsMobilePlatform();
+    if (mobile) UpdateInteractButton();
+    if (CanvasEvents::IsTyping()) return;
+    if (!mobile && Input::Pressed(HIDE_HUD_KEY)) return SetHiddenByPlayer(!m_hiddenByPlayer);
+    if (TryShortcuts() || m_hiddenByPlayer) return;
+
+    if (Input::Pressed(EMOTE_WHEEL) || Input::Pressed(EMOTE_WHEEL_TOGGLE)) {
+        m_emoteWheel->Open(!Input::Pressed(EMOTE_WHEEL));
+        m_state = EState::EMOTE;
+    } else if (Input::Pressed(PLAYER_LIST)) {
+        m_playerList->Open();
+        m_state = EState::PLAYER_LIST;
+    }
+}
+
+bool UiHudPage::TryShortcuts() {
+    return std::ranges::any_of(m_shortcutButtons, [](const auto& button) { return button && button->TryConsumeShortcut(); });
+}
+
+void UiHudPage::UpdateEmote() {
+    if (m_emoteWheel->IsOpen()) {
+        const bool picks = m_emoteWheel->OpenWithToggle() ? Input::Pressed(EMOTE_WHEEL) || Input::Pressed(EMOTE_WHEEL_TOGGLE)
+                                                          : !Input::Held(EMOTE_WHEEL);
+        if (!picks) return;
+        m_emoteWheel->TryPlayEmoteAndClose();
+    }
+    m_state = EState::DEFAULT;
+}
+
+// Also when the HUD loses the keys, or what they held open would stay open.
+void UiHudPage::ReturnToDefault() {
+    if (m_state == EState::EMOTE) m_emoteWheel->Close();
+    if (m_state == EState::PLAYER_LIST) m_playerList->Close();
+    m_state = EState::DEFAULT;
+}
+
+void UiHudPage::UpdateInteractButton() {
+    if (!m_voteButton) return;
+    const IInteractable* current = InteractionManager::IsInstanced() ? InteractionManager::Instance()->Current() : nullptr;
+    m_voteButton->SetActive(current || CanAnchorDisguise());
+    const auto& isKicked = HudHooks::Get().isKicked;
+    if (m_interactIcon) m_interactIcon->sprite = current && isKicked && isKicked(*current) ? m_kickInteractSprite : m_defaultInteractSprite;
+}
+
+UIHudShortcutButton* UiHudPage::AddShortcutButton(PageId pageId, Key key, Sprite icon, Sprite keySprite) {
+    if (m_shortcutButtons.empty() || !m_shortcutButtons.back()) return nullptr;
+    SceneObject& last = m_shortcutButtons.back()->Object();
+    // Inactive until it is configured, or it would start out as the achievements' button and follow their dot.
+    SceneObject& copy = CloneInactive(last, last.Parent());
+    copy.SetName(fmt::format("{}Button", EnumName(pageId)));
+    auto* button = copy.Get<UIHudShortcutButton>();
+    button->Configure(pageId, key, std::move(icon), std::move(keySprite));
+    copy.SetActive(true);
+    m_shortcutButtons.emplace_back(button);
+    return button;
+}
+
+void UiHudPage::ShowShortcutBar(bool show) {
+    m_shortcutBar->Object().SetActive(show);
+}
+
+bool UiHudPage::IsMobileHudShown() const {
+    return m_mobileHud->IsActiveSelf();
+}
+
+void UiHudPage::ShowMobileHud(bool show) {
+    if (!MobileManager::IsMobilePlatform()) return;
+    m_mobileHud->SetActive(show);
+    if (!show) return;
+    m_shortcutBar->position = m_shortcutBarMobilePosition;
+    m_shortcutBar->Object().SetLocalScale(Vec3(m_shortcutBarMobileScale));
+}
+
+void UiHudPage::ShowMobileHudForEmoteWheel(bool wheelOpen) {
+    for (const Ref<SceneObject>& hidden : std::exchange(m_hiddenForEmoteWheel, {})) {
+        if (hidden) hidden->SetActive(true);
+    }
+    if (!wheelOpen || !MobileManager::IsMobilePlatform()) return;
+    ShowMobileHud(true);
+    for (SceneObject* sibling : m_emoteTouchButton->Parent()->Children()) {
+        if (sibling == m_emoteTouchButton.Get() || !sibling->IsActiveSelf()) continue;
+        sibling->SetActive(false);
+        m_hiddenForEmoteWheel.emplace_back(sibling);
+    }
 }
 
 } // namespace pimlet
