@@ -14,6 +14,7 @@
 #include "engine/net/net_client.h"
 #include "engine/net/network_manager.h"
 #include "engine/physics/physics.h"
+#include "ui/overlays/ui_announcement.h"
 
 namespace pimlet {
 namespace {
@@ -35,10 +36,6 @@ NetworkedPimlet* FindAuthor(int clientId) {
     NetworkedPimlet* author = NetworkedPimlet::Find(clientId);
     if (!author) Log::Error("Cannot find Pimlet with network connection {}", clientId);
     return author;
-}
-
-void Announce(std::string_view message) {
-    if (UIChatLog::Instance() && !IsBlank(message)) UIChatLog::Instance()->AddAnnouncement(message);
 }
 
 float RandomBumpSpeed() {
@@ -118,13 +115,13 @@ void ChatManager::ShowAction(int clientId, const std::string& action) {
 }
 
 void ChatManager::DisplaySystemMessage(std::string_view message) {
-    if (message.starts_with(ANNOUNCEMENT_TAG)) return Announce(message.substr(ANNOUNCEMENT_TAG.size()));
+    if (message.starts_with(ANNOUNCEMENT_TAG)) return UIAnnouncement::Show(message.substr(ANNOUNCEMENT_TAG.size()));
     UIChatLog::Post(L10n::Format(L10n::UI, "chat.system", message));
 }
 
 void ChatManager::ShowLocalized(const std::string& key) {
     const std::string text = L10n::Get(L10n::UI, key);
-    if (key == RESTART_NOW_KEY) return Announce(text);
+    if (key == RESTART_NOW_KEY) return UIAnnouncement::Show(text);
     DisplaySystemMessage(text);
 }
 

@@ -21,6 +21,29 @@
 #include "ui/shapes/ui_rounded_image.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_sounds.h"
+#include "ui/action_hint.h"
+#include "ui/achievements/ui_achievement_element.h"
+#include "ui/achievements/ui_achievements_page.h"
+#include "ui/boards/ui_leaderboard.h"
+#include "ui/boards/ui_leaderboard_entry.h"
+#include "ui/hud/touch/touch_controls.h"
+#include "ui/hud/ui_emote_button.h"
+#include "ui/hud/ui_emote_wheel.h"
+#include "ui/hud/ui_hud_shortcut_button.h"
+#include "ui/hud/ui_player_list.h"
+#include "ui/hud/ui_profile.h"
+#include "ui/overlays/ui_announcement.h"
+#include "ui/overlays/ui_cinematic_overlay.h"
+#include "ui/pause/fps_counter.h"
+#include "ui/pause/ui_pause_menu.h"
+#include "ui/scene_helpers/baked_light_volume_switcher.h"
+#include "ui/scene_helpers/npc_animator_culler.h"
+#include "ui/settings/graphics_settings.h"
+#include "ui/settings/sound_settings.h"
+#include "ui/settings/ui_settings_page.h"
+#include "ui/settings/window_settings.h"
+#include "ui/update/ui_text_version.h"
+#include "ui/update/ui_version_update_check.h"
 
 namespace pimlet {
 
@@ -34,7 +57,19 @@ void InstallUi(Setup& setup) {
     setup.Components<MainMenuCameraTransition, MenuStage, MenuExtra, SkinPreview, ModelSlot, BouncingDots>();
 
     // The HUD
-    setup.Components<UiHudPage>();
+    setup.Components<UiHudPage, UIHudShortcutButton, UIEmoteWheel, UIEmoteButton, UIPlayerList, UIProfile>();
+    setup.Components<TouchStick, TouchActionButton, TouchLookPad, ActionHint>();
+
+    // The pages and overlays above it
+    setup.Components<UIPauseMenu, FPSCounter, UIAchievementsPage, UIAchievementElement>();
+    setup.Components<UISettingsPage, GraphicsSettings, WindowSettings, SoundSettings>();
+    setup.Components<UIAnnouncement, UICinematicOverlay, UITextVersion, UIVersionUpdateCheck>();
+    setup.At(StartupPhase::BeforeScene, &UICinematicOverlay::Bootstrap);
+    setup.EachFrame(FramePhase::Early, &WindowsGameUpdater::DeliverAnswers);
+
+    // In the town
+    setup.Components<UILeaderboard, UILeaderboardEntry, NPCAnimatorCuller>();
+    setup.At(StartupPhase::BeforeScene, &BakedLightVolumeSwitcher::Bootstrap);
 }
 
 } // namespace pimlet

@@ -46,6 +46,14 @@ std::vector<std::string> PreferredLocales() {
     return codes;
 }
 
+int MemoryMb() {
+    return SDL_GetSystemRAM();
+}
+
+int ProcessorCount() {
+    return SDL_GetCPUCount();
+}
+
 bool OpenLink(const std::string& address) {
     // The desktop would just as well open a file or start a program.
     if (!address.starts_with("https://") && !address.starts_with("http://")) {

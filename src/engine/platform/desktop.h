@@ -12,6 +12,9 @@ void SetClipboardText(const std::string& text);
 // The user's languages, best first, as "fr" or "pt-BR".
 std::vector<std::string> PreferredLocales();
 
+int MemoryMb();
+int ProcessorCount();
+
 // Opens an http or https address in the browser, and refuses anything else.
 bool OpenLink(const std::string& address);
 

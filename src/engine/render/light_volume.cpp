@@ -1,5 +1,6 @@
 #include "engine/render/light_volume.h"
 
+#include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
 #include "engine/render/render_world.h"
 
@@ -11,6 +12,11 @@ LightVolume* LightVolume::Current() {
 
 void LightVolume::SetCurrent(LightVolume* volume) {
     RenderWorld::Current().chosenVolume = volume;
+}
+
+Signal<>& LightVolume::Appeared() {
+    static ProcessWide<Signal<>> s_appeared;
+    return *s_appeared;
 }
 
 void LightVolume::Describe(Fields& fields) {
@@ -28,6 +34,7 @@ AmbientBox LightVolume::ToAmbientBox() const {
 
 void LightVolume::OnEnable() {
     RenderWorld::Current().volumes.emplace_back(this);
+    Appeared()();
 }
 
 void LightVolume::OnDisable() {

@@ -12,6 +12,9 @@ public:
     static LightVolume* Current();
     static void SetCurrent(LightVolume* volume);
 
+    // Any volume was enabled.
+    static Signal<>& Appeared();
+
     void Describe(Fields& fields) override;
 
     Bounds WorldBounds() const;

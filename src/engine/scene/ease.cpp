@@ -21,18 +21,19 @@ constexpr float (*FAMILIES[])(float) = {
     [](float t) { return t * t * t; },
     [](float t) { return t * t * t * t; },
     [](float t) { return std::exp2(10 * (t - 1)); },
-    [](float t) { return t * t * (2.70158f * t - 1.70158f); },
+    [](float t) { return t * t * t; }, // Back, before its overshoot
     [](float t) { return std::exp2(10 * (t - 1)) * std::cos((1 - t) * TAU / 0.3f); },
     BounceIn,
 };
 
 } // namespace
 
-float Eased(Ease ease, float t) {
+float Eased(Ease ease, float t, float overshoot) {
     t = Clamp01(t);
     if (ease == Ease::Linear || t == 0 || t == 1) return t;
     const int index = static_cast<int>(ease) - 1;
-    const auto in = FAMILIES[index / 3];
+    const float pull = ease >= Ease::InBack && ease <= Ease::InOutBack ? overshoot : 0;
+    const auto in = [&](float x) { return FAMILIES[index / 3](x) - pull * x * x * (1 - x); };
     switch (index % 3) {
         case 0: return in(t);
         case 1: return 1 - in(1 - t);

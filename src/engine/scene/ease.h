@@ -31,7 +31,9 @@ enum class Ease {
     InOutBounce,
 };
 
+inline constexpr float DEFAULT_OVERSHOOT = 1.70158f; // a tenth past the end
+
 // Exactly 0 at t = 0 and 1 at t = 1. Back and Elastic overshoot between.
-float Eased(Ease ease, float t);
+float Eased(Ease ease, float t, float overshoot = DEFAULT_OVERSHOOT);
 
 } // namespace pimlet

@@ -23,6 +23,7 @@ struct TweenState {
     double elapsed = 0;
     double lastAppendedAt = 0;
     Ease ease = Ease::OutQuad;
+    float overshoot = DEFAULT_OVERSHOOT;
     Tween::Loop loop = Tween::Loop::Restart;
     int loops = 1;
     int64_t cycle = 0;
@@ -53,7 +54,7 @@ struct TweenState {
     }
 
     void Show(double progress) {
-        if (apply) apply(Eased(ease, static_cast<float>(progress)));
+        if (apply) apply(Eased(ease, static_cast<float>(progress), overshoot));
         for (size_t i = 0; i < steps.size() && IsLive(); ++i)
             steps[i].tween->Seek(progress * duration - steps[i].start);
     }
@@ -197,8 +198,11 @@ Tween Tween::AppendCall(std::function<void()> call) {
     return Append(After(nullptr, 0, std::move(call)));
 }
 
-Tween Tween::With(Ease ease) {
-    if (const auto state = m_state.lock()) state->ease = ease;
+Tween Tween::With(Ease ease, float overshoot) {
+    if (const auto state = m_state.lock()) {
+        state->ease = ease;
+        state->overshoot = overshoot;
+    }
     return *this;
 }
 

@@ -67,7 +67,8 @@ public:
     Tween AppendInterval(float seconds);
     Tween AppendCall(std::function<void()> call);
 
-    Tween With(Ease ease);
+    // The overshoot is that of the Back eases.
+    Tween With(Ease ease, float overshoot = DEFAULT_OVERSHOOT);
     Tween Delay(float seconds);
     Tween Loops(int count, Loop loop = Loop::Restart);
     Tween Unscaled();

@@ -27,7 +27,7 @@ void UILeaderboardEntry::SetData(int position, const LeaderboardManager::Complet
     m_positionText->SetText(fmt::format("#{}", position));
     m_usernameText->SetText(row.Data.Name);
     m_onlineImage->SetEnabled(row.Connected);
-    SetPoints(row.Data.Points);
+    SetPoints(row.Data.AchievementPoints);
 }
 
 void UILeaderboardEntry::SetDataPlayerList(const std::string& userName, int16_t points, bool isLocalPlayer,

@@ -1,11 +1,10 @@
 // One emote of the wheel, beside the button that stands for it.
 #pragma once
 
-#include "engine/scene/component.h"
+#include "engine/canvas/controls/button.h"
 
 namespace pimlet {
 
-class Button;
 class UIEmoteWheel;
 
 class UIEmoteButton : public Component {

@@ -3,6 +3,7 @@
 #include "avatar/movement/networked_third_person_character.h"
 #include "avatar/networked_pimlet.h"
 #include "avatar/world/interaction/interaction_manager.h"
+#include "chat/mobile/ui_chat_mobile.h"
 #include "chat/ui_chat_input_field.h"
 #include "chat/ui_chat_log.h"
 #include "core/game_manager.h"
@@ -56,6 +57,9 @@ void UiHudPage::Describe(Fields& fields) {
 void UiHudPage::Initialize(PageId id) {
     UIPage::Initialize(id);
     if (m_chatLog) m_chatLog->Initialize();
+    if (auto* mobileChat = Object().GetInChildren<UIChatMobile>(Inactive::Include)) {
+        mobileChat->ComposingChanged.Connect(this, &UiHudPage::MakeRoomForTyping);
+    }
     HudHooks::Get().Initialized(*this);
 }
 
@@ -163,6 +167,12 @@ UIHudShortcutButton* UiHudPage::AddShortcutButton(PageId pageId, Key key, Sprite
     copy.SetActive(true);
     m_shortcutButtons.emplace_back(button);
     return button;
+}
+
+void UiHudPage::MakeRoomForTyping(bool typing) {
+    if (typing) m_mobileHudWasShown = IsMobileHudShown();
+    ShowMobileHud(!typing && m_mobileHudWasShown);
+    ShowShortcutBar(!typing);
 }
 
 void UiHudPage::ShowShortcutBar(bool show) {

@@ -54,6 +54,7 @@ private:
     void UpdateEmote();
     void UpdateInteractButton();
     void ReturnToDefault();
+    void MakeRoomForTyping(bool typing);
 
     Ref<SceneObject> m_voteButton;
     Ref<Image> m_interactIcon;
@@ -71,6 +72,7 @@ private:
     EState m_state = EState::DEFAULT;
     bool m_hiddenByPlayer = false;
     bool m_hiddenForDecorating = false;
+    bool m_mobileHudWasShown = false;
     std::vector<Ref<SceneObject>> m_hiddenForEmoteWheel;
 };
 

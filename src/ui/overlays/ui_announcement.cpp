@@ -26,7 +26,7 @@ ProcessWide<Ref<UIAnnouncement>> s_instance;
 void UIAnnouncement::Show(std::string_view message) {
     if (IsBlank(message)) return;
     if (UIChatLog* log = UIChatLog::Instance()) log->AddAnnouncement(message);
-    Audio::PlayOneShot(Audio::Exists(SOUND) ? SOUND : FALLBACK_SOUND);
+    Audio::PlayOneShot(Audio::HasEvent(SOUND) ? SOUND : FALLBACK_SOUND);
     if (!*s_instance) {
         SceneObject& banner = ObjectTemplate::Named("AnnouncementBanner").Instantiate();
         banner.KeepAcrossScenes();

@@ -2,8 +2,11 @@
 
 #include "core/game_manager.h"
 #include "engine/canvas/canvas_tweens.h"
+#include "engine/canvas/controls/modal_window.h"
 #include "engine/canvas/widget.h"
 #include "engine/content/fields.h"
+#include "engine/input/input.h"
+#include "engine/input/input_consts.h"
 #include "ui/pages/page_animator.h"
 
 namespace pimlet {
@@ -48,6 +51,11 @@ void UIPage::OnOutAnimationFinished() {
     m_isHiding = false;
     ResetPop();
     Object().SetActive(false);
+}
+
+bool UIPage::WasAskedToClose() const {
+    if (ShownThisFrame() || ModalWindow::IsAnyOpen()) return false;
+    return Input::Pressed(InputConsts::Action::UICancel) || Input::Pressed(InputConsts::Action::UIPause);
 }
 
 void UIPage::OnActivated() {

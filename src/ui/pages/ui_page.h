@@ -42,6 +42,9 @@ protected:
     // For a page without an animator that hides with an animation of its own. Returns whether it started one.
     virtual bool PlayCodeHide(std::function<void()> /*onFinished*/) { return false; }
 
+    // The cancel or pause action, unless it is the press that opened the page or is meant for a modal window.
+    bool WasAskedToClose() const;
+
     // These free the cursor and lock the avatar for as long as the page is active.
     virtual void OnActivated();
     virtual void OnDeactivated();

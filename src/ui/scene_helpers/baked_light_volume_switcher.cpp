@@ -2,7 +2,6 @@
 
 #include "engine/base/application.h"
 #include "engine/base/process_wide.h"
-#include "engine/content/scene_loader.h"
 #include "engine/render/camera.h"
 #include "engine/render/light_volume.h"
 
@@ -23,7 +22,7 @@ Ref<LightVolume>& BakedLightVolumeSwitcher::Override() {
 }
 
 void BakedLightVolumeSwitcher::OnStart() {
-    SceneLoader::Loaded().Connect(this, [this](auto&&...) { m_dirty = true; });
+    LightVolume::Appeared().Connect(this, &BakedLightVolumeSwitcher::Refresh);
 }
 
 void BakedLightVolumeSwitcher::OnLateUpdate() {

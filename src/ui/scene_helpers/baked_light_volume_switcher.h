@@ -12,7 +12,7 @@ public:
     // The start-up step.
     static void Bootstrap();
 
-    // Call it after adding or enabling a volume. Scene loads and vanished volumes are noticed without it.
+    // Looks for volumes again, as it does by itself whenever one appears or vanishes.
     static void Refresh();
 
     // While set, this volume is used wherever the camera is.

@@ -7,7 +7,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/process_wide.h"
-#include "engine/storage/save_value.h"
+#include "engine/storage/json.h"
 #include "engine/web/web_request.h"
 
 namespace pimlet {
@@ -27,20 +27,27 @@ struct Updater {
 
 ProcessWide<Updater> s_updater;
 
+int64_t TicksSinceYearOne(DateTime time) {
+    constexpr int64_t TICKS_PER_SECOND = 10'000'000, SECONDS_BEFORE_1970 = 62'135'596'800;
+    return SECONDS_BEFORE_1970 * TICKS_PER_SECOND + std::llround(time.seconds * TICKS_PER_SECOND);
+}
+
 // A version that cannot be read must not pass for 0.0.0, which would tell the player that all is up to date.
 std::optional<LatestVersion> ReadManifest(const std::string& text) {
     try {
-        const SaveValue manifest = SaveValue::ParseJson(text);
-        const auto version = manifest.Member<std::string>("version");
-        const std::string_view number = std::string_view(version).substr(0, version.find_first_of(GameVersion::SUFFIX_SEPARATORS));
-        if (!GameVersion::IsStrict(number)) return std::nullopt;
-        return LatestVersion{version, manifest.Member<int64_t>("size")};
+        const auto latest = ParseJson(text).To<LatestVersion>();
+        const std::string number = latest.version.substr(0, latest.version.find_first_of(GameVersion::SUFFIX_SEPARATORS));
+        return GameVersion::IsStrict(number) ? std::optional(latest) : std::nullopt;
     } catch (const StorageError&) {
         return std::nullopt;
     }
 }
 
 } // namespace
+
+void WindowsGameUpdater::LatestVersion::Store(StoredFields& fields) {
+    fields("version", version)("size", size);
+}
 
 const std::string& WindowsGameUpdater::LatestJsonUrl() {
     return LaunchOptions::Current().links.manifest;
@@ -63,7 +70,7 @@ bool WindowsGameUpdater::CheckForUpdate(Checked done) {
 
 void WindowsGameUpdater::CheckLatest(Fetched done) {
     // The time makes each address new, so that no cache answers.
-    const std::string address = fmt::format("{}?t={}", LatestJsonUrl(), Clock::UtcNow().Ticks());
+    const std::string address = fmt::format("{}?t={}", LatestJsonUrl(), TicksSinceYearOne(Clock::UtcNow()));
     s_updater->fetches.push_back({std::make_unique<WebRequest>(address, CHECK_TIMEOUT_SECONDS), std::move(done)});
 }
 

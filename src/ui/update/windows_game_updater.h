@@ -9,6 +9,8 @@
 
 namespace pimlet {
 
+class StoredFields;
+
 class WindowsGameUpdater {
 public:
     enum class CheckResult { UpToDate, UpdateAvailable, Failed };
@@ -16,6 +18,8 @@ public:
     struct LatestVersion {
         std::string version;
         int64_t size = 0;
+
+        void Store(StoredFields& fields);
     };
 
     // Either the manifest's content or an error.

@@ -46,6 +46,8 @@ constexpr Cap CAPS[] = {
     {"pad_rt", "RT", CAP, true},
     {"pad_ls", "L", CAP, true},
     {"pad_rs", "R", CAP, true},
+    {"pad_l3", "L3", CAP, true},
+    {"pad_r3", "R3", CAP, true},
     {"pad_start", ":menu", CAP, true},
     {"pad_back", ":filter_none", CAP, true},
     {"pad_dpad", ":gamepad", CAP, true},

@@ -7,8 +7,6 @@
 namespace pimlet {
 namespace {
 
-constexpr float MAX_LOOK_BACKLOG = 0.25f; // seconds
-
 void SetAxes(TouchAxis horizontal, TouchAxis vertical, Vec2 value) {
     Input::SetTouchAxis(horizontal, value.x);
     Input::SetTouchAxis(vertical, value.y);
@@ -66,21 +64,16 @@ void TouchActionButton::OnDisable() {
 
 TouchLookPad::TouchLookPad() {
     Dragged.Connect(this, [this](const PointerEvent& event) {
-        m_pending = ClampLength(m_pending + event.delta / Canvas::OverlayScale(), m_fullSpeed * MAX_LOOK_BACKLOG);
+        m_pending += event.delta / Canvas::OverlayScale() * m_scale;
     });
 }
 
 void TouchLookPad::Describe(Fields& fields) {
-    fields("fullSpeed", m_fullSpeed);
+    fields("scale", m_scale);
 }
 
-// An axis stops at full tilt, so a flick is paid out over the next few frames.
 void TouchLookPad::OnUpdate() {
-    const float fullStep = m_fullSpeed * Clock::UnscaledDeltaTime();
-    if (fullStep <= 0) return;
-    const Vec2 step = ClampLength(m_pending, fullStep);
-    m_pending -= step;
-    SetAxes(TouchAxis::CameraHorizontal, TouchAxis::CameraVertical, step / fullStep);
+    SetAxes(TouchAxis::CameraHorizontal, TouchAxis::CameraVertical, std::exchange(m_pending, {}));
 }
 
 void TouchLookPad::OnDisable() {

@@ -49,7 +49,7 @@ private:
     void OnUpdate() override;
     void OnDisable() override;
 
-    float m_fullSpeed = 1100; // the drag, in canvas units a second, that equals a stick at full tilt
+    float m_scale = 0.12f; // from canvas units to the camera axes
     Vec2 m_pending;
 };
 
