@@ -1,5 +1,7 @@
 #include "core/progress_manager.h"
 
+#include "avatar/networked_pimlet.h"
+#include "core/game_manager.h"
 #include "core/localization/l10n.h"
 #include "engine/content/fields.h"
 
@@ -35,6 +37,11 @@ const ProgressManager::RankData& ProgressManager::GetRankData(int16_t achievemen
         if (achievementPoints >= row.PointsRequired) reached = &row;
     }
     return *reached;
+}
+
+Rank ProgressManager::GetCurrentRank() const {
+    const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    return pimlet ? GetRank(pimlet->AchievementPoints()) : Rank::BRONZE;
 }
 
 const ProgressManager::RankData& ProgressManager::RowOf(Rank rank) const {
