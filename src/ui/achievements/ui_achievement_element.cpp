@@ -83,7 +83,8 @@ void UIAchievementElement::AddRing(int number, float start) {
     ring.color = Glow(*m_outline);
     ring.GetWidget().size = {};
     m_highlightSequence.Insert(start, CanvasTween::Fade(ring, 0.9f, 0.05f));
-    m_highlightSequence.Insert(start, CanvasTween::Resize(ring.GetWidget(), Vec2(m_ringGrowth), 0.7f).With(Ease::OutCubic));
+    m_highlightSequence.Insert(start,
+                               CanvasTween::Resize(ring.GetWidget(), Vec2(m_ringGrowth), 0.7f).With(Ease::OutCubic));
     m_highlightSequence.Insert(start + 0.05f, CanvasTween::Fade(ring, 0, 0.65f).With(Ease::InQuad));
 }
 

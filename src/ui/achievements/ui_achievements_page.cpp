@@ -32,13 +32,16 @@ void UIAchievementsPage::Describe(Fields& fields) {
 
 void UIAchievementsPage::Initialize(PageId id) {
     UIPage::Initialize(id);
-    for (const AchievementData& data : GameManager::Instance()->AchievementDataList().Achievements) m_cards.push_back({{}, &data});
-    std::ranges::stable_sort(m_cards, {}, [](const Card& card) { return std::pair(card.data->Hidden, card.data->Rank); });
+    for (const AchievementData& data : GameManager::Instance()->AchievementDataList().Achievements)
+        m_cards.push_back({{}, &data});
+    std::ranges::stable_sort(m_cards, {},
+                             [](const Card& card) { return std::pair(card.data->Hidden, card.data->Rank); });
 
     for (auto& [element, data] : m_cards) {
         // One without a rank looks like a bronze one.
         const ObjectTemplate& look = m_uiAchievementPrefabs.at(std::max(static_cast<int>(data->Rank) - 1, 0));
-        element = look.Instantiate((data->Hidden ? m_secretGridLayoutGroup : m_gridLayoutGroup).Get()).Get<UIAchievementElement>();
+        element = look.Instantiate((data->Hidden ? m_secretGridLayoutGroup : m_gridLayoutGroup).Get())
+                      .Get<UIAchievementElement>();
         element->Init(data->Id, Sprite::Symbol(data->Icon), data->DisplayTitle(), data->DisplayDescription());
     }
     m_secretSection->SetActive(false);

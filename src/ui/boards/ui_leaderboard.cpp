@@ -16,14 +16,17 @@ void UILeaderboard::Describe(Fields& fields) {
     fields.Required("titleText", m_titleText).Required("leaderboardEntryParent", m_leaderboardEntryParent);
     fields.Required("leaderboardEntryPrefab", m_leaderboardEntryPrefab).Required("canvasGroup", m_canvasGroup);
     fields("lineShowCount", m_lineShowCount)("entryHeight", m_entryHeight)("spacing", m_spacing);
-    fields("scrollSpeed", m_scrollSpeed)("scrollEndOffset", m_scrollEndOffset)("scrollMinDuration", m_scrollMinDuration);
+    fields("scrollSpeed", m_scrollSpeed)("scrollEndOffset", m_scrollEndOffset)("scrollMinDuration",
+                                                                               m_scrollMinDuration);
     fields("waitInitDuration", m_waitInitDuration)("waitEndDuration", m_waitEndDuration);
     fields("transitionDuration", m_transitionDuration)("fadeDuration", m_fadeDuration);
-    fields("startCullingDistanceSq", m_startCullingDistanceSq)("startCullingDistanceSqAndroid", m_startCullingDistanceSqAndroid);
+    fields("startCullingDistanceSq", m_startCullingDistanceSq)("startCullingDistanceSqAndroid",
+                                                               m_startCullingDistanceSqAndroid);
 }
 
 void UILeaderboard::OnStart() {
-    if (LeaderboardManager* manager = LeaderboardManager::Instance()) manager->OnListReceived.Connect(this, &UILeaderboard::Init);
+    if (LeaderboardManager* manager = LeaderboardManager::Instance())
+        manager->OnListReceived.Connect(this, &UILeaderboard::Init);
 }
 
 void UILeaderboard::Init() {

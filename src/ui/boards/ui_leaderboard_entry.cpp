@@ -19,8 +19,12 @@ std::string LocationTag(std::string_view place) {
 } // namespace
 
 void UILeaderboardEntry::Describe(Fields& fields) {
-    fields("positionText", m_positionText).Required("usernameText", m_usernameText).Required("pointsText", m_pointsText);
-    fields("onlineImage", m_onlineImage).Required("outlineImage", m_outlineImage).Required("backgroundImage", m_backgroundImage);
+    fields("positionText", m_positionText)
+        .Required("usernameText", m_usernameText)
+        .Required("pointsText", m_pointsText);
+    fields("onlineImage", m_onlineImage)
+        .Required("outlineImage", m_outlineImage)
+        .Required("backgroundImage", m_backgroundImage);
 }
 
 void UILeaderboardEntry::SetData(int position, const LeaderboardManager::CompleteLeaderboardData& row) {
@@ -35,7 +39,8 @@ void UILeaderboardEntry::SetDataPlayerList(const std::string& userName, int16_t 
     if (!m_defaultNameColor) m_defaultNameColor = m_usernameText->color;
     m_usernameText->color = isLocalPlayer ? LOCAL_PLAYER_COLOR : *m_defaultNameColor;
     m_usernameText->style.bold = isLocalPlayer;
-    m_usernameText->SetText(location.empty() ? userName : FitLocation(userName, locationOnSecondLine ? "\n" : "  ", location));
+    m_usernameText->SetText(location.empty() ? userName
+                                             : FitLocation(userName, locationOnSecondLine ? "\n" : "  ", location));
     SetPoints(points);
 }
 

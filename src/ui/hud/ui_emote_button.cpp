@@ -12,8 +12,10 @@ void UIEmoteButton::Describe(Fields& fields) {
 
 void UIEmoteButton::OnCreate() {
     m_emoteWheel = Object().GetInParents<UIEmoteWheel>();
-    m_button->PointerEntered.Connect(this, [this](const PointerEvent&) { m_emoteWheel->OnEmote_Hovered(m_emoteIndex); });
-    m_button->PointerExited.Connect(this, [this](const PointerEvent&) { m_emoteWheel->OnEmote_StopHovered(m_emoteIndex); });
+    m_button->PointerEntered.Connect(this,
+                                     [this](const PointerEvent&) { m_emoteWheel->OnEmote_Hovered(m_emoteIndex); });
+    m_button->PointerExited.Connect(this,
+                                    [this](const PointerEvent&) { m_emoteWheel->OnEmote_StopHovered(m_emoteIndex); });
     m_button->Clicked.Connect(this, [this] { m_emoteWheel->OnEmote_Clicked(m_emoteIndex); });
 }
 

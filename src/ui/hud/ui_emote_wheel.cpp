@@ -78,7 +78,9 @@ std::vector<UIEmoteButton*> UIEmoteWheel::OfferedButtons() const {
 
 void UIEmoteWheel::OnUpdate() {
     if (!IsOpen() || glm::length(Aim()) < AIM_DEAD_ZONE) return;
-    const auto alignment = [aim = Aim()](UIEmoteButton* button) { return glm::dot(aim, Widget::Of(button->Object()).position); };
+    const auto alignment = [aim = Aim()](UIEmoteButton* button) {
+        return glm::dot(aim, Widget::Of(button->Object()).position);
+    };
     const UIEmoteButton* aimedAt = std::ranges::max(OfferedButtons(), {}, alignment);
     aimedAt->GetButton().Select();
     OnEmote_Hovered(aimedAt->EmoteIndex());

@@ -51,7 +51,8 @@ void UiHudPage::Describe(Fields& fields) {
     fields("chatLog", m_chatLog).Required("activitySlot", m_activitySlot);
     fields.Required("emoteWheel", m_emoteWheel).Required("playerList", m_playerList);
     fields("shortcutButtons", m_shortcutButtons).Required("shortcutBar", m_shortcutBar);
-    fields("shortcutBarMobilePosition", m_shortcutBarMobilePosition)("shortcutBarMobileScale", m_shortcutBarMobileScale);
+    fields("shortcutBarMobilePosition", m_shortcutBarMobilePosition)("shortcutBarMobileScale",
+                                                                     m_shortcutBarMobileScale);
 }
 
 void UiHudPage::Initialize(PageId id) {
@@ -128,13 +129,15 @@ void UiHudPage::UpdateDefault() {
 }
 
 bool UiHudPage::TryShortcuts() {
-    return std::ranges::any_of(m_shortcutButtons, [](const auto& button) { return button && button->TryConsumeShortcut(); });
+    return std::ranges::any_of(m_shortcutButtons,
+                               [](const auto& button) { return button && button->TryConsumeShortcut(); });
 }
 
 void UiHudPage::UpdateEmote() {
     if (m_emoteWheel->IsOpen()) {
-        const bool picks = m_emoteWheel->OpenWithToggle() ? Input::Pressed(EMOTE_WHEEL) || Input::Pressed(EMOTE_WHEEL_TOGGLE)
-                                                          : !Input::Held(EMOTE_WHEEL);
+        const bool picks = m_emoteWheel->OpenWithToggle()
+                               ? Input::Pressed(EMOTE_WHEEL) || Input::Pressed(EMOTE_WHEEL_TOGGLE)
+                               : !Input::Held(EMOTE_WHEEL);
         if (!picks) return;
         m_emoteWheel->TryPlayEmoteAndClose();
     }
@@ -150,10 +153,13 @@ void UiHudPage::ReturnToDefault() {
 
 void UiHudPage::UpdateInteractButton() {
     if (!m_voteButton) return;
-    const IInteractable* current = InteractionManager::IsInstanced() ? InteractionManager::Instance()->Current() : nullptr;
+    const IInteractable* current =
+        InteractionManager::IsInstanced() ? InteractionManager::Instance()->Current() : nullptr;
     m_voteButton->SetActive(current || CanAnchorDisguise());
     const auto& isKicked = HudHooks::Get().isKicked;
-    if (m_interactIcon) m_interactIcon->sprite = current && isKicked && isKicked(*current) ? m_kickInteractSprite : m_defaultInteractSprite;
+    if (m_interactIcon)
+        m_interactIcon->sprite =
+            current && isKicked && isKicked(*current) ? m_kickInteractSprite : m_defaultInteractSprite;
 }
 
 UIHudShortcutButton* UiHudPage::AddShortcutButton(PageId pageId, Key key, Sprite icon, Sprite keySprite) {

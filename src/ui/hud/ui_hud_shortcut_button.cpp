@@ -37,11 +37,13 @@ bool UIHudShortcutButton::WasLetterTyped(Key key) {
 }
 
 void UIHudShortcutButton::Describe(Fields& fields) {
-    fields("actionName", m_actionName)("rawKey", m_rawKey)("pageId", m_pageId)("requiresLocalPlayer", m_requiresLocalPlayer);
+    fields("actionName", m_actionName)("rawKey", m_rawKey)("pageId", m_pageId)("requiresLocalPlayer",
+                                                                               m_requiresLocalPlayer);
     fields("keySprite", m_keySprite)("padSprite", m_padSprite);
     fields.Required("content", m_content).Required("newDot", m_newDot);
     fields.Required("background", m_background).Required("icon", m_icon).Required("keycap", m_keycap);
-    fields("backgroundColor", m_backgroundColor)("backgroundHoverColor", m_backgroundHoverColor)("flashColor", m_flashColor);
+    fields("backgroundColor", m_backgroundColor)("backgroundHoverColor", m_backgroundHoverColor)("flashColor",
+                                                                                                 m_flashColor);
     fields("boopStrength", m_boopStrength)("boopDuration", m_boopDuration)("keycapPressDepth", m_keycapPressDepth);
 }
 

@@ -77,7 +77,8 @@ float UIPlayerList::UpdateLayout(int count) {
     const PlayerListLayout layout(count, Widget::Of(*m_playerListParent).Size());
     m_title->SetText(L10n::Format(L10n::UI, "player_list.title", count));
     m_panel->Place(Align::Center, {0, layout.panelY}, layout.panel);
-    m_title->GetWidget().Place(Align::Top, {0, -layout.PANEL_PADDING}, {layout.panel.x - 2 * layout.PANEL_PADDING, layout.TITLE_HEIGHT});
+    m_title->GetWidget().Place(Align::Top, {0, -layout.PANEL_PADDING},
+                               {layout.panel.x - 2 * layout.PANEL_PADDING, layout.TITLE_HEIGHT});
     m_gridLayout->GetWidget().Place(Align::Bottom, {0, layout.PANEL_PADDING}, layout.grid);
     m_gridLayout->cell = layout.cell;
     m_gridLayout->spacing = layout.CELL_SPACING;

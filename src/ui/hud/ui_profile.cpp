@@ -52,7 +52,8 @@ void UIProfile::UpdateAchievementPoints(int16_t achievementPoints) {
 
     ProgressBar& bar = *m_progressBar;
     const bool topRank = row.NextRankPoints <= 0;
-    bar.suffix = topRank ? L10n::Get(L10n::UI, "profile.points") : L10n::Format(L10n::UI, "profile.points_of", row.NextRankPoints);
+    bar.suffix = topRank ? L10n::Get(L10n::UI, "profile.points")
+                         : L10n::Format(L10n::UI, "profile.points_of", row.NextRankPoints);
     bar.min = row.PointsRequired;
     bar.max = topRank ? TOP_RANK_MAXIMUM : row.NextRankPoints;
     bar.SetValue(bar.speed <= 0 ? achievementPoints : std::max(bar.min, bar.Value()));

@@ -36,11 +36,15 @@ void UIAnnouncement::Show(std::string_view message) {
 }
 
 float UIAnnouncement::DurationOf(std::string_view message) {
-    return std::clamp(BASE_DURATION + DURATION_PER_CHARACTER * static_cast<float>(Utf16Length(message)), MIN_DURATION, MAX_DURATION);
+    return std::clamp(BASE_DURATION + DURATION_PER_CHARACTER * static_cast<float>(Utf16Length(message)), MIN_DURATION,
+                      MAX_DURATION);
 }
 
 void UIAnnouncement::Describe(Fields& fields) {
-    fields.Required("panel", m_panel).Required("group", m_group).Required("label", m_label).Required("message", m_message);
+    fields.Required("panel", m_panel)
+        .Required("group", m_group)
+        .Required("label", m_label)
+        .Required("message", m_message);
 }
 
 void UIAnnouncement::Display(std::string_view message) {

@@ -37,7 +37,8 @@ void UICinematicOverlay::Show(bool skippable) {
     m_skipRequested = false;
     m_acceptInputAt = Clock::UnscaledTime() + INPUT_GRACE;
     m_skipButton->Object().SetActive(skippable);
-    m_hint->SetText(L10n::Get(L10n::UI, MobileManager::IsMobilePlatform() ? "cinematic.skip_mobile" : "cinematic.skip"));
+    m_hint->SetText(
+        L10n::Get(L10n::UI, MobileManager::IsMobilePlatform() ? "cinematic.skip_mobile" : "cinematic.skip"));
     m_hintGroup->alpha = 0;
     m_root->SetActive(true);
 
@@ -49,7 +50,9 @@ void UICinematicOverlay::Hide() {
     if (!std::exchange(m_isShown, false)) return;
     m_skippable = false;
     SlideBars(false);
-    m_sequence.Insert(0, CanvasTween::Fade(*m_hintGroup, 0, HINT_FADE_OUT)).OnComplete([this] { m_root->SetActive(false); });
+    m_sequence.Insert(0, CanvasTween::Fade(*m_hintGroup, 0, HINT_FADE_OUT)).OnComplete([this] {
+        m_root->SetActive(false);
+    });
 }
 
 void UICinematicOverlay::SlideBars(bool in) {
@@ -64,7 +67,8 @@ void UICinematicOverlay::SlideBars(bool in) {
 
 void UICinematicOverlay::OnUpdate() {
     if (!m_isShown) return;
-    if (Input::Pressed(Key::Space) || Input::Pressed(MouseButton::Left) || Input::AnyPressed(ControllerType::Joystick)) RequestSkip();
+    if (Input::Pressed(Key::Space) || Input::Pressed(MouseButton::Left) || Input::AnyPressed(ControllerType::Joystick))
+        RequestSkip();
 }
 
 void UICinematicOverlay::RequestSkip() {

@@ -18,7 +18,8 @@ namespace pimlet {
 
 bool UIPauseMenu::CanGoHome() {
     const HudHooks& hooks = HudHooks::Get();
-    return hooks.hasHome && hooks.hasHome() && std::ranges::none_of(hooks.isInMiniGame, [](auto& isIn) { return isIn(); });
+    return hooks.hasHome && hooks.hasHome() &&
+           std::ranges::none_of(hooks.isInMiniGame, [](auto& isIn) { return isIn(); });
 }
 
 void UIPauseMenu::Describe(Fields& fields) {
@@ -27,7 +28,9 @@ void UIPauseMenu::Describe(Fields& fields) {
     fields.Required("goHomeButton", m_goHomeButton).Required("achievementsButton", m_achievementsButton);
     fields.Required("settingsButton", m_settingsButton).Required("disconnectButton", m_disconnectButton);
     fields.Required("mobileCloseButton", m_mobileCloseButton)("socials", m_socials);
-    fields.Required("onlinePlayerText", m_onlinePlayerText).Required("pingText", m_pingText).Required("fpsText", m_fpsText);
+    fields.Required("onlinePlayerText", m_onlinePlayerText)
+        .Required("pingText", m_pingText)
+        .Required("fpsText", m_fpsText);
 }
 
 void UIPauseMenu::Initialize(PageId id) {

@@ -46,7 +46,8 @@ LightVolume* BakedLightVolumeSwitcher::Nearest(Vec3 point) {
     for (const Ref<LightVolume>& volume : m_volumes) {
         if (!volume || !volume->IsActiveAndEnabled()) {
             m_dirty = true;
-        } else if (const float distance = DistanceSq(volume->WorldBounds().ClosestPoint(point), point); distance < least) {
+        } else if (const float distance = DistanceSq(volume->WorldBounds().ClosestPoint(point), point);
+                   distance < least) {
             least = distance;
             nearest = volume.Get();
         }

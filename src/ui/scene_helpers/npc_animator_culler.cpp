@@ -10,13 +10,15 @@
 namespace pimlet {
 
 void NPCAnimatorCuller::Describe(Fields& fields) {
-    fields("startCullingDistanceSq", m_startCullingDistanceSq)("startCullingDistanceSqAndroid", m_startCullingDistanceSqAndroid);
+    fields("startCullingDistanceSq", m_startCullingDistanceSq)("startCullingDistanceSqAndroid",
+                                                               m_startCullingDistanceSqAndroid);
     fields("animators", m_animators);
 }
 
 void NPCAnimatorCuller::OnStart() {
     for (const TalkingNPC* neighbour : Scene::FindAll<TalkingNPC>(Inactive::Include)) {
-        if (auto* animator = neighbour->Object().GetInChildren<Animator>(Inactive::Include)) m_animators.emplace_back(animator);
+        if (auto* animator = neighbour->Object().GetInChildren<Animator>(Inactive::Include))
+            m_animators.emplace_back(animator);
     }
 }
 

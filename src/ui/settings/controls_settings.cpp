@@ -59,7 +59,8 @@ void ControlsSettings::AddSliderRow(const Slider& original) {
 }
 
 void ControlsSettings::AddSwitchRow(const Switch& original) {
-    const SceneObject& row = CloneRow(*original.Object().Parent(), 1, "CameraInvertY", {{}, "settings.invert_camera_y", "INVERT Y AXIS"});
+    const SceneObject& row =
+        CloneRow(*original.Object().Parent(), 1, "CameraInvertY", {{}, "settings.invert_camera_y", "INVERT Y AXIS"});
     Switch& invert = *row.GetInChildren<Switch>(Inactive::Include);
     invert.SetOn(CameraSettings::InvertY());
     invert.Changed.Connect(this, &CameraSettings::SetInvertY);

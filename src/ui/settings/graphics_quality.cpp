@@ -16,7 +16,8 @@ ProcessWide<Signal<>> s_changed;
 GraphicsQualityLevel GraphicsQuality::Level() {
     if (!*s_level) {
         const int stored = SaveUtils::LoadOr(SAVE_KEY, static_cast<int>(DefaultLevel()));
-        *s_level = static_cast<GraphicsQualityLevel>(std::clamp(stored, 0, static_cast<int>(GraphicsQualityLevel::High)));
+        *s_level =
+            static_cast<GraphicsQualityLevel>(std::clamp(stored, 0, static_cast<int>(GraphicsQualityLevel::High)));
     }
     return **s_level;
 }

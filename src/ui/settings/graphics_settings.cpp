@@ -31,8 +31,10 @@ int GraphicsSettings::DefaultPhoneFramerate(int memoryMb, int cores, double refr
 void GraphicsSettings::Describe(Fields& fields) {
     fields("defaultFramerateIndex", m_defaultFramerateIndex)("framerateValues", m_framerateValues);
     fields("androidFramerateValues", m_androidFramerateValues).Required("windowSettings", m_windowSettings);
-    fields.Required("framerateSelector", m_framerateSelector).Required("textureQualitySelector", m_textureQualitySelector);
-    fields.Required("antialiasingSelector", m_antialiasingSelector).Required("reduceFlashingSwitch", m_reduceFlashingSwitch);
+    fields.Required("framerateSelector", m_framerateSelector)
+        .Required("textureQualitySelector", m_textureQualitySelector);
+    fields.Required("antialiasingSelector", m_antialiasingSelector)
+        .Required("reduceFlashingSwitch", m_reduceFlashingSwitch);
 }
 
 void GraphicsSettings::Initialize() {
@@ -91,7 +93,8 @@ int GraphicsSettings::DefaultFramerateIndex() const {
 
 void GraphicsSettings::RetitleItems() {
     std::vector<std::string> framerates;
-    for (int value : FramerateValues()) framerates.push_back(value > 0 ? std::to_string(value) : Title("settings.unlimited"));
+    for (int value : FramerateValues())
+        framerates.push_back(value > 0 ? std::to_string(value) : Title("settings.unlimited"));
     m_framerateSelector->SetItems(std::move(framerates));
     m_textureQualitySelector->SetItems({Title("settings.low"), Title("settings.medium"), Title("settings.high")});
     m_antialiasingSelector->SetItems({Title("settings.disabled"), "2x MSAA", "4x MSAA", "8x MSAA"});

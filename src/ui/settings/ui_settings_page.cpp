@@ -29,10 +29,13 @@ void UISettingsPage::Initialize(PageId id) {
 
 void UISettingsPage::CreateControlsRows() {
     const auto& tabs = m_windowManager->All();
-    const auto controls = std::ranges::find_if(tabs, [](const Tabs::Tab& tab) { return tab.window->Name() == CONTROLS_WINDOW_NAME; });
-    const ScrollView* view = controls == tabs.end() ? nullptr : controls->window->GetInChildren<ScrollView>(Inactive::Include);
+    const auto controls =
+        std::ranges::find_if(tabs, [](const Tabs::Tab& tab) { return tab.window->Name() == CONTROLS_WINDOW_NAME; });
+    const ScrollView* view =
+        controls == tabs.end() ? nullptr : controls->window->GetInChildren<ScrollView>(Inactive::Include);
     if (!view) return Log::Warning("[Settings] No Controls tab or row templates: the camera settings are not shown");
-    m_controlsSettings.emplace(view->content->Object(), *m_soundSettings->SliderTemplate(), *m_graphicsSettings->SwitchTemplate());
+    m_controlsSettings.emplace(view->content->Object(), *m_soundSettings->SliderTemplate(),
+                               *m_graphicsSettings->SwitchTemplate());
 }
 
 Control* UISettingsPage::GamepadDefaultSelection() const {

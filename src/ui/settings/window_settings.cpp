@@ -21,7 +21,8 @@ void WindowSettings::Describe(Fields& fields) {
 
 void WindowSettings::Initialize() {
     if (MobileManager::IsMobilePlatform()) {
-        for (SceneObject* control : {&m_resolutionDropdown->Object(), &m_screenModeSelector->Object(), &m_vsyncSwitch->Object()}) {
+        for (SceneObject* control :
+             {&m_resolutionDropdown->Object(), &m_screenModeSelector->Object(), &m_vsyncSwitch->Object()}) {
             control->Parent()->SetActive(false);
         }
         return;
@@ -50,7 +51,8 @@ void WindowSettings::ListResolutions() {
     std::vector<std::string> titles;
     for (IVec2 size : m_resolutions) titles.push_back(fmt::format("{} × {}", size.x, size.y));
     m_resolutionDropdown->SetItems(std::move(titles));
-    m_resolutionDropdown->SetIndex(static_cast<int>(std::ranges::find(m_resolutions, Window::Size()) - m_resolutions.begin()));
+    m_resolutionDropdown->SetIndex(
+        static_cast<int>(std::ranges::find(m_resolutions, Window::Size()) - m_resolutions.begin()));
 }
 
 void WindowSettings::SetResolution(int index) {

@@ -62,9 +62,10 @@ void UIVersionUpdateCheck::Refresh() {
 }
 
 void UIVersionUpdateCheck::Check() {
-    const bool started = WindowsGameUpdater::CheckForUpdate([badge = Ref(this)](CheckResult result, const auto& latest, const auto&) {
-        if (badge) badge->OnResult(result, latest ? latest->version : "");
-    });
+    const bool started =
+        WindowsGameUpdater::CheckForUpdate([badge = Ref(this)](CheckResult result, const auto& latest, const auto&) {
+            if (badge) badge->OnResult(result, latest ? latest->version : "");
+        });
     if (started) UIManager::PlayClickSound();
 }
 
@@ -73,9 +74,9 @@ void UIVersionUpdateCheck::OnResult(CheckResult result, const std::string& lates
         if (UIManager::IsInstanced()) UIManager::Instance()->OpenUpdateAvailablePopup(latestVersion);
     } else if (IsActiveAndEnabled()) {
         m_floatRoutine.Stop();
-        m_floatRoutine = StartRoutine(Float(result == CheckResult::Failed
-                                                ? L10n::Get(L10n::UI, "version.check_failed", "Couldn't check for updates")
-                                                : L10n::Get(L10n::UI, "version.up_to_date", "Up to date")));
+        m_floatRoutine = StartRoutine(Float(
+            result == CheckResult::Failed ? L10n::Get(L10n::UI, "version.check_failed", "Couldn't check for updates")
+                                          : L10n::Get(L10n::UI, "version.up_to_date", "Up to date")));
     }
 }
 

@@ -36,7 +36,8 @@ int64_t TicksSinceYearOne(DateTime time) {
 std::optional<LatestVersion> ReadManifest(const std::string& text) {
     try {
         const auto latest = ParseJson(text).To<LatestVersion>();
-        const std::string number = latest.version.substr(0, latest.version.find_first_of(GameVersion::SUFFIX_SEPARATORS));
+        const std::string number =
+            latest.version.substr(0, latest.version.find_first_of(GameVersion::SUFFIX_SEPARATORS));
         return GameVersion::IsStrict(number) ? std::optional(latest) : std::nullopt;
     } catch (const StorageError&) {
         return std::nullopt;
@@ -76,7 +77,8 @@ void WindowsGameUpdater::CheckLatest(Fetched done) {
 
 void WindowsGameUpdater::DeliverAnswers() {
     auto& fetches = s_updater->fetches;
-    const auto finished = std::ranges::find_if(fetches, [](const Fetch& fetch) { return fetch.request->Result() != nullptr; });
+    const auto finished =
+        std::ranges::find_if(fetches, [](const Fetch& fetch) { return fetch.request->Result() != nullptr; });
     if (finished == fetches.end()) return;
     const Fetch fetch = std::move(*finished);
     fetches.erase(finished);

@@ -24,7 +24,8 @@ public:
 
     // Either the manifest's content or an error.
     using Fetched = std::function<void(const std::optional<LatestVersion>& latest, const std::string& error)>;
-    using Checked = std::function<void(CheckResult result, const std::optional<LatestVersion>& latest, const std::string& error)>;
+    using Checked =
+        std::function<void(CheckResult result, const std::optional<LatestVersion>& latest, const std::string& error)>;
 
     static constexpr int CHECK_TIMEOUT_SECONDS = 15;
 

@@ -63,9 +63,8 @@ void TouchActionButton::OnDisable() {
 }
 
 TouchLookPad::TouchLookPad() {
-    Dragged.Connect(this, [this](const PointerEvent& event) {
-        m_pending += event.delta / Canvas::OverlayScale() * m_scale;
-    });
+    Dragged.Connect(this,
+                    [this](const PointerEvent& event) { m_pending += event.delta / Canvas::OverlayScale() * m_scale; });
 }
 
 void TouchLookPad::Describe(Fields& fields) {

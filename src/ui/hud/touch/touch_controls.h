@@ -1,5 +1,5 @@
-// The stick, the buttons and the camera pad of the touch HUD. Each feeds an element of the input map's touch controller,
-// and lets go of it when it is hidden.
+// The stick, the buttons and the camera pad of the touch HUD. Each feeds an element of the input map's touch
+// controller, and lets go of it when it is hidden.
 #pragma once
 
 #include "engine/canvas/controls/control.h"
