@@ -166,7 +166,7 @@ TEST(World, ThePlaythingsThrowLiftAndCarry) {
     EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Beside the trampolines")), 0.1f);
 }
 
-TEST(World, TheTunnelTakesItsTuneUpWhereItStopped) {
+TEST(World, TheTunnelTakesItsTuneUpWhereItStoppedAndTheChurchIsHushed) {
     Town town;
     const Player ann = town.PlayOffline();
     const auto stay = [&](bool inside, double seconds) {
@@ -179,6 +179,11 @@ TEST(World, TheTunnelTakesItsTuneUpWhereItStopped) {
     EXPECT_NEAR(std::stod(stay(true, 2)), 6, 0.3);
     EXPECT_EQ(stay(false, 10), "silent");
     EXPECT_NEAR(std::stod(stay(true, 1)), 9, 0.4);
+
+    EXPECT_EQ(ann.Ask("timeline Church hush"), "silent");
+    const Vec3 nave = ann.Where("Church hush");
+    ann.Do("teleport {} 0.5 {}", nave.x, nave.z);
+    EXPECT_NE(ann.Ask("timeline Church hush"), "silent");
 }
 
 TEST(PlatformerDemo, TheHeroJumpsToTheDoorAndOpensIt) {
