@@ -44,6 +44,21 @@ TEST(Movement, KeysAndSticksSetThePaceAndMenusHoldTheirPressesBack) {
     EXPECT_NEAR(SpeedOf(ann), 5, 0.05) << "no faster on the diagonal";
     EXPECT_NEAR(YawOf(ann.PimletAt() - YARD), 135, 1) << "relative to the camera";
     ann.Do("up D");
+
+    ann.Press("Escape");
+    ann.Do("wait-page PAUSE");
+    ann.Do("down Space");
+    EXPECT_EQ(SpeedOf(ann), 0);
+    ann.Do("up W");
+    ann.Press("Escape");
+    ann.Do("wait-page HUD");
+    ann.Wait(0.3);
+    EXPECT_THAT(ann.Ask("stance"), StartsWith("Walking")) << "the held button does not jump";
+    ann.Do("up Space");
+    ann.Do("step");
+    ann.Press("Space");
+    ann.Wait(0.1);
+    EXPECT_THAT(ann.Ask("stance"), StartsWith("Falling"));
 }
 
 TEST(Movement, EmotesWaitForTheGroundAndSittingNeedsRoomToEnd) {
@@ -81,8 +96,7 @@ TEST(Movement, AWedgedAvatarGetsOneJump) {
     Town town;
     const Player ann = town.PlayOffline();
     for (int side : {-1, 1}) {
-        ann.Do("build {}",
-               Quoted(fmt::format("{{at: [0, 100, 0], turn: [0, 0, {}], collider: {{box: [0.1, 9, 9]}}}}", side * 20)));
+        ann.Do("build {}", Quoted(fmt::format("{{at: [0, 100, 0], turn: [0, 0, {}], collider: {{box: [0.1, 9, 9]}}}}", side * 20)));
     }
     ann.Do("teleport 0 101.2 0");
     ann.Wait(0.5);
@@ -126,6 +140,12 @@ TEST(OwnCamera, OrbitsZoomsPullsInAndLooksThroughTheEyes) {
     ann.Press("V");
     EXPECT_NEAR(CameraDistance(ann), 4.5, 0.02);
     EXPECT_THAT(ann.Do("texts world"), testing::Contains("Ann"));
+
+    ann.Press("Escape");
+    ann.Do("wait-page PAUSE");
+    const Vec3 before = ann.Where("OwnerCamera");
+    ann.Do("look 300 100");
+    EXPECT_EQ(ann.Where("OwnerCamera"), before) << "a menu has the mouse";
 }
 
 TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
@@ -177,20 +197,16 @@ TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
 TEST(Riding, TheBalloonTakesARiderToTheCloudsInEverybodysSight) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
-    town.WaitUntil(
-        "the balloon to land", [&] { return ann.Where("Balloon").y == 0; }, 30);
+    town.WaitUntil("the balloon to land", [&] { return ann.Where("Balloon").y == 0; }, 30);
     ann.Do("teleport 47 0 -40.9 180");
     ann.Hold("W", 0.6);
     town.Wait(0.5);
     const Vec3 seat = ann.PimletAt() - ann.Where("Balloon");
     EXPECT_NEAR(seat.y, 0.25, 0.01);
-    town.WaitUntil(
-        "the balloon to arrive",
-        [&] {
-            EXPECT_LT(glm::distance(bob.PimletAt("Ann") - bob.Where("Balloon"), seat), 0.02f);
-            return ann.Where("Balloon").y > 13.99f || testing::Test::HasFailure();
-        },
-        30);
+    town.WaitUntil("the balloon to arrive", [&] {
+        EXPECT_LT(glm::distance(bob.PimletAt("Ann") - bob.Where("Balloon"), seat), 0.02f);
+        return ann.Where("Balloon").y > 13.99f || testing::Test::HasFailure();
+    }, 30);
     ann.Hold("W", 1);
     town.Wait(6);
     EXPECT_NEAR(bob.PimletAt("Ann").y, 14.25, 0.02);
