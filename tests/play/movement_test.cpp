@@ -96,7 +96,8 @@ TEST(Movement, AWedgedAvatarGetsOneJump) {
     Town town;
     const Player ann = town.PlayOffline();
     for (int side : {-1, 1}) {
-        ann.Do("build {}", Quoted(fmt::format("{{at: [0, 100, 0], turn: [0, 0, {}], collider: {{box: [0.1, 9, 9]}}}}", side * 20)));
+        ann.Do("build {}",
+               Quoted(fmt::format("{{at: [0, 100, 0], turn: [0, 0, {}], collider: {{box: [0.1, 9, 9]}}}}", side * 20)));
     }
     ann.Do("teleport 0 101.2 0");
     ann.Wait(0.5);
@@ -197,16 +198,20 @@ TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
 TEST(Riding, TheBalloonTakesARiderToTheCloudsInEverybodysSight) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
-    town.WaitUntil("the balloon to land", [&] { return ann.Where("Balloon").y == 0; }, 30);
+    town.WaitUntil(
+        "the balloon to land", [&] { return ann.Where("Balloon").y == 0; }, 30);
     ann.Do("teleport 47 0 -40.9 180");
     ann.Hold("W", 0.6);
     town.Wait(0.5);
     const Vec3 seat = ann.PimletAt() - ann.Where("Balloon");
     EXPECT_NEAR(seat.y, 0.25, 0.01);
-    town.WaitUntil("the balloon to arrive", [&] {
-        EXPECT_LT(glm::distance(bob.PimletAt("Ann") - bob.Where("Balloon"), seat), 0.02f);
-        return ann.Where("Balloon").y > 13.99f || testing::Test::HasFailure();
-    }, 30);
+    town.WaitUntil(
+        "the balloon to arrive",
+        [&] {
+            EXPECT_LT(glm::distance(bob.PimletAt("Ann") - bob.Where("Balloon"), seat), 0.02f);
+            return ann.Where("Balloon").y > 13.99f || testing::Test::HasFailure();
+        },
+        30);
     ann.Hold("W", 1);
     town.Wait(6);
     EXPECT_NEAR(bob.PimletAt("Ann").y, 14.25, 0.02);

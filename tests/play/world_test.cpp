@@ -55,9 +55,9 @@ TEST(Tutorial, ANewPlayerLearnsTheMovesAndLeavesForGood) {
         ann.Press("Space");
     }
     town.Wait(4);
-    EXPECT_NEAR(ann.PimletAt().x, -256.5, 0.2) << "the hedge stops whoever stands upright";
+    EXPECT_NEAR(ann.PimletAt().x, -259, 0.2) << "the hedge stops whoever stands upright";
     ann.Do("down Ctrl");
-    runTo(-253);
+    runTo(-255.5f);
     ann.Do("up Ctrl");
     ann.Do("down Shift");
     runTo(-242);

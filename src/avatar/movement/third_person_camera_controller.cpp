@@ -5,6 +5,7 @@
 #include "avatar/networked_pimlet.h"
 #include "core/camera_settings.h"
 #include "core/game_manager.h"
+#include "engine/canvas/label.h"
 #include "engine/input/input.h"
 #include "engine/input/input_consts.h"
 #include "engine/render/camera.h"
@@ -15,6 +16,7 @@ namespace {
 namespace Action = InputConsts::Action;
 
 constexpr float PROBE_BACK_STEP = 0.002f;
+constexpr float FULL_NAME_DISTANCE = 4;
 constexpr float MIN_PIVOT_REACH = 0.001f;
 // A wheel's notch comes in a single frame, and must zoom as far in a short frame as in a long one.
 constexpr float NOTCH_TIME = 1.0f / 60;
@@ -153,6 +155,7 @@ void ThirdPersonCameraController::UpdatePose(bool viewSwitched) {
     SteerCharacterRotation();
     Object().SetRotation(FromEuler(m_pitch, m_yaw, 0));
     UpdateCameraPosition(viewSwitched);
+    KeepAvatarOutOfTheWay();
     ApplyBlend();
 }
 
@@ -184,10 +187,16 @@ void ThirdPersonCameraController::UpdateCameraPosition(bool viewSwitched) {
     }
     m_currentFollowDistance = std::clamp(m_currentFollowDistance, 0.0f, m_followMaxDistance);
     Object().SetPosition(pivot - Object().Forward() * m_currentFollowDistance);
+}
 
+// Close up, the avatar and its name would fill the screen.
+void ThirdPersonCameraController::KeepAvatarOutOfTheWay() {
+    PimletSkin* skin = m_character->Skin();
+    if (!skin) return;
     const bool isTooClose = !IsFirstPerson() && m_currentFollowDistance < m_hideCharacterDistance;
-    if (PimletSkin* skin = m_character->Skin()) {
-        skin->SetModelShadowMode(isTooClose ? ShadowMode::ShadowsOnly : ShadowMode::On);
+    skin->SetModelShadowMode(isTooClose ? ShadowMode::ShadowsOnly : ShadowMode::On);
+    if (Label* name = skin->UserNameText()) {
+        name->Object().SetLocalScale(Vec3(std::min(m_currentFollowDistance / FULL_NAME_DISTANCE, 1.0f)));
     }
 }
 

@@ -75,6 +75,7 @@ private:
     float ProbeRadius() const;
     void FitNearPlane(float probeRadius);
     float FreeDistance(Vec3 from, Vec3 direction, float distance) const;
+    void KeepAvatarOutOfTheWay();
     void ApplyBlend();
 
     float m_followDistance = 5;
