@@ -165,6 +165,7 @@ TEST(Hud, FingersWalkLookJumpAndEmote) {
     ann.Do("finger 1 150 300");
     ann.Wait(0.5);
     EXPECT_GT(ann.PimletAt().z, -19);
+    EXPECT_NEAR(ann.PimletAt().x, 0, 0.05);
     ann.Do("finger 2 1100 400");
     ann.Wait(0.5);
     ann.Photograph("touch_hud");
