@@ -35,6 +35,8 @@
 #include "ui/pause/ui_pause_menu.h"
 #include "ui/scene_helpers/baked_light_volume_switcher.h"
 #include "ui/scene_helpers/npc_animator_culler.h"
+#include "ui/scene_helpers/teaser_cameras.h"
+#include "ui/scene_helpers/web_audio_callback_handler.h"
 #include "ui/settings/graphics_settings.h"
 #include "ui/settings/sound_settings.h"
 #include "ui/settings/ui_settings_page.h"
@@ -69,6 +71,7 @@ void InstallUi(Setup& setup) {
 
     // In the town
     setup.Components<UILeaderboard, UILeaderboardEntry, NPCAnimatorCuller>();
+    setup.Components<Teaser::CameraPanning, Teaser::CameraZooming, WebAudioCallbackHandler>();
     setup.At(StartupPhase::BeforeScene, &BakedLightVolumeSwitcher::Bootstrap);
 }
 
