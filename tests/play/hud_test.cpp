@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <fstream>
-
 #include "play/fixture/console.h"
 
 namespace pimlet::play {
@@ -10,11 +8,6 @@ namespace {
 using namespace testing;
 
 const Lines MOBILE = {"--platform", "mobile"};
-
-void WriteSave(const Town& town, const std::string& name, std::string_view text) {
-    std::filesystem::create_directories(town.DataDirOf(name));
-    std::ofstream(town.DataDirOf(name) / "SaveFileV5.json") << text;
-}
 
 void OpenPause(const Player& player) {
     player.Press("Escape");
@@ -55,7 +48,7 @@ TEST(Hud, ThePauseMenuUnsticksAndDisconnects) {
 
 TEST(Hud, SettingsActAtOnceAndComeBackAfterARestart) {
     Town town;
-    WriteSave(town, "Ann", R"({"SETTINGS_ANTIALIASING": 7, "SETTINGS_FRAMERATE_INDEX": 99, "SFX_VOLUME": 0})");
+    town.WriteSave("Ann", R"({"SETTINGS_ANTIALIASING": 7, "SETTINGS_FRAMERATE_INDEX": 99, "SFX_VOLUME": 0})");
     Player ann = town.PlayOffline("Ann");
     EXPECT_THAT(ann.Do("settings"), IsSupersetOf({"quality High, bloom true, samples 1", "frame cap 120, vsync true, Windowed", "Sfx 0", "Music 0.8"}));
 
@@ -98,7 +91,7 @@ TEST(Hud, AnUnlockLightsTheDotAndItsCardIsNewOnce) {
 
 TEST(Hud, ThePlayerListStartsWithOneselfAndTheWheelPlaysWhatIsPicked) {
     Town town;
-    WriteSave(town, "Cid", R"({"MINIGAME_POINTS_KEY": 700})");
+    town.WriteSave("Cid", R"({"MINIGAME_POINTS_KEY": 700})");
     Player bob = town.Join("Bob"), cid = town.Join("Cid"), ann = town.Join("Ann");
     town.Server().Do("set-bots 3");
     ann.Wait(2);
@@ -142,7 +135,7 @@ TEST(Hud, TheBoardScrollsAHugeListOnAFewRows) {
     for (int i = 0; i < 10'000; ++i) {
         entries += fmt::format(R"({}{{"Name": "Player{}", "AchievementPoints": {}}})", i ? "," : "", i + 1, 10'200 - i);
     }
-    WriteSave(town, "server", fmt::format(R"({{"LEADERBOARD_DATA_SERVER_KEY": [{}]}})", entries));
+    town.WriteSave("server", fmt::format(R"({{"LEADERBOARD_DATA_SERVER_KEY": [{}]}})", entries));
     Player ann = town.Join("Ann");
     ann.Do("teleport -14 0 11");
     ann.WaitFor("Online now");
@@ -197,7 +190,7 @@ TEST(Hud, FingersWalkLookJumpAndEmote) {
 TEST(Hud, EveryPageFitsInEveryLanguage) {
     for (bool mobile : {false, true}) {
         Town town;
-        WriteSave(town, "Ann", R"({"MINIGAME_POINTS_KEY": 700})");
+        town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 700})");
         Player ann = town.PlayOffline("Ann", mobile ? MOBILE : Lines{});
         for (const char* language : {"en", "ja", "fr", "es", "pt-BR"}) {
             const auto check = [&](const char* view) {

@@ -9,11 +9,6 @@ namespace {
 
 using namespace testing;
 
-void WriteSave(const Town& town, const std::string& name, std::string_view text) {
-    std::filesystem::create_directories(town.DataDirOf(name));
-    std::ofstream(town.DataDirOf(name) / "SaveFileV5.json") << text;
-}
-
 std::string ReadSave(const Town& town, const std::string& name) {
     std::ifstream file(town.DataDirOf(name) / "SaveFileV5.json");
     return {std::istreambuf_iterator(file), {}};
@@ -21,8 +16,8 @@ std::string ReadSave(const Town& town, const std::string& name) {
 
 TEST(Progress, JoiningWithARankIsQuietButReachingOneIsCelebrated) {
     Town town;
-    WriteSave(town, "Ann", R"({"MINIGAME_POINTS_KEY": 479, "PLAY_TIME_KEY": 7245.5})");
-    WriteSave(town, "Cid", R"({"MINIGAME_POINTS_KEY": 700})");
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 479, "PLAY_TIME_KEY": 7245.5})");
+    town.WriteSave("Cid", R"({"MINIGAME_POINTS_KEY": 700})");
     Player bob = town.Join("Bob"), ann = town.Join("Ann");
     bob.WaitFor("Ann just arrived in town.");
     town.Join("Cid").Quit();
@@ -44,9 +39,9 @@ TEST(Progress, JoiningWithARankIsQuietButReachingOneIsCelebrated) {
 TEST(Progress, SurvivesAGarbledSaveAndASecondCopyOfTheGame) {
     Town town;
     town.AllowError("is unreadable, setting it aside");
-    WriteSave(town, "Ann", R"({"PLAY_TIME_KEY": 7200})");
+    town.WriteSave("Ann", R"({"PLAY_TIME_KEY": 7200})");
     town.PlayOffline("Ann").Quit();
-    WriteSave(town, "Ann", "garbage");
+    town.WriteSave("Ann", "garbage");
 
     Player ann = town.PlayOffline("Ann");
     EXPECT_TRUE(ann.HasLogged("restored from the backup"));
