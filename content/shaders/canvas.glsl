@@ -10,14 +10,21 @@ vec4 ShadeGlyph(float pixel) {
     return vec4(v_color.rgb, v_color.a * ink * smoothstep(0.0, 0.08, field));
 }
 
+// Four samples across the pixel, because pictures are often drawn much smaller than they are.
+vec4 Picture(vec2 uvPixel) {
+    vec2 a = uvPixel * vec2(0.125, 0.375), b = uvPixel * vec2(0.375, -0.125);
+    return 0.25 * (textureLod(u_texture2, v_uv + a, 0.0) + textureLod(u_texture2, v_uv - a, 0.0) +
+                   textureLod(u_texture2, v_uv + b, 0.0) + textureLod(u_texture2, v_uv - b, 0.0));
+}
+
 // v_params is the place from the box's centre and its half size.
-vec4 ShadeBox(float pixel) {
+vec4 ShadeBox(float pixel, vec2 uvPixel) {
     float radius = v_params2.x, border = v_params2.y, blur = v_params2.z, sweep = v_params2.w;
     vec2 corner = abs(v_params.xy) - v_params.zw + radius;
     float depth = radius - length(max(corner, 0.0)) - min(max(corner.x, corner.y), 0.0);
 
     vec4 color = v_color;
-    if (v_uv.x >= -1.0) color *= textureLod(u_texture2, v_uv, 0.0);
+    if (v_uv.x >= -1.0) color *= Picture(uvPixel);
     if (border > 0.0) {
         float inner = clamp((depth - border) / pixel + 0.5, 0.0, 1.0);
         float alpha = mix(v_color2.a, color.a, inner);
@@ -36,5 +43,6 @@ vec4 ShadeBox(float pixel) {
 vec4 Shade() {
     vec2 across = dFdx(v_params.xy), up = dFdy(v_params.xy);
     float pixel = max(sqrt((dot(across, across) + dot(up, up)) * 0.5), 1e-6);
-    return v_params2.x < 0.0 ? ShadeGlyph(pixel) : ShadeBox(pixel);
+    vec2 uvPixel = fwidth(v_uv);
+    return v_params2.x < 0.0 ? ShadeGlyph(pixel) : ShadeBox(pixel, uvPixel);
 }

@@ -28,7 +28,8 @@ TEST(Hud, ThePauseMenuUnsticksAndDisconnects) {
     Player bob = town.Join("Bob"), ann = town.Join("Ann");
     ann.Do("teleport 20 0 -25");
     OpenPause(ann);
-    EXPECT_THAT(ann.Texts(), IsSupersetOf<Matcher<std::string>>({"Online: 2", StartsWith("FPS: "), StartsWith("Ping: ")}));
+    EXPECT_THAT(ann.Texts(),
+                IsSupersetOf<Matcher<std::string>>({"Online: 2", StartsWith("FPS: "), StartsWith("Ping: ")}));
     EXPECT_FALSE(ann.Sees("Go home"));
     ann.Click("Unstuck");
     ann.Wait(2);
@@ -50,17 +51,19 @@ TEST(Hud, SettingsActAtOnceAndComeBackAfterARestart) {
     Town town;
     town.WriteSave("Ann", R"({"SETTINGS_ANTIALIASING": 7, "SETTINGS_FRAMERATE_INDEX": 99, "SFX_VOLUME": 0})");
     Player ann = town.PlayOffline("Ann");
-    EXPECT_THAT(ann.Do("settings"), IsSupersetOf({"quality High, bloom true, samples 1", "frame cap 120, vsync true, Windowed", "Sfx 0", "Music 0.8"}));
+    EXPECT_THAT(ann.Do("settings"), IsSupersetOf({"quality High, bloom true, samples 1",
+                                                  "frame cap 120, vsync true, Windowed", "Sfx 0", "Music 0.8"}));
 
     OpenPause(ann);
-    for (const char* control : {"Settings", "Quality/Previous", "Antialiasing/Next", "Framerate/Next", "ScreenMode/Next", "VSync", "ReduceFlashing"}) {
+    for (const char* control : {"Settings", "Quality/Previous", "Antialiasing/Next", "Framerate/Next",
+                                "ScreenMode/Next", "VSync", "ReduceFlashing"}) {
         ann.Click(control);
     }
     ann.Do(R"(press "Right Shoulder" "Pad Down" "Pad Left" "Right Shoulder" "Pad Right" "Pad Down" "Pad South")");
     const Lines chosen = ann.Do("settings");
     EXPECT_THAT(chosen, ElementsAre("quality Medium, bloom false, samples 2", "frame cap -1, vsync false, Borderless",
-                                    "sensitivity 1.1, invert true", "reduce flashing true", "Master 0.8", "Music 0.75", "Sfx 0",
-                                    "Voice 0.8", "UI 0.8"));
+                                    "sensitivity 1.1, invert true", "reduce flashing true", "Master 0.8", "Music 0.75",
+                                    "Sfx 0", "Voice 0.8", "UI 0.8"));
     ann.Quit();
     EXPECT_EQ(town.PlayOffline("Ann").Do("settings"), chosen);
 }

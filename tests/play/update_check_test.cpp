@@ -30,7 +30,8 @@ public:
         const int client = accept(m_socket, nullptr, nullptr);
         std::string request;
         for (char byte; !request.ends_with("\r\n\r\n") && read(client, &byte, 1) == 1;) request += byte;
-        const std::string reply = fmt::format("HTTP/1.0 {} -\r\nContent-Length: {}\r\n\r\n{}", status, body.size(), body);
+        const std::string reply =
+            fmt::format("HTTP/1.0 {} -\r\nContent-Length: {}\r\n\r\n{}", status, body.size(), body);
         send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         close(client);
         return request;

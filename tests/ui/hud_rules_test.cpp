@@ -11,7 +11,8 @@ TEST(PlayerListLayout, GrowsInColumnsAndThenShrinksItsRows) {
     const struct {
         int players, columns, rows;
         float cellHeight, panelY;
-    } cases[] = {{1, 1, 1, 52, 349}, {10, 2, 5, 52, 229}, {11, 2, 6, 52, 0}, {100, 6, 17, 36.6f, 0}, {300, 6, 50, 30, 0}};
+    } cases[] = {
+        {1, 1, 1, 52, 349}, {10, 2, 5, 52, 229}, {11, 2, 6, 52, 0}, {100, 6, 17, 36.6f, 0}, {300, 6, 50, 30, 0}};
     for (const auto& expected : cases) {
         const PlayerListLayout layout(expected.players, {1920, 1080});
         SCOPED_TRACE(expected.players);

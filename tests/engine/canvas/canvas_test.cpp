@@ -71,8 +71,9 @@ protected:
 };
 
 TEST_F(CanvasTest, AnchorsFollowTheScreen) {
-    Show("{name: Corner, rect: {size: [200, 100], anchor: topRight, at: [-20, -10]}},"
-         "{name: Bar, rect: {height: 50, anchor: bottom, margin: [100, 300, 0, 8]}}");
+    Show(
+        "{name: Corner, rect: {size: [200, 100], anchor: topRight, at: [-20, -10]}},"
+        "{name: Bar, rect: {height: 50, anchor: bottom, margin: [100, 300, 0, 8]}}");
     EXPECT_THAT(BoxOf("Corner"), ElementsAre(1700, 970, 200, 100));
     EXPECT_THAT(BoxOf("Bar"), ElementsAre(100, 8, 1520, 50));
     Window::SetSize({960, 540});
@@ -154,7 +155,8 @@ TEST_F(CanvasTest, AGamepadWalksAListAndAModalWindowHoldsIt) {
     Show(fmt::format("{}, {{use: ModalWindow}}", LIST));
     Post(input_event::GamepadPlugged{0, true});
     Find<Button>("First").Select();
-    for (PadButton button : {PadButton::Down, PadButton::Left, PadButton::Down, PadButton::Right, PadButton::Down, PadButton::South}) {
+    for (PadButton button :
+         {PadButton::Down, PadButton::Left, PadButton::Down, PadButton::Right, PadButton::Down, PadButton::South}) {
         Press({button});
     }
     engine.Advance(1);

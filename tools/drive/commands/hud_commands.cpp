@@ -18,7 +18,8 @@ namespace {
 void PrintSettings(Session& session, Arguments&) {
     const RenderSettings& render = RenderSettings::Current();
     session.Print("quality {}, bloom {}, samples {}", EnumName(render.quality), render.bloom, render.samples);
-    session.Print("frame cap {}, vsync {}, {}", Application::TargetFrameRate(), Window::VSync(), EnumName(Window::Mode()));
+    session.Print("frame cap {}, vsync {}, {}", Application::TargetFrameRate(), Window::VSync(),
+                  EnumName(Window::Mode()));
     session.Print("sensitivity {}, invert {}", CameraSettings::Sensitivity(), CameraSettings::InvertY());
     session.Print("reduce flashing {}", ComfortSettings::ReduceFlashing());
     for (const char* bus : {"Master", "Music", "Sfx", "Voice", "UI"}) {
@@ -44,7 +45,8 @@ void Cinematic(Session& session, Arguments& arguments) {
 
 const Command SETTINGS("settings", "", "prints what the settings have set in the engine", &PrintSettings);
 const Command ACHIEVE("achieve", "ID...", "unlocks achievements, such as PRISON", &GrantAchievements);
-const Command CINEMATIC("cinematic", "[show|hide]", "moves the cinematic bars; prints whether a skip was asked for", &Cinematic);
+const Command CINEMATIC("cinematic", "[show|hide]", "moves the cinematic bars; prints whether a skip was asked for",
+                        &Cinematic);
 
 } // namespace
 } // namespace pimlet::drive
