@@ -1,5 +1,5 @@
-// The typed values that save files hold: bools, numbers, strings, records, and vectors of these. A record lists its
-// stored fields once, for both directions:
+// The typed values that save files hold: bools, numbers, strings, records, and vectors and optionals of these. A
+// record lists its stored fields once, for both directions:
 //
 //     void Store(StoredFields& fields) { fields("HouseId", HouseId)("OwnerName", OwnerName); }
 #pragma once
@@ -82,6 +82,8 @@ SaveValue SaveValue::From(const T& value) {
         return {static_cast<double>(value)};
     } else if constexpr (std::is_convertible_v<T, std::string_view>) {
         return {std::string(value)};
+    } else if constexpr (requires { value.has_value(); }) {
+        return value ? From(*value) : SaveValue{};
     } else if constexpr (requires { value.begin(); }) {
         List list;
         for (const auto& item : value) list.push_back(From<typename T::value_type>(item));
@@ -105,6 +107,8 @@ T SaveValue::To() const {
         return static_cast<T>(Number());
     } else if constexpr (std::is_same_v<T, std::string>) {
         return std::holds_alternative<std::monostate>(data) ? std::string() : Expect<std::string>();
+    } else if constexpr (requires(T maybe) { maybe.has_value(); }) {
+        return std::holds_alternative<std::monostate>(data) ? T() : T(To<typename T::value_type>());
     } else if constexpr (requires(T list) { list.begin(); }) {
         T list;
         for (const SaveValue& item : Expect<List>()) list.push_back(item.To<typename T::value_type>());

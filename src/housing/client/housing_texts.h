@@ -1,0 +1,20 @@
+// Wording that several parts of housing share.
+#pragma once
+
+#include "core/messages/housing_messages.h"
+#include "core/rank.h"
+
+#include <string>
+#include <string_view>
+
+namespace pimlet {
+
+class HousingTexts {
+public:
+    static std::string Answer(HousingMessage message, Rank requiredRank);
+    // Rich text that shows a player's words as they are, whatever tags they hold.
+    static std::string Literal(std::string_view text);
+    static std::string Colored(std::string_view hexColor, std::string_view text);
+};
+
+} // namespace pimlet

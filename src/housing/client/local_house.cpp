@@ -1,0 +1,226 @@
+#include "housing/client/local_house.h"
+
+#include "avatar/movement/networked_third_person_character.h"
+#include "avatar/networked_pimlet.h"
+#include "avatar/riding/platform_rider_sync.h"
+#include "avatar/world/doors/door_marker.h"
+#include "core/game_manager.h"
+#include "engine/render/render_settings.h"
+#include "housing/buildings/house_door.h"
+#include "housing/decorator_hooks.h"
+#include "housing/housing_manager.h"
+#include "housing/rooms/house_interior.h"
+
+namespace pimlet {
+namespace {
+
+constexpr double LOCAL_HOUSE_CHECK_INTERVAL = 0.25;
+// The avatar is still outside while the screen fades.
+constexpr double ENTER_GRACE = 3;
+constexpr float LAYOUT_WAIT_TIMEOUT = 6;
+
+bool HoldsLocalAvatar(const HouseInterior& interior) {
+    const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    return pimlet && interior.Contains(pimlet->Object().Position());
+}
+
+} // namespace
+
+LocalHouse::LocalHouse(HousingManager& housing)
+    : RpcClient_Layout(&housing, 11, this, &LocalHouse::OnLayoutReceived),
+      RpcClient_Finish(&housing, 19, this, &LocalHouse::OnFinishReceived),
+      RpcClient_ScaledLayout(&housing, 20, this, &LocalHouse::OnScaledLayoutReceived),
+      m_housing(housing) {}
+
+HouseInterior* LocalHouse::Interior() const {
+    return m_housing.TryGetInterior(m_houseId);
+}
+
+bool LocalHouse::IsLocalLayoutShown(int houseId) const {
+    return IsLocal(houseId) && (m_room.received || m_room.shownHash != LayoutCodec::NO_LAYOUT_HASH);
+}
+
+void LocalHouse::Start() {
+    m_layoutCache.Load(m_housing.IsServer(), [this](int houseId) {
+        const HouseInterior* interior = m_housing.TryGetInterior(houseId);
+        return interior ? &interior->DefaultLayout() : nullptr;
+    });
+}
+
+void LocalHouse::Stop() {
+    Leave();
+    for (Ref<HouseInterior> room : std::exchange(m_openRooms, {})) {
+        if (room) room->SetOpen(false);
+    }
+    m_lockedUntil = 0;
+    m_finishesSupported = m_scalesSupported = false;
+    m_layoutCache.Flush();
+}
+
+void LocalHouse::Update() {
+    m_layoutCache.Update();
+    if (Clock::Time() < m_nextCheck) return;
+    m_nextCheck = Clock::Time() + LOCAL_HOUSE_CHECK_INTERVAL;
+    if (Clock::Time() >= m_lockedUntil) Track();
+    CloseRoomsLeftBehind();
+}
+
+void LocalHouse::Track() {
+    if (Interior() && HoldsLocalAvatar(*Interior())) return;
+    const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    SetLocalHouse(pimlet ? m_housing.TryFindHouseAt(pimlet->Object().Position()).value_or(NO_HOUSE) : NO_HOUSE);
+}
+
+void LocalHouse::CloseRoomsLeftBehind() {
+    std::erase_if(m_openRooms, [this](Ref<HouseInterior> room) {
+        if (room && (room.Get() == Interior() || HoldsLocalAvatar(*room))) return false;
+        if (room) room->SetOpen(false);
+        return true;
+    });
+}
+
+void LocalHouse::SetLocalHouse(int houseId) {
+    if (houseId == m_houseId) return;
+    Leave();
+    m_houseId = houseId;
+
+    uint32_t expectedHash = LayoutCodec::NO_LAYOUT_HASH;
+    if (HouseInterior* interior = Interior()) {
+        const HouseLayoutCache::Entry* cached = m_layoutCache.TryGet(houseId);
+        if (cached) ShowLocal(cached->Items, cached->Hash);
+        expectedHash = cached ? cached->Hash : LayoutCodec::ComputeLayoutHash(interior->DefaultLayout());
+        interior->SetOpen(true);
+        m_openRooms.push_back(interior);
+        ApplyLights();
+    }
+    m_housing.Layouts().RpcServer_SetVisitedHouse(houseId, expectedHash);
+}
+
+void LocalHouse::Leave() {
+    if (HouseInterior* interior = Interior()) {
+        interior->ClearLayout();
+        interior->SetRealtimeLights(false);
+    }
+    m_houseId = NO_HOUSE;
+    m_room = {};
+}
+
+void LocalHouse::ApplyLights() {
+    if (HouseInterior* interior = Interior()) interior->SetRealtimeLights(RenderSettings::Current().quality != RenderQuality::Low);
+}
+
+bool LocalHouse::EnterHouse(HouseDoor& door) {
+    NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    if (!pimlet || !door.Marker() || !door.Interior()) return false;
+
+    const auto isReady = [housing = Ref(&m_housing), houseId = door.HouseId()] {
+        return !housing || housing->Local().IsLocalLayoutShown(houseId);
+    };
+    const auto onTimeout = [] { HousingManager::ShowMessage(HousingMessage::LayoutSlow); };
+    if (!door.Marker()->TryEnterTo(pimlet, &door.Interior()->ArrivalPoint(), isReady, LAYOUT_WAIT_TIMEOUT, onTimeout))
+        return false;
+
+    SetLocalHouse(door.HouseId());
+    m_lockedUntil = Clock::Time() + ENTER_GRACE;
+    return true;
+}
+
+bool LocalHouse::GoHome() {
+    HouseDoor* home = m_housing.TryGetLocalHome();
+    if (!home) return false;
+    if (!home->Marker() || !home->Interior() || !DoorMarker::CanStartTransition()) {
+        HousingManager::ShowMessage(HousingMessage::TooFast);
+        return false;
+    }
+    NetworkedPimlet& pimlet = *GameManager::LocalPimlet();
+    if (auto* rider = pimlet.Object().Get<PlatformRiderSync>()) rider->DetachFromPlatform();
+    pimlet.Character().SetPropAnchored(false);
+    return EnterHouse(*home);
+}
+
+void LocalHouse::RequestSaveLayout(int houseId, FurnitureLayout items) {
+    if (!m_housing.IsClient()) return;
+    if (!m_scalesSupported) {
+        for (FurnitureItem& item : items) item.Scale = FurnitureItem::SCALE_AS_BUILT;
+    }
+    if (IsLocal(houseId)) {
+        m_room.shownHash = LayoutCodec::ComputeLayoutHash(items);
+        m_room.pendingSave = {items, m_room.shownHash};
+        m_room.received = false;
+    }
+    if (m_scalesSupported) {
+        m_housing.Layouts().RpcServer_SaveScaledLayout(houseId, items, LayoutCodec::GetScales(items));
+    } else {
+        m_housing.Layouts().RpcServer_SaveLayout(houseId, items);
+    }
+}
+
+void LocalHouse::RequestSaveFinish(int houseId, RoomFinishes finishes) {
+    if (!m_housing.IsClient() || !m_finishesSupported) return;
+    if (IsLocal(houseId)) m_room.finishes = finishes;
+    m_housing.Layouts().RpcServer_SaveFinish(houseId, finishes);
+}
+
+void LocalHouse::RequestResetLayout(int houseId) {
+    if (m_housing.IsClient()) m_housing.Layouts().RpcServer_ResetLayout(houseId);
+}
+
+void LocalHouse::ShowLocalLayout() {
+    if (!Interior()) return;
+    Interior()->ShowLayout(m_room.layout);
+    m_room.shownHash = m_room.layoutHash;
+}
+
+void LocalHouse::ShowLocalFinish() {
+    if (Interior()) Interior()->ApplyFinish(m_room.finishes);
+}
+
+void LocalHouse::ShowLocal(FurnitureSpan items, uint32_t hash) {
+    if (IHouseDecorator::IsDecorating()) return;
+    Interior()->ShowLayout(items);
+    m_room.shownHash = hash;
+}
+
+void LocalHouse::OnScaledLayoutReceived(int32_t houseId, uint32_t hash, std::optional<FurnitureLayout> items,
+                                        const ScaleList& scales) {
+    m_scalesSupported = true;
+    if (items && !LayoutCodec::ApplyScales(*items, scales))
+        Log::Warning("[Housing] House #{}: sizes for missing pieces (of {}), shown as built", houseId, items->size());
+    OnLayoutReceived(houseId, hash, std::move(items));
+}
+
+void LocalHouse::OnLayoutReceived(int32_t houseId, uint32_t hash, std::optional<FurnitureLayout> items) {
+    const HouseInterior* interior = m_housing.TryGetInterior(houseId);
+    if (!interior) return;
+    if (IsLocal(houseId) && !items) {
+        items = TryResolveLayout(hash);
+        if (!items) m_housing.Layouts().RpcServer_SetVisitedHouse(houseId, LayoutCodec::NO_LAYOUT_HASH);
+    }
+    if (!items) return;
+    m_layoutCache.Set(houseId, *items, hash, interior->DefaultLayout());
+    if (!IsLocal(houseId)) return;
+
+    m_room.layout = std::move(*items);
+    m_room.layoutHash = hash;
+    m_room.received = true;
+    m_room.pendingSave.reset();
+    if (hash != m_room.shownHash) ShowLocal(m_room.layout, hash);
+}
+
+std::optional<FurnitureLayout> LocalHouse::TryResolveLayout(uint32_t hash) const {
+    if (hash == LayoutCodec::NO_LAYOUT_HASH) return std::nullopt;
+    if (m_room.pendingSave && m_room.pendingSave->Hash == hash) return m_room.pendingSave->Items;
+    if (const auto* cached = m_layoutCache.TryGet(m_houseId); cached && cached->Hash == hash) return cached->Items;
+    const FurnitureLayout& defaultLayout = Interior()->DefaultLayout();
+    if (LayoutCodec::ComputeLayoutHash(defaultLayout) == hash) return defaultLayout;
+    return std::nullopt;
+}
+
+void LocalHouse::OnFinishReceived(int32_t houseId, RoomFinishes finishes) {
+    m_finishesSupported = true;
+    if (!IsLocal(houseId)) return;
+    m_room.finishes = finishes;
+    if (!IHouseDecorator::IsDecorating()) ShowLocalFinish();
+}
+
+} // namespace pimlet

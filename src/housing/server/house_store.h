@@ -1,0 +1,48 @@
+// The server's house records and their save file. A file that cannot be read freezes housing, so that nothing is
+// ever written over what an operator could still repair.
+#pragma once
+
+#include "core/saves/save_file.h"
+#include "engine/base/date_time.h"
+#include "housing/server/house_record.h"
+
+#include <map>
+
+namespace pimlet {
+
+class HouseStore {
+public:
+    static constexpr std::string_view SAVE_FILE = "Housing";
+    static constexpr std::string_view SAVE_KEY = "HOUSE_SAVES";
+    static constexpr std::string_view DATE_FORMAT = "yyyy-MM-dd HH:mm";
+    static constexpr int SAVE_DELAY = 5;
+    static constexpr int SAVE_RETRY_DELAY = 30;
+
+    // UTC, as DATE_FORMAT.
+    static std::string Now();
+    static std::optional<DateTime> ParseDate(std::string_view text);
+
+    void LoadRecords();
+    bool IsFrozen() const { return m_saveBlocked; }
+
+    std::map<int, HouseRecord>& All() { return m_records; }
+    HouseRecord* TryGetRecord(int houseId);
+    HouseRecord& GetOrCreateRecord(int houseId);
+    HouseRecord* TryGetRecordOwnedBy(uint64_t ownerKeyHash);
+
+    // The save follows the first unsaved change by SAVE_DELAY.
+    void MarkDirty();
+    void SaveIfDue();
+    void SaveNow();
+
+private:
+    void BlockSaving(std::string_view reason);
+
+    SaveFile m_file{std::string(SAVE_FILE)};
+    std::map<int, HouseRecord> m_records;
+    bool m_saveBlocked = false;
+    bool m_changesToSave = false;
+    double m_saveTime = 0;
+};
+
+} // namespace pimlet
