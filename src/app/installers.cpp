@@ -3,6 +3,7 @@
 #include "avatar/install.h"
 #include "chat/install.h"
 #include "core/install.h"
+#include "decorator/install.h"
 #include "engine/animation/install.h"
 #include "engine/audio/install.h"
 #include "engine/canvas/install.h"
@@ -10,6 +11,7 @@
 #include "engine/net/install.h"
 #include "engine/physics/install.h"
 #include "engine/render/install.h"
+#include "housing/install.h"
 #include "minigames/install.h"
 #include "transport/adapter/install.h"
 #include "ui/install.h"
@@ -37,6 +39,8 @@ std::vector<Installer> GameInstallers() {
         InstallUi,
 
         // The activities
+        InstallHousing,
+        InstallDecorator,
         InstallMiniGames,
     };
 }

@@ -2,6 +2,7 @@
 
 #include "decorator/house_decorator.h"
 #include "engine/content/setup.h"
+#include "ui/hud/hud_hooks.h"
 #include "ui/ui_manager.h"
 
 namespace pimlet {
@@ -9,6 +10,7 @@ namespace pimlet {
 void InstallDecorator(Setup& setup) {
     setup.Components<HouseDecorator>();
     UIManager::AddInputBlocker([] { return HouseDecorator::IsActive() || HouseDecorator::IsDialogOpen(); });
+    HudHooks::Get().blocksInput = HouseDecorator::BlocksHudInput;
 }
 
 } // namespace pimlet

@@ -16,6 +16,7 @@
 #include "housing/house_mail_hooks.h"
 #include "housing/house_owner_key.h"
 #include "housing/rooms/house_interior.h"
+#include "housing/server/house_commands.h"
 
 namespace pimlet {
 namespace {
@@ -152,6 +153,7 @@ void HousingManager::OnStartServer() {
         leaderboard->OnOwnerNameChanged_Server.Connect(
             this, [this](int16_t id, const std::string& name) { m_ownership.OnOwnerNameChanged_Server(id, name); });
     }
+    HouseCommands::Register();
     m_ownership.Reset();
     m_layouts.Reset();
     m_store.LoadRecords();

@@ -15,6 +15,7 @@
 #include "housing/signs/apartment_vacancy_sign.h"
 #include "housing/signs/city_map_sign.h"
 #include "housing/signs/house_deed.h"
+#include "ui/hud/hud_hooks.h"
 
 namespace pimlet {
 namespace {
@@ -34,6 +35,15 @@ HousingCommands::Whereabouts Locate(const NetworkedPimlet& pimlet) {
     return {location.IsIndoors(), PlayerLocations::GetPlaceName(location), PlayerLocations::Describe(&pimlet, location)};
 }
 
+void PlugIntoHud(HudHooks& hud) {
+    hud.indoorPlaceOf = [](const NetworkedPimlet& pimlet) { return PlayerLocations::GetPlaceName(PlayerLocations::Get(pimlet)); };
+    hud.locationsVersion = PlayerLocations::Version;
+    hud.hasHome = [] { return HousingManager::IsInstanced() && HousingManager::Instance()->TryGetLocalHome(); };
+    hud.goHome = [] {
+        if (HousingManager* housing = HousingManager::Instance()) housing->Local().GoHome();
+    };
+}
+
 } // namespace
 
 void InstallHousing(Setup& setup) {
@@ -43,6 +53,7 @@ void InstallHousing(Setup& setup) {
     setup.At(StartupPhase::AfterScene, &HouseLocalContext::Register);
 
     HousingCommands::Plug({GetOwnership, RequestRelease, Locate});
+    PlugIntoHud(HudHooks::Get());
 }
 
 } // namespace pimlet

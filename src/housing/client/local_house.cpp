@@ -5,11 +5,11 @@
 #include "avatar/riding/platform_rider_sync.h"
 #include "avatar/world/doors/door_marker.h"
 #include "core/game_manager.h"
-#include "engine/render/render_settings.h"
 #include "housing/buildings/house_door.h"
 #include "housing/decorator_hooks.h"
 #include "housing/housing_manager.h"
 #include "housing/rooms/house_interior.h"
+#include "ui/settings/graphics_quality.h"
 
 namespace pimlet {
 namespace {
@@ -41,6 +41,7 @@ bool LocalHouse::IsLocalLayoutShown(int houseId) const {
 }
 
 void LocalHouse::Start() {
+    GraphicsQuality::Changed().Connect(this, &LocalHouse::ApplyLights);
     m_layoutCache.Load(m_housing.IsServer(), [this](int houseId) {
         const HouseInterior* interior = m_housing.TryGetInterior(houseId);
         return interior ? &interior->DefaultLayout() : nullptr;
@@ -48,6 +49,7 @@ void LocalHouse::Start() {
 }
 
 void LocalHouse::Stop() {
+    GraphicsQuality::Changed().Disconnect(this);
     Leave();
     for (Ref<HouseInterior> room : std::exchange(m_openRooms, {})) {
         if (room) room->SetOpen(false);
@@ -106,7 +108,7 @@ void LocalHouse::Leave() {
 }
 
 void LocalHouse::ApplyLights() {
-    if (HouseInterior* interior = Interior()) interior->SetRealtimeLights(RenderSettings::Current().quality != RenderQuality::Low);
+    if (HouseInterior* interior = Interior()) interior->SetRealtimeLights(GraphicsQuality::HouseRealtimeLights());
 }
 
 bool LocalHouse::EnterHouse(HouseDoor& door) {

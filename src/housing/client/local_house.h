@@ -14,7 +14,7 @@ class HouseDoor;
 class HouseInterior;
 class HousingManager;
 
-class LocalHouse {
+class LocalHouse : public Tracked {
 public:
     explicit LocalHouse(HousingManager& housing);
 

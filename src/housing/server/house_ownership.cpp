@@ -114,13 +114,13 @@ HousingMessage HouseOwnership::Release(const Connection& owner) {
     return HousingMessage::Released;
 }
 
-std::optional<std::string> HouseOwnership::GiveHouse_Server(int houseId, const Connection& connection) {
+std::optional<std::string> HouseOwnership::GiveHouse_Server(int houseId, const Connection* connection) {
     if (!m_housing.RequireServer()) return "The server is not running.";
     if (!m_housing.TryGetDoor(houseId)) return fmt::format("House #{} doesn't exist.", houseId);
     if (Store().IsFrozen()) return FrozenText();
 
-    const uint64_t hash = GetOwnerKeyHash(connection);
-    const NetworkedPimlet* pimlet = HousingManager::TryGetPlayer(connection);
+    const uint64_t hash = connection ? GetOwnerKeyHash(*connection) : HouseOwnerKey::NO_OWNER;
+    const NetworkedPimlet* pimlet = connection ? HousingManager::TryGetPlayer(*connection) : nullptr;
     if (!pimlet || hash == HouseOwnerKey::NO_OWNER) return "That player has no character or house key yet.";
     if (const HouseRecord* owned = Store().TryGetRecordOwnedBy(hash))
         return fmt::format("{} already owns house #{} (expropriate it first).", pimlet->UserName(), owned->HouseId);

@@ -30,8 +30,8 @@ public:
     // Claims, releases, layout saves and resets share one limit. Asking uses up the connection's turn.
     bool IsTooFast(const Connection& connection);
 
-    // Skips the rank and whereabouts that a claim needs. Gives the reason when it refuses.
-    std::optional<std::string> GiveHouse_Server(int houseId, const Connection& connection);
+    // Skips the rank and whereabouts that a claim needs. Gives the reason when it refuses. A bot has no connection.
+    std::optional<std::string> GiveHouse_Server(int houseId, const Connection* connection);
     // Gives the previous owner's name, or nothing for a house that had none.
     std::optional<std::string> Expropriate_Server(int houseId);
     void OnOwnerNameChanged_Server(int16_t leaderboardId, const std::string& userName);
