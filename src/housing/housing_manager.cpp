@@ -65,8 +65,9 @@ void HousingManager::RegisterDoors() {
         if (!door->Interior()) {
             Log::Error("[Housing] Door '{}' has no interior", name);
         } else if (door->HouseId() < 0 || !m_doors.emplace(door->HouseId(), door).second) {
-            Log::Error("[Housing] Door '{}' has an invalid or duplicated house id {} (Tools > Housing > Assign House Ids)",
-                       name, door->HouseId());
+            Log::Error(
+                "[Housing] Door '{}' has an invalid or duplicated house id {} (Tools > Housing > Assign House Ids)",
+                name, door->HouseId());
         } else {
             m_houseIds.push_back(door->HouseId());
         }

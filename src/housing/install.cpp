@@ -32,11 +32,14 @@ void RequestRelease() {
 
 HousingCommands::Whereabouts Locate(const NetworkedPimlet& pimlet) {
     const PlayerLocation location = PlayerLocations::Get(pimlet);
-    return {location.IsIndoors(), PlayerLocations::GetPlaceName(location), PlayerLocations::Describe(&pimlet, location)};
+    return {location.IsIndoors(), PlayerLocations::GetPlaceName(location),
+            PlayerLocations::Describe(&pimlet, location)};
 }
 
 void PlugIntoHud(HudHooks& hud) {
-    hud.indoorPlaceOf = [](const NetworkedPimlet& pimlet) { return PlayerLocations::GetPlaceName(PlayerLocations::Get(pimlet)); };
+    hud.indoorPlaceOf = [](const NetworkedPimlet& pimlet) {
+        return PlayerLocations::GetPlaceName(PlayerLocations::Get(pimlet));
+    };
     hud.locationsVersion = PlayerLocations::Version;
     hud.hasHome = [] { return HousingManager::IsInstanced() && HousingManager::Instance()->TryGetLocalHome(); };
     hud.goHome = [] {

@@ -24,7 +24,8 @@ auto FieldsInOrder(bool withScale) {
 }
 
 uint32_t Mix(uint32_t hash, int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ (static_cast<uint32_t>(value) >> shift & 0xFF)) * FNV_PRIME;
+    for (int shift = 0; shift < 32; shift += 8)
+        hash = (hash ^ (static_cast<uint32_t>(value) >> shift & 0xFF)) * FNV_PRIME;
     return hash;
 }
 
@@ -82,7 +83,8 @@ bool LayoutCodec::HasScales(FurnitureSpan items) {
 ScaleList LayoutCodec::GetScales(FurnitureSpan items) {
     std::vector<uint16_t> scales;
     for (size_t i = 0; i < std::min(items.size(), MAX_SCALED_INDEX); ++i) {
-        if (items[i].Scale != 0) scales.push_back(static_cast<uint16_t>(i << SCALE_BITS | (items[i].Scale & SCALE_MASK)));
+        if (items[i].Scale != 0)
+            scales.push_back(static_cast<uint16_t>(i << SCALE_BITS | (items[i].Scale & SCALE_MASK)));
     }
     return scales.empty() ? ScaleList() : ScaleList(std::move(scales));
 }

@@ -33,7 +33,8 @@ bool IsLocalHome(const HouseDoor* door) {
 std::string GetResidentText(const HouseDoor& door) {
     const HousingManager* housing = HousingManager::Instance();
     const HouseSummary* summary = housing ? housing->TryGetSummary(door.HouseId()) : nullptr;
-    if (!summary || summary->IsFree()) return "<alpha=#99>" + L10n::Get(L10n::UI, "housing.elevator.vacant") + "<alpha=#FF>";
+    if (!summary || summary->IsFree())
+        return "<alpha=#99>" + L10n::Get(L10n::UI, "housing.elevator.vacant") + "<alpha=#FF>";
     if (!IsLocalHome(&door)) return HousingTexts::Literal(summary->OwnerName);
     return HousingTexts::Colored("#FF873C", "★") + " <b>" + L10n::Get(L10n::UI, "housing.elevator.home") + "</b>";
 }
@@ -49,7 +50,8 @@ std::string GetRowText(const ApartmentElevator& stop, bool isCurrent) {
     const std::vector<HouseDoor*> doors = stop.Apartments();
     if (doors.size() >= 2) return GetUnitText(*doors[0], true) + "<pos=50%>" + GetUnitText(*doors[1], true);
 
-    const std::string text = doors.empty() ? L10n::Get(L10n::UI, "housing.elevator.lobby") : GetUnitText(*doors[0], false);
+    const std::string text =
+        doors.empty() ? L10n::Get(L10n::UI, "housing.elevator.lobby") : GetUnitText(*doors[0], false);
     return isCurrent ? text + "<alpha=#FF>  ·  " + L10n::Get(L10n::UI, "housing.elevator.here") : text;
 }
 

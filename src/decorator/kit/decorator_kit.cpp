@@ -112,7 +112,8 @@ Image& DecoratorKit::CreateBarButton(SceneObject& parent, std::string label, But
     text.style.wrap = false;
     text.GetWidget().Stretch();
 
-    StackLayout& row = StackLayout::AddRow(button.Object(), BAR_ICON_GAP, {BAR_BUTTON_PADDING, BAR_BUTTON_PADDING, 0, 0});
+    StackLayout& row =
+        StackLayout::AddRow(button.Object(), BAR_ICON_GAP, {BAR_BUTTON_PADDING, BAR_BUTTON_PADDING, 0, 0});
     row.align = Align::Center;
     row.expandWidth = !icon;
     row.expandHeight = true;

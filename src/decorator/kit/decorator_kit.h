@@ -33,7 +33,8 @@ public:
     static bool IsMouseInput();
 
     static Canvas& CreateDialogCanvas(SceneObject& parent, std::string name);
-    static Widget& CreatePanel(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size);
+    static Widget& CreatePanel(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position,
+                               Vec2 size);
     static Image& AddPanelImage(SceneObject& object, Color color, bool blocksPointer);
     static Label& CreateText(SceneObject& parent, std::string name, float size, Align align, std::string text = {});
 

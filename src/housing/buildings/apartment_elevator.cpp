@@ -61,11 +61,10 @@ void ApartmentElevator::Ride(ApartmentElevator& destination) {
         if (rider && rider->IsSpawned()) PimletUtils::TeleportTo(*rider, place.Get());
         if (ding) Audio::PlayOneShot(ding);
     };
-    fader->FadeTransition({.onBlack = arrive,
-                           .outDuration = 0.3f,
-                           .inDuration = 0.4f,
-                           .holdDuration = 0.6f,
-                           .onComplete = [] { DoorMarker::EndOtherTransition(ARRIVAL_COOLDOWN); }});
+    fader->FadeTransition(
+        {.onBlack = arrive, .outDuration = 0.3f, .inDuration = 0.4f, .holdDuration = 0.6f, .onComplete = [] {
+             DoorMarker::EndOtherTransition(ARRIVAL_COOLDOWN);
+         }});
 }
 
 } // namespace pimlet

@@ -5,6 +5,7 @@
 #include "core/progress_manager.h"
 #include "engine/base/text.h"
 #include "engine/canvas/label.h"
+#include "engine/content/fields.h"
 #include "housing/client/housing_texts.h"
 #include "housing/client/player_locations.h"
 #include "housing/housing_manager.h"

@@ -97,7 +97,8 @@ std::vector<std::string> HouseNews::Report(const Owners& before, const Owners& n
         moves.push_back(L10n::Format(L10n::UI, "housing.news_in", ListNames(names)));
     if (const auto names = NamesOnlyIn(before, now, ownKeyHash); !names.empty())
         moves.push_back(L10n::Format(L10n::UI, "housing.news_out", ListNames(names)));
-    if (!moves.empty()) lines.push_back(fmt::format("[{}] {}", L10n::Get(L10n::UI, "housing.news"), Join(moves, "  ·  ")));
+    if (!moves.empty())
+        lines.push_back(fmt::format("[{}] {}", L10n::Get(L10n::UI, "housing.news"), Join(moves, "  ·  ")));
     return lines;
 }
 

@@ -11,10 +11,10 @@ namespace {
 
 // In the order of HousingMessage.
 constexpr std::array ANSWER_KEYS{
-    "housing.claimed",      "housing.already_owner", "housing.rank_too_low", "housing.no_identity",
-    "housing.taken",        "housing.not_inside",    "housing.released",     "housing.not_owner",
+    "housing.claimed",      "housing.already_owner",   "housing.rank_too_low", "housing.no_identity",
+    "housing.taken",        "housing.not_inside",      "housing.released",     "housing.not_owner",
     "housing.layout_saved", "housing.layout_rejected", "housing.layout_reset", "housing.expropriated",
-    "housing.too_fast",     "housing.unavailable",   "housing.layout_slow",
+    "housing.too_fast",     "housing.unavailable",     "housing.layout_slow",
 };
 
 } // namespace

@@ -144,7 +144,8 @@ bool PlayerLocations::IsNamedPlace(RichPresenceSituation situation) {
 
 std::string PlayerLocations::GetNamedPlace(RichPresenceSituation situation) {
     if (!IsNamedPlace(situation)) return {};
-    return L10n::Get(L10n::UI, situation == RichPresenceSituation::Church ? "location.church" : "location.pimlet_house");
+    return L10n::Get(L10n::UI,
+                     situation == RichPresenceSituation::Church ? "location.church" : "location.pimlet_house");
 }
 
 std::string PlayerLocations::GetPlaceName(const PlayerLocation& location) {

@@ -34,7 +34,8 @@ MeshPtr BuildMesh(const Bounds& footprint) {
             const bool isInner = row % 3 != 0 && column % 3 != 0;
             data.colors.back() = isInner ? Color::Black() : Color::Clear();
             if (row < 3 && column < 3)
-                data.indices.insert(data.indices.end(), {corner, corner + 4, corner + 1, corner + 1, corner + 4, corner + 5});
+                data.indices.insert(data.indices.end(),
+                                    {corner, corner + 4, corner + 1, corner + 1, corner + 4, corner + 5});
         }
     }
     return std::make_shared<Mesh>(std::move(data), std::string(CONTACT_SHADOW_MATERIAL));

@@ -22,7 +22,8 @@ HouseInterior& DecorationZone::Interior() const {
 
 void DecorationZone::OnCreate() {
     std::vector<SceneObject*> roots;
-    for (const std::string& path : m_shellPaths) roots.push_back(m_searchRoot ? m_searchRoot->FindChild(path) : nullptr);
+    for (const std::string& path : m_shellPaths)
+        roots.push_back(m_searchRoot ? m_searchRoot->FindChild(path) : nullptr);
     Interior().SetShellRoots(roots);
 }
 

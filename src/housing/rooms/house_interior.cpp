@@ -5,6 +5,7 @@
 #include "engine/render/light_volume.h"
 #include "housing/rooms/contact_shadow.h"
 #include "housing/rooms/house_furniture.h"
+#include "ui/settings/graphics_quality.h"
 
 namespace pimlet {
 namespace {
@@ -13,6 +14,8 @@ constexpr float ROOM_LIGHT_INTENSITY = 2;
 constexpr float ROOM_LIGHT_RANGE = 6;
 constexpr float ROOM_LIGHT_SPOT_ANGLE = 150;
 constexpr float ROOM_LIGHT_INNER_SPOT_ANGLE = 70;
+constexpr float ROOM_LIGHT_SHADOW_STRENGTH = 0.8f;
+constexpr float ROOM_LIGHT_SHADOW_NEAR_PLANE = 0.2f;
 
 // A piece of a default layout, as content writes it.
 struct AuthoredPiece {
@@ -122,7 +125,10 @@ ShellFinishes& HouseInterior::Finishes() {
 
 void HouseInterior::SetRealtimeLights(bool on) {
     if (on && !m_realtimeLights) BuildRealtimeLights();
-    if (m_realtimeLights) m_realtimeLights->SetActive(on);
+    if (!m_realtimeLights) return;
+    m_realtimeLights->SetActive(on);
+    for (Light* light : m_realtimeLights->GetAllInChildren<Light>())
+        light->softShadows = GraphicsQuality::Level() == GraphicsQualityLevel::High;
 }
 
 void HouseInterior::BuildRealtimeLights() {
@@ -138,6 +144,8 @@ void HouseInterior::BuildRealtimeLights() {
         light.range = ROOM_LIGHT_RANGE;
         light.spotAngle = ROOM_LIGHT_SPOT_ANGLE;
         light.innerSpotAngle = ROOM_LIGHT_INNER_SPOT_ANGLE;
+        light.shadowStrength = ROOM_LIGHT_SHADOW_STRENGTH;
+        light.shadowNearPlane = ROOM_LIGHT_SHADOW_NEAR_PLANE;
     }
 }
 

@@ -64,7 +64,7 @@ void CmdGiveHouse(const CommandCall& call) {
 std::string DescribeHouseOf(const NetworkedPimlet& player) {
     HousingManager* housing = HousingManager::Instance();
     const HouseRecord* record = housing ? housing->Ownership().TryGetRecordOwnedBy(player) : nullptr;
-    return record ? fmt::format("#{} (since {} UTC)", record->HouseId, record->ClaimedAt) : "none";
+    return record ? fmt::format("#{} (since {})", record->HouseId, record->ClaimedAt) : "none";
 }
 
 } // namespace

@@ -96,9 +96,10 @@ void HouseStore::LoadRecords() {
 
 void HouseStore::BlockSaving(std::string_view reason) {
     m_saveBlocked = true;
-    Log::Error("[Housing] {}: {}. HOUSES ARE FROZEN (claims, saves and releases refused) until the file is fixed and "
-               "the server restarted. Copy: {}",
-               m_file.FilePath(), reason, m_file.CopyAside(".unreadable-"));
+    Log::Error(
+        "[Housing] {}: {}. HOUSES ARE FROZEN (claims, saves and releases refused) until the file is fixed and "
+        "the server restarted. Copy: {}",
+        m_file.FilePath(), reason, m_file.CopyAside(".unreadable-"));
 }
 
 HouseRecord* HouseStore::TryGetRecord(int houseId) {
@@ -131,7 +132,8 @@ void HouseStore::SaveNow() {
     if (!m_changesToSave) return;
     std::vector<SavedHouse> houses;
     for (const auto& [houseId, record] : m_records) {
-        if (!record.IsFree() || record.HasLayout || record.Finishes != RoomFinishes{}) houses.push_back(ToSaved(record));
+        if (!record.IsFree() || record.HasLayout || record.Finishes != RoomFinishes{})
+            houses.push_back(ToSaved(record));
     }
     if (!SaveLock::CanSave() || (!m_saveBlocked && m_file.Save(SAVE_KEY, houses))) {
         m_changesToSave = false;

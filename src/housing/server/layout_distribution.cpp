@@ -223,7 +223,8 @@ void LayoutDistribution::SendFinish(const Connection& connection, const HouseRec
 }
 
 const LayoutDistribution::ServerLayout& LayoutDistribution::GetServerLayout(const HouseRecord& record) {
-    if (const auto cached = m_serverLayouts.find(record.HouseId); cached != m_serverLayouts.end()) return cached->second;
+    if (const auto cached = m_serverLayouts.find(record.HouseId); cached != m_serverLayouts.end())
+        return cached->second;
 
     const HouseInterior* interior = m_housing.TryGetInterior(record.HouseId);
     const FurnitureLayout& items = record.HasLayout || !interior ? record.Items : interior->DefaultLayout();

@@ -30,7 +30,8 @@ bool CityMapSign::CanInteract() const {
 
 void CityMapSign::Interact() {
     if (!CanInteract()) return;
-    const WebLink link{m_url, L10n::Get(L10n::UI, "city_map.title"), L10n::Get(L10n::UI, "city_map.message"), m_displayUrl};
+    const WebLink link{m_url, L10n::Get(L10n::UI, "city_map.title"), L10n::Get(L10n::UI, "city_map.message"),
+                       m_displayUrl};
     IHouseDecorator::Idle()->OpenWebLinkConfirm(link, &Object(), m_closeDistance);
 }
 

@@ -3,6 +3,7 @@
 #include "core/localization/l10n.h"
 #include "core/progress_manager.h"
 #include "engine/canvas/label.h"
+#include "engine/content/fields.h"
 #include "housing/client/housing_texts.h"
 #include "housing/decorator_hooks.h"
 #include "housing/housing_manager.h"

@@ -34,7 +34,8 @@ void Rank(std::vector<SnapCandidate>& candidates) {
         const auto doesTheSame = [&](const SnapCandidate& better) {
             return std::abs(better.Shift - candidates[i].Shift) < PlacementSnapper::SAME_SHIFT;
         };
-        if (std::any_of(candidates.begin(), candidates.begin() + i, doesTheSame)) candidates.erase(candidates.begin() + i);
+        if (std::any_of(candidates.begin(), candidates.begin() + i, doesTheSame))
+            candidates.erase(candidates.begin() + i);
     }
     candidates.emplace_back();
 }
@@ -76,7 +77,8 @@ private:
 
     void AddFlush(const SnapRect& other) {
         const float overlap = m_snapper.FlushOverlap;
-        if (Across(m_held).min >= Across(other).max - overlap || Across(m_held).max <= Across(other).min + overlap) return;
+        if (Across(m_held).min >= Across(other).max - overlap || Across(m_held).max <= Across(other).min + overlap)
+            return;
         AddBeside(other, SnapKind::Flush, Along(m_held).max, Along(other).min);
         AddBeside(other, SnapKind::Flush, Along(m_held).min, Along(other).max);
     }
