@@ -1,5 +1,6 @@
 #include "events/concert/stage/concert_pyro.h"
 
+#include "engine/audio/audio.h"
 #include "engine/content/fields.h"
 #include "engine/render/light.h"
 
@@ -11,9 +12,12 @@ void ConcertPyro::Describe(Fields& fields) {
     fields("confettiLifetime", m_confetti.factors.lifetime);
     fields("sparksPrefab", m_sparks.prefab)("sparkPoints", m_sparks.points)("sparkSize", m_sparks.factors.size);
     fields("fireworkPrefabs", m_fireworkPrefabs)("fireworkPoints", m_fireworkPoints)("fireworkScale", m_fireworkScale);
+    fields("flameSound", m_flameSound)("fireworkSound", m_fireworkSound);
 }
 
-void ConcertPyro::Flames(float duration) { m_flames.Burst(duration, FLAME_COOLDOWN); }
+void ConcertPyro::Flames(float duration) {
+    if (m_flames.Burst(duration, FLAME_COOLDOWN)) Audio::PlayOneShot(m_flameSound, Object().Position());
+}
 
 void ConcertPyro::Confetti(float duration) { m_confetti.Burst(duration, CONFETTI_COOLDOWN); }
 
@@ -52,6 +56,7 @@ void ConcertPyro::LaunchFirework() {
     if (Effect* firework = TakeFirework(prefab, point)) {
         firework->System->Object().SetPose(point.Position(), point.Rotation() * firework->OwnRotation);
         firework->Play(UNTIL_STOPPED);
+        Audio::PlayOneShot(m_fireworkSound, point.Position());
     }
 }
 
@@ -104,10 +109,11 @@ void ConcertPyro::Battery::Play(double duration) {
     for (Effect& effect : effects) effect.Play(duration);
 }
 
-void ConcertPyro::Battery::Burst(float duration, float cooldown) {
-    if (Clock::Time() < nextTime) return;
+bool ConcertPyro::Battery::Burst(float duration, float cooldown) {
+    if (Clock::Time() < nextTime) return false;
     nextTime = Clock::Time() + duration + cooldown;
     Play(duration);
+    return true;
 }
 
 void ConcertPyro::Battery::StopThoseDue(double now) {

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "engine/audio/sound_event.h"
 #include "engine/content/object_template.h"
 #include "engine/render/particle_emitter.h"
 
@@ -55,7 +56,8 @@ private:
         double nextTime = 0;
 
         void Play(double duration);
-        void Burst(float duration, float cooldown);
+        // False while it is cooling down.
+        bool Burst(float duration, float cooldown);
         void StopThoseDue(double now);
         void Stop() { StopThoseDue(UNTIL_STOPPED); }
     };
@@ -70,6 +72,8 @@ private:
     Battery m_confetti{.factors = {.lifetime = 1.6f}};
     Battery m_sparks{.factors = {.size = 2.5f}};
     bool m_sparksOn = false;
+    SoundEvent m_flameSound;
+    SoundEvent m_fireworkSound;
 
     std::vector<ObjectTemplate> m_fireworkPrefabs;
     float m_fireworkScale = 3;

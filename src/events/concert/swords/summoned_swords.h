@@ -65,7 +65,7 @@ private:
     Between m_summonRadius{1.1f, 3.2f};
     float m_minSpacing = 0.75f;
     float m_maxTilt = 10;
-    LayerMask m_groundMask = Layer{};
+    LayerMask m_groundMask = LayerMask::Of(Layer{});
     float m_summonInterval = 0.09f;
     Between m_lifetime{9, 14};
     float m_sinkDuration = 1.4f;
