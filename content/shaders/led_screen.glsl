@@ -114,8 +114,9 @@ vec3 Floor() {
     bool lively = mode != 0 && mode != 3 && _Beat.y > 0.0;
     float wave = fract(steps / 6.0 - (lively ? _Beat.x : _Beat.w * 0.12));
     vec3 color = mode == 0 ? 0.5 + 0.45 * cos(steps * 0.45 + vec3(0, 2.1, 4.2)) : Palette(steps / 18.0 - _Beat.w * 0.08);
-    float level = mode == 0 ? 1.3 : 0.1 + _Beat.z * _Beat.z * (0.5 + 0.6 * _Beat.y);
-    return color * (0.05 + wave * wave * wave * level) * Cells(p, 0.05);
+    float lit = step(0.67, wave) * wave * wave;
+    float level = mode == 0 ? 1.5 : 0.75 + _Beat.z * (0.7 + 0.6 * _Beat.y);
+    return mix(vec3(0.03, 0.02, 0.09), color * level, lit) * Cells(p, 0.06);
 }
 
 vec3 Neon() {

@@ -11,9 +11,9 @@
 #include "engine/net/install.h"
 #include "engine/physics/install.h"
 #include "engine/render/install.h"
+#include "events/install.h"
 #include "housing/install.h"
 #include "minigames/install.h"
-#include "events/install.h"
 #include "transport/adapter/install.h"
 #include "ui/install.h"
 

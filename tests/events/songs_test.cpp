@@ -16,7 +16,7 @@ struct Song {
 };
 
 const Song SONGS[] = {
-    {"Concert/SugarRush", {16, 36}},    {"Concert/LongBridge", {16, 36}},     {"Concert/Lanterns", {16, 36}},
+    {"Concert/SugarRush", {16, 36}},    {"Concert/LongBridge", {16, 36}},    {"Concert/Lanterns", {16, 36}},
     {"Concert/MangoExpress", {16, 36}}, {"Concert/ThousandSwords", {4, 40}},
 };
 

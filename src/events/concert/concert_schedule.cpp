@@ -30,10 +30,13 @@ std::deque<int> DrawPlaylist(int songCount, int wanted, float bonusProbability, 
 
 int64_t ToTicks(DateTime date) {
     // In two parts, since a double cannot hold the sum to the tick.
-    return std::llround(date.seconds * DATE_TICKS_PER_SECOND) + std::llround(SECONDS_BEFORE_1970 * DATE_TICKS_PER_SECOND);
+    return std::llround(date.seconds * DATE_TICKS_PER_SECOND) +
+           std::llround(SECONDS_BEFORE_1970 * DATE_TICKS_PER_SECOND);
 }
 
-DateTime FromTicks(int64_t ticks) { return {static_cast<double>(ticks) / DATE_TICKS_PER_SECOND - SECONDS_BEFORE_1970}; }
+DateTime FromTicks(int64_t ticks) {
+    return {static_cast<double>(ticks) / DATE_TICKS_PER_SECOND - SECONDS_BEFORE_1970};
+}
 
 Routine WaitForAudio() {
     while (Audio::IsLoading()) co_await NextFrame();

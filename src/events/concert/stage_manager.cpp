@@ -76,7 +76,9 @@ void StageManager::OnStartClient() {
     if (IsEnabled() && !IsServer()) StartRoutine(AskSyncWhenReady());
 }
 
-void StageManager::OnStopNetwork() { StopAllRoutines(); }
+void StageManager::OnStopNetwork() {
+    StopAllRoutines();
+}
 
 Routine StageManager::AskSyncWhenReady() {
     co_await WaitForAudio();

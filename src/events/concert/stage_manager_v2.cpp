@@ -57,7 +57,8 @@ void StageManagerV2::PlayMusic(int musicIndex, int timelinePosition) {
     m_musicInstance = SoundInstance(music.MusicEventRef);
     m_musicInstance.SetPosition(m_musicSource->Position());
     m_musicInstance.Start();
-    if (timelinePosition != 0) m_musicInstance.SetTimelinePosition(timelinePosition + Network().Time().RoundTripTime() / 2);
+    if (timelinePosition != 0)
+        m_musicInstance.SetTimelinePosition(timelinePosition + Network().Time().RoundTripTime() / 2);
 
     if (m_dressing) m_dressing->SetDanceActive(music.EnableExtraDancers, timelinePosition);
     if (m_lightShow) m_lightShow->OnSongStarted(music, musicIndex == BONUS_MUSIC_INDEX, timelinePosition);

@@ -28,7 +28,8 @@ public:
     // By part of a title or a name, or "bonus".
     int FindMusicIndex(std::string_view filter) const;
 
-    // On the server: starts a concert within a second, perhaps with a chosen song. False during one, or for no such song.
+    // On the server: starts a concert within a second, perhaps with a chosen song. False during one, or for no such
+    // song.
     bool DebugRestartConcert(const std::string& songFilter);
     // On the server: everybody plays this song from there.
     void StartSong(int musicIndex, int timelinePosition = 0);

@@ -93,30 +93,32 @@ void SplineAnimateRigidbody::DeriveSpeedOrDuration() {
 void SplineAnimateRigidbody::Advance(float deltaTime) {
     if (m_duration <= 0) return;
     const float previous = std::exchange(m_elapsedTime, m_elapsedTime + deltaTime);
-    const bool easesInOnce = Loop == LoopMode::LoopEaseInOnce && (Easing == EasingMode::EaseIn || Easing == EasingMode::EaseInOut);
+    const bool easesInOnce =
+        Loop == LoopMode::LoopEaseInOnce && (Easing == EasingMode::EaseIn || Easing == EasingMode::EaseInOut);
     const bool isFirstPass = m_elapsedTime < m_duration;
     // Once up to speed, a pass takes half as long.
     const float pass = easesInOnce && !isFirstPass ? m_duration / 2 : m_duration;
 
     float share = std::fmod(m_elapsedTime, pass) / pass;
     switch (Loop) {
-    case LoopMode::Once: share = Ease(std::min(m_elapsedTime / pass, 1.0f)); break;
-    case LoopMode::Loop: share = Ease(share); break;
-    case LoopMode::LoopEaseInOnce: share *= easesInOnce && isFirstPass ? share : 1; break;
-    case LoopMode::PingPong: share = Ease(PingPong(m_elapsedTime, pass) / pass); break;
+        case LoopMode::Once: share = Ease(std::min(m_elapsedTime / pass, 1.0f)); break;
+        case LoopMode::Loop: share = Ease(share); break;
+        case LoopMode::LoopEaseInOnce: share *= easesInOnce && isFirstPass ? share : 1; break;
+        case LoopMode::PingPong: share = Ease(PingPong(m_elapsedTime, pass) / pass); break;
     }
     m_normalizedTime = share == 0 ? 0 : std::trunc(m_normalizedTime) + share;
 
-    m_endReached = Loop == LoopMode::Once ? m_normalizedTime >= 1 : std::trunc(m_elapsedTime / pass) > std::trunc(previous / pass);
+    m_endReached =
+        Loop == LoopMode::Once ? m_normalizedTime >= 1 : std::trunc(m_elapsedTime / pass) > std::trunc(previous / pass);
     if (m_endReached && Loop == LoopMode::Once) m_playing = false;
 }
 
 float SplineAnimateRigidbody::Ease(float share) const {
     switch (Easing) {
-    case EasingMode::EaseIn: return share * share;
-    case EasingMode::EaseOut: return share * (2 - share);
-    case EasingMode::EaseInOut: return share <= 0.5f ? 2 * share * share : 4 * share - 2 * share * share - 1;
-    case EasingMode::None: break;
+        case EasingMode::EaseIn: return share * share;
+        case EasingMode::EaseOut: return share * (2 - share);
+        case EasingMode::EaseInOut: return share <= 0.5f ? 2 * share * share : 4 * share - 2 * share * share - 1;
+        case EasingMode::None: break;
     }
     return share;
 }

@@ -22,9 +22,13 @@ float SplineData::Evaluate(float place) const {
     return after == keys.end() ? before.y : Lerp(before.y, after->y, InverseLerp(before.x, after->x, place));
 }
 
-void Spline::Describe(Fields& fields) { fields.Required("knots", knots)("closed", closed)("floatData", floatData); }
+void Spline::Describe(Fields& fields) {
+    fields.Required("knots", knots)("closed", closed)("floatData", floatData);
+}
 
-void SplineContainer::Describe(Fields& fields) { fields("splines", m_splines); }
+void SplineContainer::Describe(Fields& fields) {
+    fields("splines", m_splines);
+}
 
 void SplineContainer::SetSplines(std::vector<Spline> splines) {
     m_splines = std::move(splines);
@@ -47,13 +51,16 @@ const std::vector<SplineContainer::Sample>& SplineContainer::Path() const {
 void SplineContainer::AppendToPath(const Spline& spline) const {
     const int count = static_cast<int>(spline.knots.size());
     if (count < 2) return;
-    const auto knot = [&](int i) { return spline.knots[spline.closed ? (i + count) % count : std::clamp(i, 0, count - 1)]; };
+    const auto knot = [&](int i) {
+        return spline.knots[spline.closed ? (i + count) % count : std::clamp(i, 0, count - 1)];
+    };
 
     // The gap from the spline before counts for no distance.
     m_path.push_back({knot(0), m_path.empty() ? 0 : m_path.back().distance});
     for (int i = 0; i < (spline.closed ? count : count - 1); ++i) {
         for (int step = 1; step <= SAMPLES_PER_CURVE; ++step) {
-            const Vec3 position = CatmullRom(knot(i - 1), knot(i), knot(i + 1), knot(i + 2), float(step) / SAMPLES_PER_CURVE);
+            const Vec3 position =
+                CatmullRom(knot(i - 1), knot(i), knot(i + 1), knot(i + 2), float(step) / SAMPLES_PER_CURVE);
             m_path.push_back({position, m_path.back().distance + glm::distance(position, m_path.back().position)});
         }
     }

@@ -18,7 +18,7 @@ constexpr float HOLD_AT_ZERO = 5;
 
 void TrainParent::Describe(Fields& fields) {
     fields.Required("trains", m_trainSpline)("minDelay", m_minDelay)("maxDelay", m_maxDelay);
-    fields("nextTrainText", m_nextTrainText);
+    fields("nextTrainTexts", m_nextTrainTexts);
 }
 
 void TrainParent::OnStartServer() {
@@ -30,7 +30,9 @@ void TrainParent::OnStartServer() {
     m_elapsedTime = m_delay - FIRST_DEPARTURE;
 }
 
-void TrainParent::OnStopServer() { AdminHooks::Get().resetTrain = nullptr; }
+void TrainParent::OnStopServer() {
+    AdminHooks::Get().resetTrain = nullptr;
+}
 
 void TrainParent::OnStartClient() {
     if (!IsServer()) RpcAskSync();
@@ -47,12 +49,16 @@ void TrainParent::OnUpdate() {
         DrawDelay();
         RpcStartTrain(m_delay);
     }
-    if (IsClient() && m_nextTrainText) UpdateSign();
+    if (IsClient()) UpdateSign();
 }
 
-void TrainParent::DrawDelay() { m_delay = Random::Shared().Range(m_minDelay, m_maxDelay); }
+void TrainParent::DrawDelay() {
+    m_delay = Random::Shared().Range(m_minDelay, m_maxDelay);
+}
 
-float TrainParent::HalfRoundTrip() const { return IsServer() ? 0 : Network().Time().RoundTripTime() / 2000.0f; }
+float TrainParent::HalfRoundTrip() const {
+    return IsServer() ? 0 : Network().Time().RoundTripTime() / 2000.0f;
+}
 
 void TrainParent::OnStartTrain(float delay) {
     for (const Ref<TrainSpline>& train : m_trainSpline) train->StartTrain();
@@ -62,7 +68,8 @@ void TrainParent::OnStartTrain(float delay) {
 
 void TrainParent::OnAskSync(Connection& joiner) {
     const bool isRunning = !m_trainSpline.empty() && m_trainSpline.front()->SplineAnimate().IsPlaying();
-    RpcAnswerSync(joiner, m_delay - m_elapsedTime, isRunning ? m_trainSpline.front()->SplineAnimate().ElapsedTime() : 0);
+    RpcAnswerSync(joiner, m_delay - m_elapsedTime,
+                  isRunning ? m_trainSpline.front()->SplineAnimate().ElapsedTime() : 0);
 }
 
 void TrainParent::OnAnswerSync(float delay, float elapsedTime) {
@@ -89,9 +96,12 @@ void TrainParent::UpdateSign() {
     m_textVersion = L10n::Version();
 
     const bool hasJustLeft = m_countsFromDeparture && m_elapsedTime <= HOLD_AT_ZERO;
-    const int toGo = hasJustLeft ? 0 : static_cast<int>(std::clamp<float>(m_delay - m_elapsedTime, 0, SECONDS_PER_HOUR));
-    m_nextTrainText->SetText(fmt::format("{}\n<mspace=0.57em>{}:{:02}", L10n::Get(L10n::UI, "train.next_in", "Next train in"),
-                                         toGo / SECONDS_PER_MINUTE, toGo % SECONDS_PER_MINUTE));
+    const int toGo =
+        hasJustLeft ? 0 : static_cast<int>(std::clamp<float>(m_delay - m_elapsedTime, 0, SECONDS_PER_HOUR));
+    const std::string text =
+        fmt::format("{}\n<mspace=0.57em>{}:{:02}", L10n::Get(L10n::UI, "train.next_in", "Next train in"),
+                    toGo / SECONDS_PER_MINUTE, toGo % SECONDS_PER_MINUTE);
+    for (const Ref<Label>& sign : m_nextTrainTexts) sign->SetText(text);
 }
 
 } // namespace pimlet

@@ -1,5 +1,5 @@
 // The railway's timetable. The server sends the train at random intervals; every client starts its own at the same
-// moment, and counts down to the next on the station's sign.
+// moment, and counts down to the next on the station's signs.
 #pragma once
 
 #include "engine/net/net_component.h"
@@ -38,7 +38,7 @@ private:
     std::vector<Ref<TrainSpline>> m_trainSpline;
     float m_minDelay = 40;
     float m_maxDelay = 80;
-    Ref<Label> m_nextTrainText;
+    std::vector<Ref<Label>> m_nextTrainTexts;
 
     float m_delay = 0;
     float m_elapsedTime = 0;

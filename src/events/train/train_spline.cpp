@@ -60,7 +60,8 @@ void TrainSpline::UpdateOpacity() {
 void TrainSpline::UpdateScale() {
     if (m_duration <= 0) return;
     const SplineAnimateRigidbody& motion = SplineAnimate();
-    const float phase = Repeat(motion.Duration() * motion.StartOffset() + motion.ElapsedTime(), m_duration) / m_duration;
+    const float phase =
+        Repeat(motion.Duration() * motion.StartOffset() + motion.ElapsedTime(), m_duration) / m_duration;
     // Up in the first third, and down in the rest.
     const float wave = phase < 1.0f / 3 ? std::sin(1.5f * PI * phase) : std::sin(0.75f * PI * phase + 0.25f * PI);
     const float stretch = Clamp01(wave) * m_scaleMultiplier;
@@ -68,7 +69,8 @@ void TrainSpline::UpdateScale() {
 }
 
 void TrainSpline::UpdateSound() {
-    const bool isHeard = std::ranges::any_of(m_trainColliders, [](const Ref<Collider>& car) { return car && car->IsEnabled(); });
+    const bool isHeard =
+        std::ranges::any_of(m_trainColliders, [](const Ref<Collider>& car) { return car && car->IsEnabled(); });
     const bool wasHeard = std::exchange(m_isHeard, isHeard);
     if (isHeard && (!wasHeard || !m_soundInstance.IsPlaying())) m_soundInstance.Start();
     if (!isHeard && wasHeard) m_soundInstance.Stop();

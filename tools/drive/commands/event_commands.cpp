@@ -59,7 +59,8 @@ void PrintPyro(Session& session, Arguments&) {
     }
 }
 
-const Command PLAY_SONG("play-song", "NAME SECONDS", "on a server: has everybody play a song from that moment", &PlaySong);
+const Command PLAY_SONG("play-song", "NAME SECONDS", "on a server: has everybody play a song from that moment",
+                        &PlaySong);
 const Command SONG("song", "", "prints the concert's state, then its song and the milliseconds played", &PrintSong);
 const Command SHOW("show", "", "prints the light show's state, then its phrase and each group's look", &PrintShow);
 const Command SPOTS("spots", "", "prints where each follow spot meets the stage's floor", &PrintSpots);

@@ -14,45 +14,52 @@ constexpr float DROP_RING_RADIUS = 3;
 constexpr float STAGE_EDGE = 11;
 
 // From 0 to 1 and back.
-float Swell(float angle) { return 0.5f + 0.5f * sin(angle); }
+float Swell(float angle) {
+    return 0.5f + 0.5f * sin(angle);
+}
 
 // One fixture at one moment. Orders run against x, so a negative factor sends each light to its own side.
 class Choreography {
 public:
     Choreography(const ConcertFixture& fixture, const MoveContext& context)
-        : m_fixture(fixture), m_context(context), m_stage(context.stage), m_order(fixture.Order),
-          m_turn(context.motionBeat * TAU), m_floor(m_stage.floorHeight) {}
+        : m_fixture(fixture),
+          m_context(context),
+          m_stage(context.stage),
+          m_order(fixture.Order),
+          m_turn(context.motionBeat * TAU),
+          m_floor(m_stage.floorHeight) {}
 
     // For the moves that point at the sky, as a direction on the stage.
     std::optional<Vec3> Direction(GroupLook::Move move) const {
         if (move == SKY) {
-            return Vec3{0.45f * sin(m_turn / 16 + 1.3f * m_order) - 0.35f * m_order, 1, 0.35f + 0.25f * cos(m_turn / 12 + m_order)};
+            return Vec3{0.45f * sin(m_turn / 16 + 1.3f * m_order) - 0.35f * m_order, 1,
+                        0.35f + 0.25f * cos(m_turn / 12 + m_order)};
         }
         if (m_fixture.Group() != ConcertFixtureGroup::SKY) return std::nullopt;
         switch (move) {
-        case PARK: return Vec3{-0.2f * m_order, 1, 0.15f};
-        case SWEEP: return Vec3{0.7f * sin(SweepAngle()), 1, 0.3f};
-        case CIRCLE: return Vec3{0.45f * cos(CircleAngle()), 1, 0.3f + 0.4f * sin(CircleAngle())};
-        case FAN: return Vec3{-0.65f * m_order * FanWidth(), 1, 0.25f};
-        case CROSSFIRE: return Vec3{(IsCrossed() ? -0.55f : 0.35f) * Side(), 1, 0.25f};
-        default: return std::nullopt;
+            case PARK: return Vec3{-0.2f * m_order, 1, 0.15f};
+            case SWEEP: return Vec3{0.7f * sin(SweepAngle()), 1, 0.3f};
+            case CIRCLE: return Vec3{0.45f * cos(CircleAngle()), 1, 0.3f + 0.4f * sin(CircleAngle())};
+            case FAN: return Vec3{-0.65f * m_order * FanWidth(), 1, 0.25f};
+            case CROSSFIRE: return Vec3{(IsCrossed() ? -0.55f : 0.35f) * Side(), 1, 0.25f};
+            default: return std::nullopt;
         }
     }
 
     // For all others, as a point on the stage.
     Vec3 Point(GroupLook::Move move) const {
         switch (move) {
-        case PARK: return Park();
-        case SWEEP: return {8.5f * sin(SweepAngle()), m_floor, 4 + 2 * cos(SweepAngle() / 2)};
-        case MIRROR: return {-9 * m_order * Swell(m_turn / 8), m_floor, 3 + 6 * (1 - Swell(m_turn / 8))};
-        case CIRCLE: return {4.5f * cos(CircleAngle()), m_floor, 1 + 3.5f * sin(CircleAngle())};
-        case FIGURE8: return FigureEight();
-        case FAN: return {-26 * m_order * FanWidth(), 3 + 5 * Swell(m_turn / 16), 45};
-        case CROSSFIRE: return {(IsCrossed() ? -8 : 8) * Side(), 0, 13};
-        case CROWD: return Crowd();
-        case BALLYHOO: return Ballyhoo();
-        case WAVE: return {-6 * m_order, 0, 12 + 14 * Swell(m_turn / 4 - 2 * m_order)};
-        default: return m_stage.StageLocal(m_context.focus);
+            case PARK: return Park();
+            case SWEEP: return {8.5f * sin(SweepAngle()), m_floor, 4 + 2 * cos(SweepAngle() / 2)};
+            case MIRROR: return {-9 * m_order * Swell(m_turn / 8), m_floor, 3 + 6 * (1 - Swell(m_turn / 8))};
+            case CIRCLE: return {4.5f * cos(CircleAngle()), m_floor, 1 + 3.5f * sin(CircleAngle())};
+            case FIGURE8: return FigureEight();
+            case FAN: return {-26 * m_order * FanWidth(), 3 + 5 * Swell(m_turn / 16), 45};
+            case CROSSFIRE: return {(IsCrossed() ? -8 : 8) * Side(), 0, 13};
+            case CROWD: return Crowd();
+            case BALLYHOO: return Ballyhoo();
+            case WAVE: return {-6 * m_order, 0, 12 + 14 * Swell(m_turn / 4 - 2 * m_order)};
+            default: return m_stage.StageLocal(m_context.focus);
         }
     }
 

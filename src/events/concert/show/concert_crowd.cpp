@@ -20,7 +20,8 @@ bool ConcertCrowd::IsAtConcert(const StageLayout& stage, Vec3 worldPosition) {
 }
 
 void ConcertCrowd::OnEmoteLine(const StageLayout& stage, const NetworkedPimlet& avatar) {
-    if (IsAtConcert(stage, avatar.Object().Position())) m_emoteBoost = std::min(m_emoteBoost + EMOTE_BOOST, MAX_EMOTE_BOOST);
+    if (IsAtConcert(stage, avatar.Object().Position()))
+        m_emoteBoost = std::min(m_emoteBoost + EMOTE_BOOST, MAX_EMOTE_BOOST);
 }
 
 void ConcertCrowd::Update(const StageLayout& stage, float deltaTime) {
@@ -62,7 +63,9 @@ void ConcertCrowd::Scan(const StageLayout& stage) {
         ++Present;
         if (!IsDancing(*avatar)) continue;
         ++Dancing;
-        if (onStage) m_stageDancers.push_back({LengthSq(Vec2{position.x, position.z - stage.stageZoneCenter.z}), &avatar->Object()});
+        if (onStage)
+            m_stageDancers.push_back(
+                {LengthSq(Vec2{position.x, position.z - stage.stageZoneCenter.z}), &avatar->Object()});
     }
 
     DancingOnStage = static_cast<int>(m_stageDancers.size());
@@ -86,7 +89,8 @@ bool ConcertCrowd::IsDancing(const NetworkedPimlet& avatar) const {
     const NetworkedThirdPersonCharacter& character = avatar.Character();
     if (&avatar == GameManager::LocalPimlet()) {
         if (!character.IsEmoting() || !character.EmoteDataUsed) return false;
-        return std::ranges::count(*m_danceParameters, AnimatorParameterId(character.EmoteDataUsed->AnimationParameter)) > 0;
+        return std::ranges::count(*m_danceParameters,
+                                  AnimatorParameterId(character.EmoteDataUsed->AnimationParameter)) > 0;
     }
     // Of everybody else, only the animation is known here.
     const Animator* animator = character.GetAnimator();

@@ -19,7 +19,9 @@ constexpr int FOCUS_BEATS = 4;
 
 } // namespace
 
-bool ConcertLightShow::ReduceFlashing() { return ComfortSettings::ReduceFlashing(); }
+bool ConcertLightShow::ReduceFlashing() {
+    return ComfortSettings::ReduceFlashing();
+}
 
 void ConcertLightShow::Describe(Fields& fields) {
     fields("stageRoot", m_stage.root)("stageFloorHeight", m_stage.floorHeight)("focusPoint", m_stage.focusPoint);
@@ -36,7 +38,8 @@ void ConcertLightShow::Init() {
     if (std::exchange(m_initialized, true)) return;
     if (!m_stage.root) m_stage.root = Object().Parent() ? Object().Parent() : &Object();
     if (m_fixtures.empty()) {
-        for (ConcertFixture* fixture : m_stage.root->GetAllInChildren<ConcertFixture>(Inactive::Include)) m_fixtures.push_back(fixture);
+        for (ConcertFixture* fixture : m_stage.root->GetAllInChildren<ConcertFixture>(Inactive::Include))
+            m_fixtures.push_back(fixture);
     }
     m_rig.Init(m_fixtures, m_stage);
     if (m_screen) m_screen->Init();
@@ -74,7 +77,9 @@ void ConcertLightShow::OnSongStarted(const ConcertMusic& music, bool isBonus, in
     if (m_quell) isBonus ? m_quell->Show(m_track->FindFirstDropTime()) : m_quell->Hide();
 }
 
-void ConcertLightShow::OnTimeline(int timelinePositionMs) { m_clock.Read(timelinePositionMs / 1000.0f, Clock::RealTime()); }
+void ConcertLightShow::OnTimeline(int timelinePositionMs) {
+    m_clock.Read(timelinePositionMs / 1000.0f, Clock::RealTime());
+}
 
 void ConcertLightShow::OnSongFinished() {
     if (m_state != State::PLAYING) return;
@@ -85,7 +90,8 @@ void ConcertLightShow::OnSongFinished() {
 
 void ConcertLightShow::OnConcertStopped(DateTime nextConcertLocalTime, bool allowFinale) {
     Init();
-    if (allowFinale && IsConcertOn() && !ReduceFlashing() && m_pyro) m_pyro->Fireworks(m_finaleFireworks, FINALE_INTERVAL);
+    if (allowFinale && IsConcertOn() && !ReduceFlashing() && m_pyro)
+        m_pyro->Fireworks(m_finaleFireworks, FINALE_INTERVAL);
     OnSongFinished();
     m_state = State::OFF;
     m_track.reset();

@@ -40,7 +40,8 @@ Choice Pick(const std::vector<Choice>& row, uint32_t hash, int salt) {
 }
 
 GroupLook PickGroupLook(uint32_t hash, int salt, int level, bool party, int shift, const Table<Move>& moves) {
-    GroupLook look{Pick(moves[level], hash, salt), Pick(PAINTS[level], hash, salt + 1), Pick(DIMS[level], hash, salt + 2), shift};
+    GroupLook look{Pick(moves[level], hash, salt), Pick(PAINTS[level], hash, salt + 1),
+                   Pick(DIMS[level], hash, salt + 2), shift};
     if (party && ConcertRandom::Value(ConcertRandom::Hash(hash, salt + 3)) < 0.5f) look.paint = Paint::RAINBOW;
     return look;
 }
@@ -59,7 +60,8 @@ int FindPhraseStart(const ConcertTrack& track, int bar) {
 
 ConcertLook ComputeLook(const ConcertTrack& track, int bar) {
     const ConcertMood mood = track.Style().Mood;
-    const int level = std::min(track.GetLevel(bar), mood == ConcertMood::CALM ? ConcertTrack::LEVEL_MID : ConcertTrack::LEVEL_HIGH);
+    const int level =
+        std::min(track.GetLevel(bar), mood == ConcertMood::CALM ? ConcertTrack::LEVEL_MID : ConcertTrack::LEVEL_HIGH);
     const bool party = mood == ConcertMood::PARTY;
     const int phraseStart = FindPhraseStart(track, bar);
     const uint32_t hash = ConcertRandom::Hash(track.Seed, phraseStart);
@@ -82,16 +84,19 @@ ConcertLook ComputeLook(const ConcertTrack& track, int bar) {
 GroupLook GroupLook::ToComfort(ConcertFixtureGroup group) const {
     const bool pointsUp = group == ConcertFixtureGroup::BACK || group == ConcertFixtureGroup::SKY;
     const bool isGentle = move == PARK || move == CIRCLE;
-    return {pointsUp ? SKY : isGentle ? move : SWEEP, paint == Paint::RAINBOW ? paint : Paint::SOLID, Dim::STEADY, shift};
+    return {pointsUp   ? SKY
+            : isGentle ? move
+                       : SWEEP,
+            paint == Paint::RAINBOW ? paint : Paint::SOLID, Dim::STEADY, shift};
 }
 
 Color GroupLook::GetPaint(const ConcertFixture& fixture, const ConcertTrack& track, int phraseStart) const {
     const ConcertMusic& music = track.Music;
     switch (paint) {
-    case Paint::RAINBOW: return Color::FromHsv(Repeat(track.Time * 0.08f + 0.2f * fixture.Order, 1), 0.85f, 1.3f);
-    case Paint::CHASE: return music.PaletteColor(shift + track.BeatIndex + fixture.Index);
-    case Paint::ALTERNATE: return music.PaletteColor(shift + (fixture.Index + track.Bar) % 2);
-    case Paint::SOLID: break;
+        case Paint::RAINBOW: return Color::FromHsv(Repeat(track.Time * 0.08f + 0.2f * fixture.Order, 1), 0.85f, 1.3f);
+        case Paint::CHASE: return music.PaletteColor(shift + track.BeatIndex + fixture.Index);
+        case Paint::ALTERNATE: return music.PaletteColor(shift + (fixture.Index + track.Bar) % 2);
+        case Paint::SOLID: break;
     }
     // A new phrase takes its first beat to fade in.
     return Lerp(music.PaletteColor(shift - 1), music.PaletteColor(shift), track.Beat - phraseStart * track.BeatsPerBar);
@@ -99,13 +104,13 @@ Color GroupLook::GetPaint(const ConcertFixture& fixture, const ConcertTrack& tra
 
 float GroupLook::GetDimmer(const ConcertFixture& fixture, int groupSize, const ConcertTrack& track) const {
     switch (dim) {
-    case Dim::PULSE: return 0.35f + 0.5f * std::exp(-4 * track.BeatPhase);
-    case Dim::KICK: return 0.3f + 0.65f * track.Kick;
-    case Dim::CHASE:
-        if (fixture.Index != FloorMod(track.BeatIndex, std::max(groupSize, 1))) return 0.15f;
-        return 0.15f + 0.75f * std::exp(-2.5f * track.BeatPhase);
-    case Dim::BREATHE: return 0.35f + 0.3f * (0.5f + 0.5f * std::sin(fixture.Order + track.Beat * TAU / 8));
-    case Dim::STEADY: break;
+        case Dim::PULSE: return 0.35f + 0.5f * std::exp(-4 * track.BeatPhase);
+        case Dim::KICK: return 0.3f + 0.65f * track.Kick;
+        case Dim::CHASE:
+            if (fixture.Index != FloorMod(track.BeatIndex, std::max(groupSize, 1))) return 0.15f;
+            return 0.15f + 0.75f * std::exp(-2.5f * track.BeatPhase);
+        case Dim::BREATHE: return 0.35f + 0.3f * (0.5f + 0.5f * std::sin(fixture.Order + track.Beat * TAU / 8));
+        case Dim::STEADY: break;
     }
     return 0.85f;
 }

@@ -9,7 +9,20 @@ namespace pimlet {
 
 struct GroupLook {
     // How the beams travel, how the palette falls on them, and how they brighten.
-    enum class Move : int32_t { PARK, SWEEP, MIRROR, CIRCLE, FIGURE8, FAN, CROSSFIRE, CENTER, CROWD, SKY, BALLYHOO, WAVE };
+    enum class Move : int32_t {
+        PARK,
+        SWEEP,
+        MIRROR,
+        CIRCLE,
+        FIGURE8,
+        FAN,
+        CROSSFIRE,
+        CENTER,
+        CROWD,
+        SKY,
+        BALLYHOO,
+        WAVE
+    };
     enum class Paint : int32_t { SOLID, ALTERNATE, CHASE, RAINBOW };
     enum class Dim : int32_t { STEADY, PULSE, KICK, CHASE, BREATHE };
 

@@ -45,7 +45,8 @@ void LightRig::Init(const Group& fixtures, const StageLayout& stage) {
         m_groups[static_cast<size_t>(fixture->Group())].push_back(fixture);
     }
     for (Group& group : m_groups) {
-        std::ranges::stable_sort(group, std::greater{}, [&](const auto& fixture) { return stage.StageLocal(fixture->Origin()).x; });
+        std::ranges::stable_sort(group, std::greater{},
+                                 [&](const auto& fixture) { return stage.StageLocal(fixture->Origin()).x; });
         const int last = static_cast<int>(group.size()) - 1;
         for (int index = 0; index <= last; ++index) {
             group[index]->Index = index;

@@ -36,7 +36,8 @@ void ConcertMusic::Describe(Fields& fields) {
 }
 
 void ConcertMusic::LoadAnalysis() {
-    if (const SongAnalysis* baked = Audio::FindAnalysis(MusicEventRef)) Analysis = ConcertSongAnalysis::FromBaked(*baked);
+    if (const SongAnalysis* baked = Audio::FindAnalysis(MusicEventRef))
+        Analysis = ConcertSongAnalysis::FromBaked(*baked);
 }
 
 std::string ConcertMusic::Title() const {

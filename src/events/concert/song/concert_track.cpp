@@ -16,10 +16,13 @@ constexpr float KICK_DECAY = 9, ACCENT_DECAY = 7;
 } // namespace
 
 ConcertTrack::ConcertTrack(ConcertMusic music)
-    : Music(std::move(music)), IsAnalysed(Analysis().HasBeatGrid() && Analysis().HasEnvelopes()),
-      Bpm(IsAnalysed ? Analysis().Bpm : PLAIN_BPM * std::max(0.1f, Music.SpeakerAnimSpeed)), BeatDuration(60 / Bpm),
+    : Music(std::move(music)),
+      IsAnalysed(Analysis().HasBeatGrid() && Analysis().HasEnvelopes()),
+      Bpm(IsAnalysed ? Analysis().Bpm : PLAIN_BPM * std::max(0.1f, Music.SpeakerAnimSpeed)),
+      BeatDuration(60 / Bpm),
       BeatsPerBar(IsAnalysed ? std::max(1, Analysis().BeatsPerBar) : 4),
-      Duration(IsAnalysed ? Analysis().Duration : PLAIN_DURATION), Seed(ConcertRandom::Hash(Music.Name)),
+      Duration(IsAnalysed ? Analysis().Duration : PLAIN_DURATION),
+      Seed(ConcertRandom::Hash(Music.Name)),
       m_firstDownbeat(IsAnalysed ? Analysis().FirstDownbeat : 0) {
     if (IsAnalysed) {
         MeasureBars();
@@ -41,7 +44,8 @@ void ConcertTrack::MeasureBars() {
     const int count = std::max(1, CeilToInt((Duration - m_firstDownbeat) / BarDuration()) + 1 - m_firstBar);
     for (int entry = 0; entry < count; ++entry) {
         const float start = TimeOfBar(m_firstBar + entry);
-        m_barEnergy.push_back(Analysis().AverageEnergy(std::max(0.0f, start), std::min(Duration, start + BarDuration())));
+        m_barEnergy.push_back(
+            Analysis().AverageEnergy(std::max(0.0f, start), std::min(Duration, start + BarDuration())));
     }
 }
 
@@ -112,7 +116,8 @@ void ConcertTrack::UpdateOnsets() {
     Accent = m_accentCursor.Pulse(Time, ACCENT_DECAY);
 }
 
-bool ConcertTrack::OnsetCursor::AdvanceTo(float now, std::span<const float> onsets, std::span<const uint8_t> strengths) {
+bool ConcertTrack::OnsetCursor::AdvanceTo(float now, std::span<const float> onsets,
+                                          std::span<const uint8_t> strengths) {
     bool isFresh = false;
     for (; next < onsets.size() && onsets[next] <= now; ++next) {
         time = onsets[next];

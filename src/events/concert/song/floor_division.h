@@ -3,7 +3,11 @@
 
 namespace pimlet {
 
-constexpr int FloorDiv(int a, int b) { return (a < 0 ? a - (b - 1) : a) / b; }
-constexpr int FloorMod(int a, int b) { return a - b * FloorDiv(a, b); }
+constexpr int FloorDiv(int a, int b) {
+    return (a < 0 ? a - (b - 1) : a) / b;
+}
+constexpr int FloorMod(int a, int b) {
+    return a - b * FloorDiv(a, b);
+}
 
 } // namespace pimlet

@@ -40,7 +40,8 @@ void ConcertFixture::Init() {
     m_homeBeamRotation = m_beam->LocalRotation();
     m_baseScale = m_beam->LocalScale();
     if (IsMovingHead()) {
-        m_pose = {NormalizeAngle(ToEuler(m_yoke->LocalRotation()).y), NormalizeAngle(ToEuler(m_head->LocalRotation()).x)};
+        m_pose = {NormalizeAngle(ToEuler(m_yoke->LocalRotation()).y),
+                  NormalizeAngle(ToEuler(m_head->LocalRotation()).x)};
     }
 
     for (const Ref<Renderer>& renderer : m_beamRenderers) {
@@ -133,7 +134,8 @@ void ConcertFixture::MoveHead(float deltaTime, float speedScale) {
     const PanTilt target = ToPanTilt(Object().ToLocalDirection(m_targetDirection));
     const float smoothTime = m_smoothTime / std::max(0.1f, speedScale);
     m_pose.pan = FollowAngle(m_pose.pan, target.pan, m_velocity.pan, smoothTime, m_maxPanSpeed * speedScale, deltaTime);
-    m_pose.tilt = FollowAngle(m_pose.tilt, target.tilt, m_velocity.tilt, smoothTime, m_maxTiltSpeed * speedScale, deltaTime);
+    m_pose.tilt =
+        FollowAngle(m_pose.tilt, target.tilt, m_velocity.tilt, smoothTime, m_maxTiltSpeed * speedScale, deltaTime);
     m_yoke->SetLocalRotation(FromYaw(m_pose.pan));
     m_head->SetLocalRotation(AngleAxis(m_pose.tilt, RIGHT));
 }

@@ -19,7 +19,9 @@ void ConcertPyro::Flames(float duration) {
     if (m_flames.Burst(duration, FLAME_COOLDOWN)) Audio::PlayOneShot(m_flameSound, Object().Position());
 }
 
-void ConcertPyro::Confetti(float duration) { m_confetti.Burst(duration, CONFETTI_COOLDOWN); }
+void ConcertPyro::Confetti(float duration) {
+    m_confetti.Burst(duration, CONFETTI_COOLDOWN);
+}
 
 void ConcertPyro::Fireworks(int count, float interval) {
     for (int i = 0; i < count; ++i) m_pendingFireworks.push_back(Clock::Time() + i * interval);
@@ -69,7 +71,8 @@ ConcertPyro::Effect* ConcertPyro::TakeFirework(const ObjectTemplate& prefab, Sce
     return made ? &m_fireworks.emplace_back(*made) : nullptr;
 }
 
-std::optional<ConcertPyro::Effect> ConcertPyro::MakeEffect(const ObjectTemplate& prefab, SceneObject& point, Factors factors) {
+std::optional<ConcertPyro::Effect> ConcertPyro::MakeEffect(const ObjectTemplate& prefab, SceneObject& point,
+                                                           Factors factors) {
     SceneObject& instance = prefab.InstantiateInactive(&point);
     const auto emitters = instance.GetAllInChildren<ParticleEmitter>(Inactive::Include);
     if (emitters.empty()) {

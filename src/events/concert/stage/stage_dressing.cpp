@@ -24,7 +24,9 @@ void StageDressing::Describe(Fields& fields) {
     fields("deadDancerAchievementTrigger", m_deadDancerAchievementTrigger);
 }
 
-void StageDressing::OnCreate() { L10n::LocaleChanged().Connect(this, &StageDressing::WriteSign); }
+void StageDressing::OnCreate() {
+    L10n::LocaleChanged().Connect(this, &StageDressing::WriteSign);
+}
 
 void StageDressing::OnSongStarted(const ConcertMusic& music) {
     const float speed = ConcertTrack::GetSpeakerSpeed(music);
@@ -82,7 +84,8 @@ void StageDressing::WriteSign() {
         const DateTime::Calendar next = m_nextConcert->ToCalendar();
         m_mainText->SetText(L10n::Format(L10n::UI, "concert.next", next.hour, fmt::format("{:02}", next.minute)));
     } else if (!m_currentTitle.empty()) {
-        m_mainText->SetText(L10n::Format(L10n::UI, "concert.now_playing", m_titleRevealed ? m_currentTitle : HIDDEN_TITLE));
+        m_mainText->SetText(
+            L10n::Format(L10n::UI, "concert.now_playing", m_titleRevealed ? m_currentTitle : HIDDEN_TITLE));
     }
 }
 

@@ -16,7 +16,9 @@ float Overshoot(float t) {
 
 } // namespace
 
-void ConcertQuellSet::SetStageLight(Color color) { PropertySet::Globals().SetColor("_QuellStageLight", color); }
+void ConcertQuellSet::SetStageLight(Color color) {
+    PropertySet::Globals().SetColor("_QuellStageLight", color);
+}
 
 void ConcertQuellSet::Describe(Fields& fields) {
     fields("floorHeight", m_floorHeight)("riseCenter", m_riseCenter);

@@ -15,15 +15,20 @@ constexpr int SPOT_ATTEMPTS = 8;
 constexpr Color CALM_FLASH_COLOR{0.95f, 0.95f, 0.95f, 1};
 constexpr const char* REVEAL_KEYWORD = "_QUELL_REVEAL";
 
-Vec3 RandomHeading() { return FromYaw(Random::Shared().Range(0.0f, 360.0f)) * FORWARD; }
+Vec3 RandomHeading() {
+    return FromYaw(Random::Shared().Range(0.0f, 360.0f)) * FORWARD;
+}
 
 } // namespace
 
-void SummonedSwords::SwordType::Describe(Fields& fields) { fields.Required("prefab", Prefab)("weight", Weight); }
+void SummonedSwords::SwordType::Describe(Fields& fields) {
+    fields.Required("prefab", Prefab)("weight", Weight);
+}
 
 void SummonedSwords::Describe(Fields& fields) {
     fields("types", m_types)("flashPrefab", m_flashPrefab)("swordsPerSummon", m_swordsPerSummon);
-    fields("summonRadius", m_summonRadius)("minSpacing", m_minSpacing)("maxTilt", m_maxTilt)("groundMask", m_groundMask);
+    fields("summonRadius", m_summonRadius)("minSpacing", m_minSpacing)("maxTilt", m_maxTilt)("groundMask",
+                                                                                             m_groundMask);
     fields("summonInterval", m_summonInterval)("lifetime", m_lifetime)("sinkDuration", m_sinkDuration);
     fields("traceDuration", m_traceDuration)("summonDrop", m_summonDrop)("dropDuration", m_dropDuration);
     fields("fadeDuration", m_fadeDuration)("flashColor", m_flashColor);
@@ -34,7 +39,8 @@ void SummonedSwords::Init(SceneObject& root) {
     m_summonRoot = &root;
     m_summonBudget = m_maxSummonsPerSecond;
     if (!m_flashPrefab) return;
-    for (ParticleEmitter* emitter : m_flashPrefab.Instantiate(&root).GetAllInChildren<ParticleEmitter>(Inactive::Include)) {
+    for (ParticleEmitter* emitter :
+         m_flashPrefab.Instantiate(&root).GetAllInChildren<ParticleEmitter>(Inactive::Include)) {
         m_flashSystems.push_back(emitter);
     }
 }
