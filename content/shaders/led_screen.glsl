@@ -102,7 +102,7 @@ float Cells(vec2 p, float line) {
 
 vec3 Screen() {
     vec2 p = v_local.xy - SCREEN_CENTER;
-    return Pattern(p / SCREEN_RADIUS) * 1.6 * (0.4 + 0.6 * Cells(p / PIXEL, 0.08));
+    return Pattern(p / SCREEN_RADIUS) * 2.2 * (0.4 + 0.6 * Cells(p / PIXEL, 0.08));
 }
 
 // Waves spread over the tiles from the foot of the stage: on the beat in a lively song, and slowly otherwise.

@@ -2,8 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/bank/sound_library.h"
 #include "engine/audio/install.h"
+#include "engine/audio/vorbis_reader.h"
 #include "events/concert/song/concert_track.h"
 #include "support/test_engine.h"
 
@@ -35,6 +36,33 @@ TEST(Songs, TheShowFindsEveryDropWhereItWasComposed) {
         EXPECT_EQ(drops, song.drops) << song.event << ", energy and level by bar: " << bars;
         EXPECT_THAT(track.Duration, testing::AllOf(testing::Ge(90), testing::Le(150))) << song.event;
     }
+}
+
+TEST(Songs, AreEquallyLoudAndNeitherClipNorFallSilent) {
+    TestEngine engine;
+    const SoundLibrary library = SoundLibrary::Read(Application::BuildDir() / "sounds");
+    std::vector<double> loudness;
+    for (const Song& song : SONGS) {
+        const SoundInfo& info = *library.Find(song.event);
+        VorbisReader reader(ReadSoundTake(info, 0));
+        std::vector<double> quarterSeconds;
+        int peak = 0;
+        for (std::vector<int16_t> samples; !(samples = reader.Read(SoundInfo::SAMPLE_RATE / 4)).empty();) {
+            double power = 0;
+            for (const int sample : samples) {
+                power += sample * sample;
+                peak = std::max(peak, std::abs(sample));
+            }
+            quarterSeconds.push_back(10 * std::log10(power / samples.size() / (32768.0 * 32768.0)));
+        }
+        EXPECT_LT(peak, 32000) << song.event;
+
+        quarterSeconds.resize(quarterSeconds.size() - 12); // the last chord rings out
+        std::ranges::sort(quarterSeconds);
+        EXPECT_GT(quarterSeconds.front(), -50) << song.event;
+        loudness.push_back(quarterSeconds[quarterSeconds.size() * 8 / 10] + 20 * std::log10(info.volume));
+    }
+    EXPECT_LT(std::ranges::max(loudness) - std::ranges::min(loudness), 1) << "decibels";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/canvas/label.h"
 #include "engine/content/fields.h"
 #include "engine/net/network_manager.h"
+#include "events/concert/song/floor_division.h"
 
 namespace pimlet {
 
@@ -73,7 +74,8 @@ void StageManager::OnAskSync(Connection& joiner) {
 }
 
 void StageManager::OnStartClient() {
-    if (IsEnabled() && !IsServer()) StartRoutine(AskSyncWhenReady());
+    // A host asks too: its server starts the first concert before its client is there to hear of it.
+    if (IsEnabled()) StartRoutine(AskSyncWhenReady());
 }
 
 void StageManager::OnStopNetwork() {
@@ -97,9 +99,11 @@ void StageManager::OnStartConcert(int32_t timelinePosition) {
 
 void StageManager::OnStopConcert(int32_t nextMinute) {
     m_speakerAnim->SetBool("Active", false);
+    // The slots are minutes of UTC, which some zones do not share.
     const DateTime::Calendar now = Clock::LocalNow().ToCalendar();
-    const int hour = now.minute < nextMinute ? now.hour : now.hour + 1;
-    m_nextEventText->SetText(L10n::Format(L10n::UI, "concert.next_event", hour, fmt::format("{:02}", nextMinute)));
+    const int minute = FloorMod(nextMinute % 60 + now.minute - Clock::UtcNow().ToCalendar().minute, 60);
+    const int hour = now.minute < minute ? now.hour : now.hour + 1;
+    m_nextEventText->SetText(L10n::Format(L10n::UI, "concert.next_event", hour, fmt::format("{:02}", minute)));
 }
 
 } // namespace pimlet

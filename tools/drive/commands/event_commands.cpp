@@ -7,7 +7,6 @@
 #include "events/concert/show/concert_light_show.h"
 #include "events/concert/stage/concert_pyro.h"
 #include "events/concert/stage_manager_v2.h"
-#include "ui/settings/comfort_settings.h"
 
 namespace pimlet::drive {
 namespace {
@@ -65,8 +64,6 @@ const Command SONG("song", "", "prints the concert's state, then its song and th
 const Command SHOW("show", "", "prints the light show's state, then its phrase and each group's look", &PrintShow);
 const Command SPOTS("spots", "", "prints where each follow spot meets the stage's floor", &PrintSpots);
 const Command PYRO("pyro", "", "prints the stage's effects that are in the air", &PrintPyro);
-const Command REDUCE_FLASHING("reduce-flashing", "", "turns that setting on",
-                              [](Session&, Arguments&) { ComfortSettings::SetReduceFlashing(true); });
 
 } // namespace
 } // namespace pimlet::drive

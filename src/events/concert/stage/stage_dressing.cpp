@@ -16,7 +16,7 @@ constexpr AnimatorParameterId DANCE_ANIM_PARAM = "Dance", ACTIVE_ANIM_PARAM = "A
 } // namespace
 
 void StageDressing::Describe(Fields& fields) {
-    fields.Required("mainText", m_mainText).Required("speakerAnim", m_speakerAnim)("speakerParticles", m_ps);
+    fields.Required("signs", m_signs).Required("speakerAnim", m_speakerAnim)("speakerParticles", m_ps);
     fields.Required("achievementTrigger", m_achievementTrigger);
     fields.Required("extraDancersParent", m_extraDancersParent)("dancersAnims", m_dancersAnims);
     fields("idleAnimStateName", m_idleAnimStateName)("danceAnimStateName", m_danceAnimStateName);
@@ -80,13 +80,17 @@ void StageDressing::SetDanceActive(bool active, int timelinePosition) {
 }
 
 void StageDressing::WriteSign() {
+    const std::string text = SignText();
+    for (const Ref<Label>& sign : m_signs) sign->SetText(text);
+}
+
+std::string StageDressing::SignText() const {
     if (m_nextConcert) {
         const DateTime::Calendar next = m_nextConcert->ToCalendar();
-        m_mainText->SetText(L10n::Format(L10n::UI, "concert.next", next.hour, fmt::format("{:02}", next.minute)));
-    } else if (!m_currentTitle.empty()) {
-        m_mainText->SetText(
-            L10n::Format(L10n::UI, "concert.now_playing", m_titleRevealed ? m_currentTitle : HIDDEN_TITLE));
+        return L10n::Format(L10n::UI, "concert.next", next.hour, fmt::format("{:02}", next.minute));
     }
+    if (m_currentTitle.empty()) return {};
+    return L10n::Format(L10n::UI, "concert.now_playing", m_titleRevealed ? m_currentTitle : HIDDEN_TITLE);
 }
 
 } // namespace pimlet

@@ -30,8 +30,9 @@ public:
 private:
     void OnCreate() override;
     void WriteSign();
+    std::string SignText() const;
 
-    Ref<Label> m_mainText;
+    std::vector<Ref<Label>> m_signs;
     Ref<Animator> m_speakerAnim;
     std::vector<Ref<ParticleEmitter>> m_ps;
     Ref<AchievementTrigger> m_achievementTrigger;
