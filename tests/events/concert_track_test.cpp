@@ -37,8 +37,11 @@ TEST(ConcertMusic, FallsBackOnItsNameItsRayColourAndItsMood) {
 }
 
 TEST(ConcertSongAnalysis, IsReadBetweenSamplesAndHeldAtItsEnds) {
-    const ConcertSongAnalysis analysis{
-        .EnvelopeRate = 1, .Energy = {0, 255, 51}, .SpectrumRate = 1, .SpectrumBands = 2, .Spectrum = {0, 255, 255, 51, 9}};
+    const ConcertSongAnalysis analysis{.EnvelopeRate = 1,
+                                       .Energy = {0, 255, 51},
+                                       .SpectrumRate = 1,
+                                       .SpectrumBands = 2,
+                                       .Spectrum = {0, 255, 255, 51, 9}};
     EXPECT_FLOAT_EQ(analysis.SampleEnergy(-1), 0);
     EXPECT_FLOAT_EQ(analysis.SampleEnergy(1.5f), 0.6f);
     EXPECT_FLOAT_EQ(analysis.SampleEnergy(99), 0.2f);
@@ -63,13 +66,15 @@ TEST(ConcertTrack, WithoutAnAnalysisKeepsAPlainBeat) {
 }
 
 TEST(ConcertTrack, RanksItsBarsAndFindsItsDrops) {
-    const ConcertTrack track(MadeUpSong({0.3f, 0.3f, 0.3f, 0.7f, 0.7f, 0.9f, 0.7f, 0.7f, 0.9f, 0.9f, 0.7f, 0.9f, 0.9f, 0.9f}));
+    const ConcertTrack track(
+        MadeUpSong({0.3f, 0.3f, 0.3f, 0.7f, 0.7f, 0.9f, 0.7f, 0.7f, 0.9f, 0.9f, 0.7f, 0.9f, 0.9f, 0.9f}));
     std::vector<int> levels, drops;
     for (int bar = 0; bar < 14; ++bar) {
         levels.push_back(track.GetLevel(bar));
         if (track.IsDrop(bar)) drops.push_back(bar);
     }
-    EXPECT_THAT(levels, ElementsAre(0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2)) << "lone bars take their neighbours' level";
+    EXPECT_THAT(levels, ElementsAre(0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2))
+        << "lone bars take their neighbours' level";
     EXPECT_THAT(drops, ElementsAre(3, 8)) << "a leap in loudness, and the start of a high section";
     EXPECT_FLOAT_EQ(track.FindFirstDropTime(), 6);
 }

@@ -1,4 +1,5 @@
-// A song at 120 beats a minute, so two seconds to the bar, with a kick on every beat and an accent on every eighth note.
+// A song at 120 beats a minute, so two seconds to the bar, with a kick on every beat and an accent on every eighth
+// note.
 #pragma once
 
 #include "events/concert/song/concert_music.h"
@@ -10,7 +11,8 @@ inline ConcertMusic MadeUpSong(const std::vector<float>& barEnergies, ConcertMoo
     ConcertSongAnalysis& analysis = music.Analysis;
     analysis.Bpm = 120;
     analysis.Duration = 2.0f * barEnergies.size();
-    for (const float energy : barEnergies) analysis.Energy.insert(analysis.Energy.end(), 60, static_cast<uint8_t>(energy * 255));
+    for (const float energy : barEnergies)
+        analysis.Energy.insert(analysis.Energy.end(), 60, static_cast<uint8_t>(energy * 255));
     for (float time = 0; time < analysis.Duration; time += 0.5f) analysis.Kicks.push_back(time);
     for (float time = 0; time < analysis.Duration; time += 0.25f) analysis.Accents.push_back(time);
     return music;

@@ -30,13 +30,17 @@ protected:
         for (int frame = 0; frame < 200; ++frame) fixture.Tick(0.02f, 1);
     }
 
-    static int CountShown(const SceneObject& root) { return static_cast<int>(root.GetAllInChildren<MeshRenderer>().size()); }
+    static int CountShown(const SceneObject& root) {
+        return static_cast<int>(root.GetAllInChildren<MeshRenderer>().size());
+    }
 
     TestEngine m_engine{GameInstallers(), {}};
 };
 
 TEST_F(StageTest, AMovingHeadTakesTheShortWayAtItsMotorsSpeed) {
-    ConcertFixture& head = Fixture("[{use: MovingHead, components: {ConcertFixture: {tiltRange: 125}}, set: {Yoke: {turn: 170}, Lamp: {turn: [90, 0, 0]}}}]");
+    ConcertFixture& head = Fixture(
+        "[{use: MovingHead, components: {ConcertFixture: {tiltRange: 125}}, set: {Yoke: {turn: 170}, Lamp: {turn: [90, "
+        "0, 0]}}}]");
     EXPECT_NEAR(head.ToPanTilt(FromYaw(-170) * FORWARD).pan, 190, 0.01);
     EXPECT_NEAR(head.ToPanTilt(Normalized(FromYaw(-10) * Vec3{0, 5, 1})).tilt, -11.3, 0.1) << "over the top";
     EXPECT_NEAR(head.ToPanTilt(-UP).tilt, 125, 0.01);
@@ -64,7 +68,8 @@ TEST_F(StageTest, ASlowDriftReachesEveryPartOfABeam) {
     for (int frame = 0; frame <= 500; ++frame) fixture.SetOutput({frame / 1000.0f, 0, 0, 1}, 0.5f, 1);
     for (const Renderer* part : fixture.Object().GetAllInChildren<Renderer>()) {
         EXPECT_NEAR(part->GetMaterial()->GetColor("_Color").r, 0.5, 0.003);
-        EXPECT_FLOAT_EQ(part->GetMaterial()->GetFloat("_Brightness"), Material::Named("stage_beam")->GetFloat("_Brightness") / 2);
+        EXPECT_FLOAT_EQ(part->GetMaterial()->GetFloat("_Brightness"),
+                        Material::Named("stage_beam")->GetFloat("_Brightness") / 2);
     }
     fixture.SetOutput(Color::White(), ConcertFixture::DIMMER_EPSILON, 1);
     EXPECT_FALSE(fixture.Object().GetInChildren<Renderer>()->IsEnabled());
@@ -122,7 +127,8 @@ TEST_F(StageTest, SwordsRiseOutwardsAndSinkInwards) {
 
 TEST_F(StageTest, SummonedSwordsNeedGroundAndKeepToTheirLimits) {
     m_engine.Build("[{collider: {box: [900, 1, 900], at: [0, -0.5, 0]}}]");
-    SceneObject& object = m_engine.Build("[{components: {ConcertQuellSet: {types: [{prefab: Longsword}], swordsPerSummon: [4, 4]}}}]");
+    SceneObject& object =
+        m_engine.Build("[{components: {ConcertQuellSet: {types: [{prefab: Longsword}], swordsPerSummon: [4, 4]}}}]");
     ConcertQuellSet& set = *object.Get<ConcertQuellSet>();
     const auto standingAfter = [&](double seconds) {
         for (; seconds > 0; seconds -= 0.05) {

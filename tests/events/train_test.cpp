@@ -12,9 +12,12 @@ class SplineMotionTest : public Test {
 protected:
     // On 100 m of track along x.
     SplineAnimateRigidbody& Motion(std::string_view fields) {
-        return *m_engine.Build(fmt::format(R"(
+        return *m_engine
+                    .Build(fmt::format(R"(
 - components: {{SplineContainer: {{splines: [{{knots: [[0, 0, 0], [30, 0, 0]]}}, {{knots: [[30, 0, 0], [100, 0, 0]]}}]}}}}
-  children: [{{components: {{SplineAnimateRigidbody: {{container: .., {}}}}}}}])", fields)).GetInChildren<SplineAnimateRigidbody>();
+  children: [{{components: {{SplineAnimateRigidbody: {{container: .., {}}}}}}}])",
+                                       fields))
+                    .GetInChildren<SplineAnimateRigidbody>();
     }
 
     TestEngine m_engine{GameInstallers()};

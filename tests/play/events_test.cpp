@@ -7,10 +7,14 @@ namespace {
 
 using namespace testing;
 
-int MillisecondsIntoSong(const Player& player) { return std::stoi(player.Do("song").at(2)); }
+int MillisecondsIntoSong(const Player& player) {
+    return std::stoi(player.Do("song").at(2));
+}
 
 bool IsInASpot(const Player& watcher, Vec3 dancer) {
-    return std::ranges::any_of(watcher.Do("spots"), [&](const std::string& pool) { return glm::distance(Player::ReadPoint(pool), dancer) < 0.3f; });
+    return std::ranges::any_of(watcher.Do("spots"), [&](const std::string& pool) {
+        return glm::distance(Player::ReadPoint(pool), dancer) < 0.3f;
+    });
 }
 
 TEST(Concert, RunsItsPlaylistEndsWithFireworksAndReturnsAtTheHalfHour) {
@@ -112,7 +116,8 @@ TEST(Train, CarriesARiderWhomOthersSeeStandingStill) {
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
     ann.Do("teleport -12 6.1 -93.4 180");
     bob.Do("teleport -8 6.1 -90 180");
-    town.WaitUntil("the train", [&] { return ann.Where("Wagon1").x > -13.5f; }, 40);
+    town.WaitUntil(
+        "the train", [&] { return ann.Where("Wagon1").x > -13.5f; }, 40);
     ann.Hold("W+Space", 0.5);
     town.Wait(2);
 
