@@ -1,6 +1,8 @@
 #include "minigames/install.h"
 
 #include "engine/content/setup.h"
+#include "minigames/football/install.h"
+#include "minigames/high_jump/install.h"
 #include "minigames/race/install.h"
 #include "minigames/scoreboard/mini_game_board_view.h"
 
@@ -11,6 +13,8 @@ void InstallMiniGames(Setup& setup) {
     setup.Components<MiniGameBoardView>();
 
     // Sports
+    InstallFootball(setup);
+    InstallHighJump(setup);
 
     // Races
     InstallRaces(setup);

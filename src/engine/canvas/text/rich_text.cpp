@@ -238,6 +238,10 @@ RichText RichText::Parse(std::string_view source, const TextStyle& style) {
     return Parser(source, style).Run();
 }
 
+std::string RichText::Literal(std::string_view text) {
+    return "<noparse>" + ReplaceAll(text, "<", "<</noparse><noparse>") + "</noparse>";
+}
+
 std::string RichText::Plain() const {
     std::string plain;
     for (const Character& character : characters) {

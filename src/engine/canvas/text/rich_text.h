@@ -50,6 +50,8 @@ struct RichText {
     static constexpr float MIN_SCALE = 0.25f, MAX_SCALE = 1.5f;
 
     static RichText Parse(std::string_view source, const TextStyle& style);
+    // Source that reads as the given text, whatever tags that holds.
+    static std::string Literal(std::string_view text);
 
     // What a reader sees, without tags. A sprite reads as its name in square brackets.
     std::string Plain() const;
