@@ -127,7 +127,8 @@ void FootballBall::OnGoal_Server(int goalIndex, int32_t scorerId, bool win) {
 
 void FootballBall::OnStartClient() {
     m_prediction.emplace(m_pitch->Arena());
-    m_prediction->Touched.Connect(this, [this](const FootballPlay& play) { m_sounds.PlayTouchFeedback(*m_pitch, play); });
+    m_prediction->Touched.Connect(this,
+                                  [this](const FootballPlay& play) { m_sounds.PlayTouchFeedback(*m_pitch, play); });
     m_prediction->Struck.Connect(this, [this](FootballHit hit, Vec3 at) { m_sounds.PlayImpact(*m_pitch, hit, at); });
     m_prediction->Returned.Connect(this, [this](Vec3 from, Vec3 to) { m_look.PlayReturn(*m_pitch, from, to); });
     if (m_match) OnKeyframe(m_match->Trajectory().Keyframe());

@@ -51,7 +51,8 @@ public:
     Signal<const FootballGoal&> GoalScored;
 
     // The toucher's count, the time, the ball's position and velocity, the kind.
-    ServerCall<uint16_t, double, Vec3, Vec3, FootballTouchKind> RpcServer_Touch{this, 0, From::AnyClient, &FootballBall::OnTouch};
+    ServerCall<uint16_t, double, Vec3, Vec3, FootballTouchKind> RpcServer_Touch{this, 0, From::AnyClient,
+                                                                                &FootballBall::OnTouch};
 
 private:
     void OnCreate() override;

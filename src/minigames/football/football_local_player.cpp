@@ -42,8 +42,8 @@ std::optional<FootballPlay> FootballLocalPlayer::Update(const FootballPitch& pit
     }
     const FootballPlayerBody body = pitch.MakeBody(avatar->Character());
     m_isOnPitch = true;
-    m_wantsTouchButton = MobileManager::IsMobilePlatform() && !isLocked &&
-                         (IsCharging() || FootballKicker::IsInChargeRange(body, ball));
+    m_wantsTouchButton =
+        MobileManager::IsMobilePlatform() && !isLocked && (IsCharging() || FootballKicker::IsInChargeRange(body, ball));
     return m_kicker.Update(pitch.Arena(), {.time = Clock::Time(),
                                            .body = body,
                                            .ball = ball,

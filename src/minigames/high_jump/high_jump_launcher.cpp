@@ -62,7 +62,8 @@ void HighJumpLauncher::Launch(Character& rider, Collider& bar, float height, Vec
 
     rider.Mover().PauseGroundConstraint(LIFT_OFF_TIME);
     rider.Launch(direction * (std::sqrt(-2 * rider.Gravity().y * height) / direction.y), true, true);
-    if (SoundManager::IsInstanced()) Audio::PlayOneShot(SoundManager::Instance()->BounceEventRef(), rider.Mover().Position());
+    if (SoundManager::IsInstanced())
+        Audio::PlayOneShot(SoundManager::Instance()->BounceEventRef(), rider.Mover().Position());
 }
 
 void HighJumpLauncher::Update() {

@@ -205,7 +205,8 @@ void NetworkedHighJumpBar::ApplyReset(float launchHeight, Vec3 launchDirection) 
     if (!rider) return;
     // Left alone, the rider would be carried along as on any platform.
     rider->Mover().SetPosition(rider->Mover().Position(), true);
-    if (launchHeight > 0 && launchDirection.y > 0) m_launcher.Launch(*rider, *m_collider, launchHeight, launchDirection);
+    if (launchHeight > 0 && launchDirection.y > 0)
+        m_launcher.Launch(*rider, *m_collider, launchHeight, launchDirection);
 }
 
 void NetworkedHighJumpBar::StandUp() {

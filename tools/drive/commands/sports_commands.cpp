@@ -18,7 +18,8 @@ FootballBall& Ball() {
 
 void ClaimTouch(Session&, Arguments& arguments) {
     const Vec3 velocity = arguments.Point3();
-    Ball().RpcServer_Touch(0, Ball().Network().Time().NetworkTime(), Ball().State().Position, velocity, FootballTouchKind::Shot);
+    Ball().RpcServer_Touch(0, Ball().Network().Time().NetworkTime(), Ball().State().Position, velocity,
+                           FootballTouchKind::Shot);
 }
 
 void ClaimKnock(Session&, Arguments& arguments) {
@@ -34,9 +35,11 @@ const Command BALL("ball", "", "prints where the football is, then its velocity,
                        session.Print("{} - {}", Ball().ScoreBlue(), Ball().ScoreRed());
                    });
 
-const Command CLAIM_TOUCH("claim-touch", "X Y Z", "tells the server that the football was kicked at that velocity", &ClaimTouch);
+const Command CLAIM_TOUCH("claim-touch", "X Y Z", "tells the server that the football was kicked at that velocity",
+                          &ClaimTouch);
 
-const Command CLAIM_KNOCK("claim-knock", "X Y Z", "tells the server that the high-jump bar has moved by that much", &ClaimKnock);
+const Command CLAIM_KNOCK("claim-knock", "X Y Z", "tells the server that the high-jump bar has moved by that much",
+                          &ClaimKnock);
 
 } // namespace
 } // namespace pimlet::drive

@@ -14,7 +14,9 @@ struct FootballBallState {
     Vec3 Position;
     Vec3 Velocity;
 
-    bool IsValid() const { return std::isfinite(Position.x + Position.y + Position.z + Velocity.x + Velocity.y + Velocity.z); }
+    bool IsValid() const {
+        return std::isfinite(Position.x + Position.y + Position.z + Velocity.x + Velocity.y + Velocity.z);
+    }
 };
 
 enum class FootballImpact : uint8_t { None, Floor, Wall, Post, Net };

@@ -20,7 +20,8 @@ public:
 
     // Drops what a touch at this time has undone.
     void ForgetFrom(double time) {
-        for (; m_historyCount > 0 && m_entries[m_historyHead].time >= time; --m_historyCount) m_historyHead = IndexAt(1);
+        for (; m_historyCount > 0 && m_entries[m_historyHead].time >= time; --m_historyCount)
+            m_historyHead = IndexAt(1);
     }
 
     // Empty for a time before everything that is remembered.

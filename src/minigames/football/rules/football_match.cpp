@@ -76,14 +76,16 @@ void FootballMatch::UpdateBotTouches(std::span<const Bot> bots) {
         const FootballBallState& ball = m_serverTrajectory.Cursor();
         if (glm::distance(body.Feet, ball.Position) > BOT_RANGE || HasTouchedWithin(id, BOT_TOUCH_INTERVAL)) continue;
         if (const auto play = FootballTouch::TryTouch(m_arena, body, ball)) {
-            ApplyTouch({.Time = m_serverTrajectory.CursorTime(), .State = play->State, .ToucherId = id, .Kind = play->Kind});
+            ApplyTouch(
+                {.Time = m_serverTrajectory.CursorTime(), .State = play->State, .ToucherId = id, .Kind = play->Kind});
         }
     }
 }
 
 void FootballMatch::ApplyTouch(const FootballKeyframe& touch) {
     // Older entries no longer hold anybody back, and would pile up on a server that is left running.
-    std::erase_if(m_lastTouchByClient, [&](const auto& last) { return m_serverNow - last.second > BOT_TOUCH_INTERVAL; });
+    std::erase_if(m_lastTouchByClient,
+                  [&](const auto& last) { return m_serverNow - last.second > BOT_TOUCH_INTERVAL; });
     m_lastTouchByClient[touch.ToucherId] = m_lastTouchTime = m_serverNow;
     ApplyEvent(touch);
 }
@@ -137,7 +139,8 @@ void FootballMatch::ResumeAfterGoal() {
 
 void FootballMatch::TidyUpWhenIdle() {
     const bool isAstray = glm::length(Horizontal(m_serverTrajectory.Cursor().Position - m_kickoff)) > KICKOFF_AREA;
-    if (m_serverNow - m_lastActivityTime > IDLE_RESET_DELAY && m_serverTrajectory.IsResting(m_arena) && isAstray) KickOff();
+    if (m_serverNow - m_lastActivityTime > IDLE_RESET_DELAY && m_serverTrajectory.IsResting(m_arena) && isAstray)
+        KickOff();
     if (m_serverNow - m_lastTouchTime > SCORE_RESET_DELAY) m_blue = m_red = 0;
 }
 
@@ -146,7 +149,9 @@ void FootballMatch::Resync() {
     const bool isDue = isResting ? !m_restBroadcast : m_serverNow - m_lastBroadcastTime > RESYNC_INTERVAL;
     if (!isDue) return;
     m_restBroadcast = isResting;
-    FootballKeyframe keyframe{.Time = m_serverTrajectory.CursorTime(), .State = m_serverTrajectory.Cursor(), .Kind = FootballTouchKind::Resync};
+    FootballKeyframe keyframe{.Time = m_serverTrajectory.CursorTime(),
+                              .State = m_serverTrajectory.Cursor(),
+                              .Kind = FootballTouchKind::Resync};
     Send(keyframe);
 }
 

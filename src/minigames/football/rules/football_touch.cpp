@@ -94,7 +94,8 @@ std::optional<FootballPlay> FootballTouch::TryTouch(const FootballArena& arena, 
 
 bool FootballTouch::CanKick(const FootballPlayerBody& body, const FootballBallState& ball) {
     const Vec3 offset = ball.Position - body.Feet;
-    return LengthSq(pimlet::Horizontal(offset)) <= KICK_REACH * KICK_REACH && offset.y > -0.3f && offset.y < KICK_MAX_HEIGHT;
+    return LengthSq(pimlet::Horizontal(offset)) <= KICK_REACH * KICK_REACH && offset.y > -0.3f &&
+           offset.y < KICK_MAX_HEIGHT;
 }
 
 FootballPlay FootballTouch::Kick(const FootballArena& arena, const FootballPlayerBody& body,

@@ -42,11 +42,12 @@ void FootballBallLook::PlayReturn(const FootballPitch& pitch, Vec3 from, Vec3 to
 
 void FootballBallLook::Spin(Vec3 worldVelocity, float radius, bool isOnFloor) {
     const float deltaTime = Clock::DeltaTime();
-    m_angularVelocity = isOnFloor ? glm::cross(UP, worldVelocity) / radius
-                                  : m_angularVelocity * std::exp(-AIR_SPIN_DRAG * deltaTime);
+    m_angularVelocity =
+        isOnFloor ? glm::cross(UP, worldVelocity) / radius : m_angularVelocity * std::exp(-AIR_SPIN_DRAG * deltaTime);
     const float rate = glm::length(m_angularVelocity);
     if (!m_visual || rate < 1e-3f) return;
-    m_visual->SetRotation(glm::normalize(AngleAxis(Degrees(rate * deltaTime), m_angularVelocity) * m_visual->Rotation()));
+    m_visual->SetRotation(
+        glm::normalize(AngleAxis(Degrees(rate * deltaTime), m_angularVelocity) * m_visual->Rotation()));
 }
 
 } // namespace pimlet

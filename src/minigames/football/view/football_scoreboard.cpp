@@ -45,7 +45,8 @@ void FootballScoreboard::ShowGoal(const FootballGoal& goal) {
     const std::string detail = goal.win ? fmt::format("{} - {}", m_blue, m_red) : credit;
     Write(m_blueTexts, "", FootballSides::BLUE);
     Write(m_redTexts, "", FootballSides::RED);
-    Write(m_centerTexts, fmt::format("{}\n<size=38%><color=#FFFFFF>{}</color></size>", goal.Title(), detail), m_flashColor);
+    Write(m_centerTexts, fmt::format("{}\n<size=38%><color=#FFFFFF>{}</color></size>", goal.Title(), detail),
+          m_flashColor);
 }
 
 void FootballScoreboard::OnCreate() {

@@ -57,9 +57,9 @@ const char* PowerKey(float charge) {
 }
 
 std::string SubtitleOf(const FootballGoal& goal) {
-    const std::string score =
-        fmt::format("<color=#{}>{} {}</color>  -  <color=#{}>{} {}</color>", FootballSides::BLUE.ToHex(),
-                    FootballSides::BlueName(), goal.blue, FootballSides::RED.ToHex(), goal.red, FootballSides::RedName());
+    const std::string score = fmt::format("<color=#{}>{} {}</color>  -  <color=#{}>{} {}</color>",
+                                          FootballSides::BLUE.ToHex(), FootballSides::BlueName(), goal.blue,
+                                          FootballSides::RED.ToHex(), goal.red, FootballSides::RedName());
     if (goal.scorerName.empty()) return score;
     return L10n::Format(L10n::UI, "football.scores_for", goal.ScorerText(), goal.GetScoringName()) + "\n" + score;
 }
@@ -90,8 +90,7 @@ void UIFootballHud::OnUpdate() {
 void UIFootballHud::BuildHint() {
     m_hintGroup = &AddHiddenGroup(Object(), "Hint");
     Centre(m_hintGroup->GetWidget(), Align::Bottom, {0, 95}, {1500, 44});
-    m_hint = &AddText(m_hintGroup->Object(), "Text", {.size = 27});
-    m_hint->outline = 0.08f;
+    m_hint = &AddText(m_hintGroup->Object(), "Text", {.size = 27, .bold = true});
     m_hint->color = Color::White().WithAlpha(0.92f);
 }
 
@@ -109,7 +108,8 @@ void UIFootballHud::BuildGoalBanner() {
     m_goalGroup = &AddHiddenGroup(Object(), "Goal");
     m_goalGroup->GetWidget().Place(Align::Top, {}, {1400, 420});
     SceneObject& banner = m_goalGroup->Object();
-    m_goalTitle = &AddText(banner, "Title", {.font = Font::Heading, .size = 210, .minSize = 110, .bold = true, .italic = true});
+    m_goalTitle =
+        &AddText(banner, "Title", {.font = Font::Heading, .size = 210, .minSize = 110, .bold = true, .italic = true});
     m_goalTitle->outline = 0.05f;
     Centre(m_goalTitle->GetWidget(), Align::Center, {0, 50}, {1400, 260});
     m_goalSubtitle = &AddText(banner, "Subtitle", {.size = 46, .bold = true});
@@ -140,7 +140,8 @@ void UIFootballHud::UpdatePowerBar(bool isCharging) {
 
     const float charge = m_ball->Charge01();
     m_barFill->fillAmount = std::max(charge, 0.02f);
-    m_barFill->color = charge < 0.5f ? Lerp(Color::White(), HALF_POWER, 2 * charge) : Lerp(HALF_POWER, FULL_POWER, 2 * charge - 1);
+    m_barFill->color =
+        charge < 0.5f ? Lerp(Color::White(), HALF_POWER, 2 * charge) : Lerp(HALF_POWER, FULL_POWER, 2 * charge - 1);
     m_barLabel->SetText(L10n::Get(L10n::UI, PowerKey(charge)));
 }
 
