@@ -13,7 +13,7 @@ void BlobShadowUpdater::Describe(Fields& fields) {
 
 void BlobShadowUpdater::OnStart() {
     m_frameIntervalUpdate = std::max(m_frameIntervalUpdate, 1);
-    BlobShadow::SetLayerMask(LayerMask::Named({"Default"}));
+    BlobShadow::SetLayerMask(LayerMask::Named({"Default", "Furniture"}));
 }
 
 void BlobShadowUpdater::OnLateUpdate() {
