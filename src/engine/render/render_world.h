@@ -1,6 +1,8 @@
 // The enabled cameras, lights and renderers, and how they become the plain values of a SceneView.
 #pragma once
 
+#include <list>
+
 #include <functional>
 #include <utility>
 
@@ -36,7 +38,7 @@ public:
     SceneView Gather(const Camera& camera, float aspect);
 
     void TakeSnapshot(const Camera& camera, const std::shared_ptr<RenderTexture>& target);
-    std::vector<Snapshot> CollectSnapshots() { return std::exchange(m_snapshots, {}); }
+    std::list<Snapshot> CollectSnapshots() { return std::exchange(m_snapshots, {}); }
 
     std::vector<Ref<Camera>> cameras;
     std::vector<Ref<Light>> lights;
@@ -51,7 +53,7 @@ private:
     void GatherAmbience(SceneView& view) const;
 
     std::vector<Ref<Renderer>> m_renderers;
-    std::vector<Snapshot> m_snapshots;
+    std::list<Snapshot> m_snapshots; // a growing vector would copy them, and a copy points into its original
     uint32_t m_firstStillId = 0;
     size_t m_retiredCount = 0;
 };
