@@ -1,7 +1,26 @@
 #include "minigames/race/install.h"
 
+#include "engine/content/setup.h"
+#include "minigames/race/course/moving_obstacle.h"
+#include "minigames/race/course/race_volumes.h"
+#include "minigames/race/displays/ui_race.h"
+#include "minigames/race/displays/ui_race_countdown.h"
+#include "minigames/race/race_mini_game_manager.h"
+#include "minigames/race/timed/race_trigger.h"
+#include "ui/hud/hud_hooks.h"
+
 namespace pimlet {
 
-void InstallRaces(Setup&) {}
+void InstallRaces(Setup& setup) {
+    setup.Components<RaceMiniGameManager, RaceMiniGameTrigger, CheckpointTrigger, RespawnTrigger>();
+    setup.Components<MovingPlatform, RotateObstacle, SwingObstacle>();
+    setup.Components<RaceTrigger, RaceFinishTrigger>();
+    setup.Components<UIRace, UIRaceCountdown>();
+
+    setup.At(StartupPhase::BeforeScene, [] {
+        UIRaceCountdown::Bootstrap();
+        HudHooks::Get().Initialized.Connect(UIRaceCountdown::Instance(), &UIRace::AddTo);
+    });
+}
 
 } // namespace pimlet
