@@ -3,7 +3,16 @@
 #include "engine/content/setup.h"
 #include "minigames/football/install.h"
 #include "minigames/high_jump/install.h"
+#include "minigames/jail/pressure_plate.h"
+#include "minigames/jail/pressure_plate_jail.h"
+#include "minigames/painting/painting_portal.h"
+#include "minigames/painting/painting_ripple.h"
+#include "minigames/play_ambient.h"
+#include "minigames/polls/poll_station.h"
+#include "minigames/polls/poll_station_choice.h"
 #include "minigames/race/install.h"
+#include "minigames/tower/only_up_area.h"
+#include "minigames/tower/only_up_mover.h"
 #include "minigames/scoreboard/mini_game_board_view.h"
 
 namespace pimlet {
@@ -20,6 +29,10 @@ void InstallMiniGames(Setup& setup) {
     InstallRaces(setup);
 
     // Attractions
+    setup.Components<OnlyUpArea, OnlyUpCheckpoint, OnlyUpMover>();
+    setup.Components<PaintingPortal, PaintingRipple>();
+    setup.Components<PollStation, PollStationChoice>();
+    setup.Components<PressurePlate, PressurePlateJail, PlayAmbient>();
 }
 
 } // namespace pimlet

@@ -5,6 +5,7 @@
 #include "minigames/race/course/race_volumes.h"
 #include "minigames/race/displays/ui_race.h"
 #include "minigames/race/displays/ui_race_countdown.h"
+#include "minigames/race/displays/ui_race_mini_game.h"
 #include "minigames/race/race_mini_game_manager.h"
 #include "minigames/race/timed/race_trigger.h"
 #include "ui/hud/hud_hooks.h"
@@ -15,12 +16,10 @@ void InstallRaces(Setup& setup) {
     setup.Components<RaceMiniGameManager, RaceMiniGameTrigger, CheckpointTrigger, RespawnTrigger>();
     setup.Components<MovingPlatform, RotateObstacle, SwingObstacle>();
     setup.Components<RaceTrigger, RaceFinishTrigger>();
-    setup.Components<UIRace, UIRaceCountdown>();
+    setup.Components<UIRace, UIRaceCountdown, UIRaceMiniGame>();
 
-    setup.At(StartupPhase::BeforeScene, [] {
-        UIRaceCountdown::Bootstrap();
-        HudHooks::Get().Initialized.Connect(UIRaceCountdown::Instance(), &UIRace::AddTo);
-    });
+    setup.At(StartupPhase::BeforeScene, &UIRaceCountdown::Bootstrap);
+    HudHooks::Get().Initialized.Connect(nullptr, &UIRace::AddTo);
 }
 
 } // namespace pimlet

@@ -140,8 +140,6 @@ Routine RaceTrigger::FlyOver() {
     co_await m_cameraTween;
 
     PimletUtils::TeleportTo(*m_racePimlet, m_playerStartPosition.Get());
-    // A teleport puts the camera behind the avatar, and this one should stay up here.
-    camera->SetPose(to, toRotation);
     co_await Seconds(m_waitDuration);
 }
 
