@@ -5,6 +5,7 @@
 #include "drive/objects.h"
 #include "drive/pimlets.h"
 #include "drive/session.h"
+#include "engine/net/network_manager.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "minigames/polls/poll_station.h"
@@ -98,6 +99,11 @@ const Command SPRINT_TO("sprint-to", "SPOT", "the same at a sprint",
                         [](Session& session, Arguments& arguments) { RunTo(session, arguments, true); });
 const Command WAIT_NEAR("wait-near", "SPOT SPOT METRES", "waits until two spots are that close", &WaitNear);
 const Command CLAIM_RACE("claim-race", "join|finish", "tells the obstacle race so, true or not", &ClaimRace);
+const Command DESPAWN("despawn", "NAME", "makes the server take away an avatar, and keep its connection",
+                      [](Session&, Arguments& arguments) {
+                          NetworkedPimlet& pimlet = NamedOrOwn(arguments);
+                          pimlet.Network().Server().Despawn(pimlet.Object());
+                      });
 const Command SEND_VOTE("send-vote", "POLL INDEX", "sends a poll a vote, valid or not",
                         [](Session&, Arguments& arguments) {
                             PollStation& poll = *ObjectNamed(arguments.Word()).Get<PollStation>();

@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+
+#include "play/fixture/route.h"
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+
+void StepOnThePad(const Player& player, float x = 70.5f) {
+    player.Do("teleport {} 0 -41 0", x);
+    player.Do("walk-to {} -37", x);
+}
+
+// Where the player comes back after dropping into the sea.
+Vec3 FallOffTheCourse(const Player& player) {
+    player.Do("teleport 208 6 -60");
+    player.Wait(2);
+    return player.PimletAt();
+}
+
+void UsePost(const Player& player, const std::string& race) {
+    const Vec3 start = player.Where(race + "/Start"), post = player.Where(race + "/Post");
+    player.Do("teleport {} 0 {}", (start.x + post.x) / 2, (start.z + post.z) / 2);
+    player.Wait(0.3);
+    player.Press("E");
+}
+
+TEST(ObstacleRace, TwoRacersRunFallAndFinishAndTheWinnerTakesThePodium) {
+    Town town;
+    town.AllowError("Non-participating client 2 reached the finish line");
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cid = town.Join("Cid");
+    cid.Do("teleport 78 0 -42 10");
+    StepOnThePad(ann, 69);
+    StepOnThePad(bob, 72);
+    cid.WaitFor("Starting soon");
+    cid.Photograph("race_board_preparing");
+
+    ann.WaitFor("Race to the finish!", 25);
+    ann.Hold("W", 2.3);
+    EXPECT_LT(ann.PimletAt().z, ann.Where("Starting wall").z);
+    EXPECT_THAT(ann.Do("texts overlay"), Contains("3"));
+    ann.Photograph("race_countdown");
+    EXPECT_THAT(cid.Do("texts overlay"), Not(Contains("3")));
+    ann.WaitFor("GO!");
+    bob.Do("claim-race finish");
+    cid.Do("claim-race finish");
+    town.Wait(0.3);
+    EXPECT_TRUE(town.Server().HasLogged("Client 1 finished the race too fast"));
+    EXPECT_TRUE(town.Server().HasLogged("Non-participating client 2"));
+
+    FollowRoute(ann, "obstacle_race");
+    ann.WaitFor("You finished!");
+    ann.WaitFor("Photo Finish");
+    ann.Photograph("race_finish");
+    cid.WaitFor("Finish order");
+    cid.Photograph("race_board_running");
+
+    EXPECT_LT(glm::distance(FallOffTheCourse(bob), bob.Where("Race course")), 8);
+    bob.Do("teleport 203 6 8");
+    bob.Do("walk-to 210 8");
+    EXPECT_LT(glm::distance(FallOffTheCourse(bob), bob.Where("Respawn3")), 4);
+    bob.Do("teleport 220 6 -96 180");
+    bob.Hold("W", 0.6);
+
+    ann.WaitFor("You won the race! Points: +1");
+    town.Wait(1);
+    EXPECT_LT(glm::distance(cid.PimletAt("Ann"), cid.Where("Podium/First")), 0.2f);
+    EXPECT_LT(glm::distance(cid.PimletAt("Bob"), cid.Where("Podium/Second")), 0.2f);
+    EXPECT_THAT(bob.Do("chat-log"), Not(Contains(HasSubstr("Points"))));
+    EXPECT_FALSE(ann.Sees("Race to the finish!"));
+    EXPECT_TRUE(cid.Sees("Opens again in"));
+    cid.Do("camera 69 3 -47 70 2.5 -34");
+    cid.Wait(0.5);
+    cid.Photograph("race_podium");
+    cid.WaitFor("Stand on the pad", 15);
+}
+
+TEST(ObstacleRace, HoldsNoPlaceForThoseWhoLeaveOrHaveNoAvatar) {
+    Town town;
+    const Player ann = town.Join("Ann");
+    ann.Do("teleport 78 0 -42 10");
+    const Player ghost = town.Join("Ghost");
+    town.Server().Do("despawn Ghost");
+    ghost.Do("claim-race join");
+    town.Wait(0.5);
+    EXPECT_TRUE(ann.Sees("Stand on the pad"));
+
+    const Player bob = town.Join("Bob");
+    StepOnThePad(bob);
+    ann.WaitFor("Starting soon");
+    bob.Do("walk-to 70.5 -41");
+    ann.WaitFor("Stand on the pad");
+
+    StepOnThePad(bob);
+    ann.WaitFor("In progress", 30);
+    bob.Quit();
+    ann.WaitFor("No winner");
+}
+
+TEST(TimedRaces, EachCanBeWonInTimeAndASecondWinGivesAPoint) {
+    struct Race {
+        std::string object, route, achievement;
+    };
+    Town town;
+    const Player ann = town.PlayOffline();
+    for (const Race& race : {Race{"Street race", "street_race", "Street Runner"},
+                             Race{"Corner race", "corner_race", "Corner Cutter"},
+                             Race{"Rooftop race", "rooftop_race", "Rooftop Rocket"},
+                             Race{"Rooftop race", "rooftop_race", "Race finished! Points: +1"}}) {
+        UsePost(ann, race.object);
+        ann.WaitFor("GO!", 12);
+        FollowRoute(ann, race.route);
+        ann.WaitFor(race.achievement);
+        EXPECT_EQ(ann.Ask("state {}/Course", race.object), "inactive");
+    }
+}
+
+TEST(TimedRaces, AFinishCountsOnlyBetweenGoAndTheEndOfTime) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    const auto visitFinish = [&] {
+        ann.Do("teleport 33 0 52");
+        ann.Wait(0.2);
+        ann.Do("teleport -1 0 -60");
+    };
+    UsePost(ann, "Street race");
+    ann.Wait(1);
+    ann.Press("Space");
+    ann.WaitFor("22:00", 1);
+    visitFinish();
+    ann.WaitFor("GO!");
+    ann.WaitFor("20:");
+
+    // Starting again keeps the last run's time on the clock during the fly-over.
+    ann.Press("E");
+    ann.WaitFor("Skip");
+    visitFinish();
+    ann.WaitFor("00:00", 35);
+    visitFinish();
+    ann.Wait(3);
+    EXPECT_FALSE(ann.Sees("Street Runner"));
+    EXPECT_EQ(ann.Ask("state Street race/Course"), "inactive");
+}
+
+TEST(TimedRaces, LosingTheConnectionInTheFlyOverGivesTheControlsBack) {
+    Town town;
+    const Player ann = town.Join("Ann");
+    UsePost(ann, "Corner race");
+    ann.WaitFor("Skip");
+    town.Server().Do("drop-clients");
+    ann.Do("wait-page MAIN_MENU");
+    ann.Wait(1);
+    EXPECT_FALSE(ann.Sees("Skip"));
+    ann.Press("Enter");
+    ann.Do("join Ann");
+    const Vec3 spawn = ann.PimletAt();
+    ann.Hold("W", 0.5);
+    EXPECT_GT(glm::distance(ann.PimletAt(), spawn), 1);
+}
+
+} // namespace
+} // namespace pimlet::play
