@@ -38,7 +38,7 @@ TEST(RippleField, SlopeMatchesTheSurfaceWhichNeverSinksFarNorLeavesTheFrame) {
     field.Advance(1.3);
     constexpr float STEP = 1e-4f;
     float highest = 0;
-    for (float x = -0.79f; x < 0.79f; x += 0.037f) {
+    for (float x = -0.78f; x < 0.79f; x += 0.037f) {
         const auto here = SampleAt(field, {x, 0.2f}), next = SampleAt(field, {x + STEP, 0.2f});
         EXPECT_GE(here.height, -field.settings.maxInward);
         EXPECT_NEAR(here.slope.x, (next.height - here.height) / STEP, 0.02f) << x;

@@ -39,7 +39,9 @@ TEST(Tower, APhoneReturnsToTheHighestCheckpoint) {
     Town town;
     const Player ann = town.PlayOffline("Ann", {"--platform", "mobile"});
     for (const auto piece : {"Checkpoint2", "Checkpoint1", "Planks2"}) StandOn(ann, piece);
-    ann.Say("/unstuck");
+    ann.Click("PauseButton");
+    ann.Wait(0.5);
+    ann.Click("UnstuckButton");
     ann.Wait(1);
     EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Checkpoint2")), 0.5f);
 }

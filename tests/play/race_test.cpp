@@ -34,7 +34,7 @@ TEST(ObstacleRace, TwoRacersRunFallAndFinishAndTheWinnerTakesThePodium) {
     cid.Do("teleport 78 0 -42 10");
     StepOnThePad(ann, 69);
     StepOnThePad(bob, 72);
-    cid.WaitFor("Starting soon");
+    cid.WaitFor("STARTING SOON");
     cid.Photograph("race_board_preparing");
 
     ann.WaitFor("Race to the finish!", 25);
@@ -54,7 +54,7 @@ TEST(ObstacleRace, TwoRacersRunFallAndFinishAndTheWinnerTakesThePodium) {
     ann.WaitFor("You finished!");
     ann.WaitFor("Photo Finish");
     ann.Photograph("race_finish");
-    cid.WaitFor("Finish order");
+    cid.WaitFor("FINISH ORDER");
     cid.Photograph("race_board_running");
 
     EXPECT_LT(glm::distance(FallOffTheCourse(bob), bob.Where("Race course")), 8);
@@ -89,12 +89,12 @@ TEST(ObstacleRace, HoldsNoPlaceForThoseWhoLeaveOrHaveNoAvatar) {
 
     const Player bob = town.Join("Bob");
     StepOnThePad(bob);
-    ann.WaitFor("Starting soon");
+    ann.WaitFor("STARTING SOON");
     bob.Do("walk-to 70.5 -41");
     ann.WaitFor("Stand on the pad");
 
     StepOnThePad(bob);
-    ann.WaitFor("In progress", 30);
+    ann.WaitFor("IN PROGRESS", 30);
     bob.Quit();
     ann.WaitFor("No winner");
 }

@@ -85,7 +85,10 @@ void RunTo(Session& session, Arguments& arguments, bool sprints) {
 void WaitNear(Session& session, Arguments& arguments) {
     const auto first = ReadSpot(arguments), second = ReadSpot(arguments);
     const double distance = arguments.Number();
-    session.WaitUntil("them to meet", [&] { return glm::distance(first(), second()) < distance; }, 20);
+    const auto areClose = [&] { return glm::distance(first(), second()) < distance; };
+    // Two that are close already may be just about to part.
+    session.WaitUntil("them to part", std::not_fn(areClose), 20);
+    session.WaitUntil("them to meet", areClose, 20);
 }
 
 void ClaimRace(Session&, Arguments& arguments) {
@@ -97,7 +100,7 @@ const Command RUN_TO("run-to", "SPOT", "runs and jumps to an OBJECT, `at X Y Z` 
                      [](Session& session, Arguments& arguments) { RunTo(session, arguments, false); });
 const Command SPRINT_TO("sprint-to", "SPOT", "the same at a sprint",
                         [](Session& session, Arguments& arguments) { RunTo(session, arguments, true); });
-const Command WAIT_NEAR("wait-near", "SPOT SPOT METRES", "waits until two spots are that close", &WaitNear);
+const Command WAIT_NEAR("wait-near", "SPOT SPOT METRES", "waits until two spots next come that close", &WaitNear);
 const Command CLAIM_RACE("claim-race", "join|finish", "tells the obstacle race so, true or not", &ClaimRace);
 const Command DESPAWN("despawn", "NAME", "makes the server take away an avatar, and keep its connection",
                       [](Session&, Arguments& arguments) {
