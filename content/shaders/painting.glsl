@@ -74,6 +74,6 @@ vec4 Shade() {
     FlowerRow(canvas, p, 0.21, 0.47);
 
     // Its own light, so that it glows in a shady gallery. Ripples show as a sheen on their slopes.
-    float sheen = Normal().y * 0.55;
-    return vec4(Hazed(canvas * (0.9 + sheen) + max(sheen, 0.0) * 0.3, v_world), 1);
+    float sheen = Normal().y * 1.1;
+    return vec4(Hazed(canvas * max(0.9 + sheen, 0.35) + max(sheen, 0.0) * 0.5, v_world), 1);
 }

@@ -41,7 +41,7 @@ TEST(Tower, APhoneReturnsToTheHighestCheckpoint) {
     for (const auto piece : {"Checkpoint2", "Checkpoint1", "Planks2"}) StandOn(ann, piece);
     ann.Click("PauseButton");
     ann.Wait(0.5);
-    ann.Click("UnstuckButton");
+    ann.Click("Unstuck");
     ann.Wait(1);
     EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Checkpoint2")), 0.5f);
 }
@@ -88,7 +88,7 @@ TEST(Painting, StopsAWalkerButSwallowsAJumper) {
     ann.Do("up W");
     ann.Photograph("painting_ripple");
     bob.Photograph("painting_ripple_remote");
-    ann.Wait(0.45);
+    ann.Wait(0.65);
     ann.Photograph("painting_fade");
     ann.Wait(1.6);
     EXPECT_LT(glm::distance(bob.PimletAt("Ann"), ann.Where("Meadow arrival")), 0.2f);
