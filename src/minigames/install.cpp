@@ -11,9 +11,9 @@
 #include "minigames/polls/poll_station.h"
 #include "minigames/polls/poll_station_choice.h"
 #include "minigames/race/install.h"
+#include "minigames/scoreboard/mini_game_board_view.h"
 #include "minigames/tower/only_up_area.h"
 #include "minigames/tower/only_up_mover.h"
-#include "minigames/scoreboard/mini_game_board_view.h"
 
 namespace pimlet {
 

@@ -189,7 +189,8 @@ TEST(Jail, OpensForAWhileWhenEveryPlateIsStoodOn) {
     const Player cid = town.Join("Cid");
     EXPECT_EQ(cid.Ask("state Jail/Gate"), "inactive");
     EXPECT_THAT(cid.Do("chat-log"), Not(Contains(HasSubstr("jail"))));
-    town.WaitUntil("the jail to close", [&] { return cid.Ask("state Jail/Gate") == "active"; }, 14);
+    town.WaitUntil(
+        "the jail to close", [&] { return cid.Ask("state Jail/Gate") == "active"; }, 14);
 }
 
 } // namespace

@@ -105,10 +105,10 @@ TEST(TimedRaces, EachCanBeWonInTimeAndASecondWinGivesAPoint) {
     };
     Town town;
     const Player ann = town.PlayOffline();
-    for (const Race& race : {Race{"Street race", "street_race", "Street Runner"},
-                             Race{"Corner race", "corner_race", "Corner Cutter"},
-                             Race{"Rooftop race", "rooftop_race", "Rooftop Rocket"},
-                             Race{"Rooftop race", "rooftop_race", "Race finished! Points: +1"}}) {
+    for (const Race& race :
+         {Race{"Street race", "street_race", "Street Runner"}, Race{"Corner race", "corner_race", "Corner Cutter"},
+          Race{"Rooftop race", "rooftop_race", "Rooftop Rocket"},
+          Race{"Rooftop race", "rooftop_race", "Race finished! Points: +1"}}) {
         UsePost(ann, race.object);
         ann.WaitFor("GO!", 12);
         FollowRoute(ann, race.route);

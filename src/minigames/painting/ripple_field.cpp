@@ -1,6 +1,5 @@
 #include "minigames/painting/ripple_field.h"
 
-
 namespace pimlet {
 
 void RippleField::Add(Vec2 center, float strength, double now) {

@@ -21,7 +21,8 @@ ProcessWide<int> s_localVoteCount;
 
 void PollStation::Describe(Fields& fields) {
     fields.Required("pollKey", m_pollKey).Required("choices", m_choices)("voteSound", m_voteSound);
-    fields.Required("totalVoteCountText", m_totalVoteCountText)("minBarScale", m_minBarScale)("maxBarScale", m_maxBarScale);
+    fields.Required("totalVoteCountText", m_totalVoteCountText)("minBarScale", m_minBarScale)("maxBarScale",
+                                                                                              m_maxBarScale);
     fields.Required("maxVotedBarMesh", m_maxVotedBarMesh).Required("otherBarMesh", m_otherBarMesh);
 }
 

@@ -48,27 +48,27 @@ void LocalRacer::Describe(Fields& fields) {
 
 void LocalRacer::Follow(RaceState state) {
     switch (state) {
-    case RaceState::IDLE:
-        m_participateTrigger->SetActive(true);
-        m_finishLineTrigger->SetActive(true);
-        break;
-    case RaceState::PREPARATION:
-        // A player who arrives now, or rejoins, may never have seen the race idle.
-        Follow(RaceState::IDLE);
-        m_hasPlayedClockSound = m_enabledCheckpoint = false;
-        break;
-    case RaceState::STARTING:
-        m_participateTrigger->SetActive(false);
-        m_startingInvisibleWall->SetActive(true);
-        TakeStartPoint();
-        m_countdown = m_race.StartRoutine(CountDown());
-        break;
-    case RaceState::STARTED:
-        if (IsParticipating()) Go();
-        break;
-    case RaceState::ENDED:
-        if (IsParticipating()) End();
-        break;
+        case RaceState::IDLE:
+            m_participateTrigger->SetActive(true);
+            m_finishLineTrigger->SetActive(true);
+            break;
+        case RaceState::PREPARATION:
+            // A player who arrives now, or rejoins, may never have seen the race idle.
+            Follow(RaceState::IDLE);
+            m_hasPlayedClockSound = m_enabledCheckpoint = false;
+            break;
+        case RaceState::STARTING:
+            m_participateTrigger->SetActive(false);
+            m_startingInvisibleWall->SetActive(true);
+            TakeStartPoint();
+            m_countdown = m_race.StartRoutine(CountDown());
+            break;
+        case RaceState::STARTED:
+            if (IsParticipating()) Go();
+            break;
+        case RaceState::ENDED:
+            if (IsParticipating()) End();
+            break;
     }
 }
 

@@ -134,26 +134,26 @@ void RaceMiniGameManager::Enter(EState state, float duration) {
 
 void RaceMiniGameManager::Tick() {
     switch (State()) {
-    case EState::IDLE: break;
-    case EState::PREPARATION:
-        if (!m_timer.IsRunning() || IsFull()) ClosePreparation();
-        break;
-    case EState::STARTING:
-        if (m_timer.IsRunning()) break;
-        Enter(EState::STARTED);
-        m_timeElapsed = 0;
-        m_startedTime = Clock::Time();
-        break;
-    case EState::STARTED:
-        m_timeElapsed += Clock::DeltaTime();
-        if (IsRaceOver()) Enter(EState::ENDED, m_endedDuration);
-        break;
-    case EState::ENDED:
-        if (m_timer.IsRunning()) break;
-        Enter(EState::IDLE);
-        m_participantsIds.Clear();
-        m_finishedIds.Clear();
-        break;
+        case EState::IDLE: break;
+        case EState::PREPARATION:
+            if (!m_timer.IsRunning() || IsFull()) ClosePreparation();
+            break;
+        case EState::STARTING:
+            if (m_timer.IsRunning()) break;
+            Enter(EState::STARTED);
+            m_timeElapsed = 0;
+            m_startedTime = Clock::Time();
+            break;
+        case EState::STARTED:
+            m_timeElapsed += Clock::DeltaTime();
+            if (IsRaceOver()) Enter(EState::ENDED, m_endedDuration);
+            break;
+        case EState::ENDED:
+            if (m_timer.IsRunning()) break;
+            Enter(EState::IDLE);
+            m_participantsIds.Clear();
+            m_finishedIds.Clear();
+            break;
     }
 }
 

@@ -37,12 +37,12 @@ void OnlyUpMover::OnFixedUpdate() {
     if (!m_rigidbody.IsWatched()) return;
     const float time = m_phase + static_cast<float>(std::fmod(SharedTime(), CLOCK_WRAP));
     switch (m_mode) {
-    case Mode::PingPong: {
-        const float share = ThereAndBack(Repeat(time, 2 * (m_moveTime + m_waitTime)), m_moveTime, m_waitTime);
-        return m_rigidbody->MovePosition(m_startPosition + m_worldOffset * share);
-    }
-    case Mode::Spin: return TurnTo(Repeat(time * m_degreesPerSecond, 360));
-    case Mode::Swing: return TurnTo(m_swingAngle * std::sin(TAU * Repeat(time, m_swingPeriod) / m_swingPeriod));
+        case Mode::PingPong: {
+            const float share = ThereAndBack(Repeat(time, 2 * (m_moveTime + m_waitTime)), m_moveTime, m_waitTime);
+            return m_rigidbody->MovePosition(m_startPosition + m_worldOffset * share);
+        }
+        case Mode::Spin: return TurnTo(Repeat(time * m_degreesPerSecond, 360));
+        case Mode::Swing: return TurnTo(m_swingAngle * std::sin(TAU * Repeat(time, m_swingPeriod) / m_swingPeriod));
     }
 }
 

@@ -79,7 +79,8 @@ std::function<Vec3()> ReadSpot(Arguments& arguments) {
 void RunTo(Session& session, Arguments& arguments, bool sprints) {
     const auto spot = ReadSpot(arguments);
     Runner runner(session, sprints);
-    session.WaitUntil("the avatar to get there", [&] { return runner.Steer(spot()); }, 20);
+    session.WaitUntil(
+        "the avatar to get there", [&] { return runner.Steer(spot()); }, 20);
 }
 
 void WaitNear(Session& session, Arguments& arguments) {
@@ -93,7 +94,7 @@ void WaitNear(Session& session, Arguments& arguments) {
 
 void ClaimRace(Session&, Arguments& arguments) {
     RaceMiniGameManager& race = *Scene::Find<RaceMiniGameManager>();
-    arguments.Take("join") ? race.StartParticipating_ServerRpc() : race.ReachFinishLine_ServerRpc();
+    arguments.Word() == "join" ? race.StartParticipating_ServerRpc() : race.ReachFinishLine_ServerRpc();
 }
 
 const Command RUN_TO("run-to", "SPOT", "runs and jumps to an OBJECT, `at X Y Z` or `in OBJECT X Y Z`",

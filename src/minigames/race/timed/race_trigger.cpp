@@ -31,7 +31,8 @@ void RaceTrigger::Describe(Fields& fields) {
     fields.Required("achievementId", m_achievementId)("raceDuration", m_raceDuration)("promptAnchor", m_promptAnchor);
     fields.Required("finishLine", m_finishLine).Required("playerStartPosition", m_playerStartPosition);
     fields("countdownReference", m_countdownReference)("successReference", m_successReference);
-    fields.Required("cameraPositionTarget", m_cameraPositionTarget).Required("cameraLookAtTarget", m_cameraLookAtTarget);
+    fields.Required("cameraPositionTarget", m_cameraPositionTarget)
+        .Required("cameraLookAtTarget", m_cameraLookAtTarget);
     fields("cameraMoveDuration", m_cameraMoveDuration)("cameraEase", m_cameraEase);
     fields("cameraBlendBackDuration", m_cameraBlendBackDuration)("waitDuration", m_waitDuration);
 }
