@@ -10,6 +10,7 @@
 #include "minigames/play_ambient.h"
 #include "minigames/polls/poll_station.h"
 #include "minigames/polls/poll_station_choice.h"
+#include "minigames/quiz/install.h"
 #include "minigames/race/install.h"
 #include "minigames/scoreboard/mini_game_board_view.h"
 #include "minigames/tower/only_up_area.h"
@@ -20,6 +21,7 @@ namespace pimlet {
 void InstallMiniGames(Setup& setup) {
     // The quiz, and the scoreboard that it shares with the race
     setup.Components<MiniGameBoardView>();
+    InstallQuiz(setup);
 
     // Sports
     InstallFootball(setup);

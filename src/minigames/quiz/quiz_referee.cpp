@@ -1,0 +1,172 @@
+#include "minigames/quiz/quiz_referee.h"
+
+#include <bit>
+
+#include "avatar/networked_pimlet.h"
+#include "avatar/pimlet_spawner.h"
+#include "engine/net/connection.h"
+#include "minigames/quiz/quiz_mini_game_manager.h"
+
+namespace pimlet {
+
+void QuizReferee::Describe(Fields& fields) {
+    fields("maxQuestionCount", m_maxQuestionCount);
+    fields("mediumStartRound", m_mediumStartRound)("hardStartRound", m_hardStartRound);
+    fields("preparationDuration", m_preparationDuration)("startingDuration", m_startingDuration);
+    fields("fallWindow", m_fallWindow)("transitionDuration", m_transitionDuration);
+    fields("maxGameDuration", m_maxGameDuration)("endedDuration", m_endedDuration);
+}
+
+void QuizReferee::Start() {
+    m_random = Random(std::bit_cast<uint64_t>(Clock::UtcNow().seconds));
+    PimletSpawner* spawner = PimletSpawner::Instance();
+    if (!spawner) return;
+    spawner->OnDespawned.Connect(&m_quiz, [this](NetworkedPimlet&, int clientId) {
+        m_quiz.m_participantsIds.Remove(clientId);
+        m_quiz.m_eliminatedIds.Remove(clientId);
+    });
+}
+
+void QuizReferee::Stop() {
+    if (PimletSpawner* spawner = PimletSpawner::Instance()) spawner->OnDespawned.Disconnect(&m_quiz);
+}
+
+void QuizReferee::Join(Connection& sender) {
+    Log::Info("[Quiz] Start Participating");
+    SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
+    const int clientId = sender.ClientId();
+    if (!m_quiz.IsOpen() || m_quiz.IsFull() || participants.Contains(clientId)) return;
+    // Without an avatar there is nothing to fall, and no despawn to free the place.
+    if (!NetworkedPimlet::Find(clientId) || NetworkedPimlet::IsClientAfk(clientId)) return;
+
+    participants.Add(clientId);
+    if (m_quiz.State() == QuizState::IDLE && participants.Count() == m_quiz.MinPlayerCount()) {
+        Enter(QuizState::PREPARATION, m_preparationDuration);
+    }
+}
+
+void QuizReferee::Leave(Connection& sender) {
+    if (!m_quiz.IsOpen()) return;
+    m_quiz.m_participantsIds.Remove(sender.ClientId());
+    if (m_quiz.State() == QuizState::PREPARATION && m_quiz.ParticipantsIds().Count() < m_quiz.MinPlayerCount()) {
+        Enter(QuizState::IDLE);
+    }
+}
+
+void QuizReferee::Eliminate(Connection& sender) {
+    if (m_quiz.IsUnderWay() && m_quiz.m_participantsIds.Remove(sender.ClientId())) {
+        m_quiz.m_eliminatedIds.Add(sender.ClientId());
+    }
+}
+
+void QuizReferee::Enter(QuizState state, float duration) {
+    m_quiz.m_state = state;
+    m_quiz.m_timer.Start(duration);
+}
+
+void QuizReferee::Enter(QuizRound round, float duration) {
+    m_quiz.m_round = round;
+    m_quiz.m_timer.Start(duration);
+}
+
+void QuizReferee::Update() {
+    const bool timeIsUp = !m_quiz.Timer().IsRunning();
+    switch (m_quiz.State()) {
+        case QuizState::IDLE: break;
+        case QuizState::PREPARATION:
+            if (timeIsUp || m_quiz.IsFull()) ClosePreparation();
+            break;
+        case QuizState::STARTING:
+            if (timeIsUp) StartGame();
+            break;
+        case QuizState::STARTED: UpdateStarted(); break;
+        case QuizState::ENDED:
+            if (timeIsUp) Reopen();
+            break;
+    }
+}
+
+void QuizReferee::ClosePreparation() {
+    SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
+    for (int i = participants.Count() - 1; i >= 0; --i) {
+        if (NetworkedPimlet::IsClientAfk(participants[i])) participants.RemoveAt(i);
+    }
+    if (participants.Count() < m_quiz.MinPlayerCount()) return Enter(QuizState::IDLE);
+
+    m_wasMultiplayer = participants.Count() > 1;
+    m_quiz.m_eliminatedIds.Clear();
+    Enter(QuizState::STARTING, m_startingDuration);
+}
+
+void QuizReferee::StartGame() {
+    Enter(QuizState::STARTED);
+    m_timeElapsed = 0;
+    m_roundNumber = 0;
+    if (!m_quiz.m_questionSet) {
+        Log::Error("QuizMiniGameManager has no QuizQuestionSet assigned.");
+        return EndGame();
+    }
+    m_quiz.m_questionTotal = m_pool.Build(*m_quiz.m_questionSet, m_maxQuestionCount);
+    StartQuestion();
+}
+
+void QuizReferee::UpdateStarted() {
+    m_timeElapsed += Clock::DeltaTime();
+    // When the last players fall together, the end of the reveal brings them back.
+    const bool mayBeRestored = m_wasMultiplayer && m_quiz.Round() == QuizRound::REVEAL;
+    if (m_timeElapsed > m_maxGameDuration || (m_quiz.ParticipantsIds().IsEmpty() && !mayBeRestored)) return EndGame();
+    if (!m_quiz.Timer().IsRunning()) FinishRound();
+}
+
+void QuizReferee::FinishRound() {
+    switch (m_quiz.Round()) {
+        case QuizRound::INTRO: return Enter(QuizRound::SHOWING_QUESTION, m_quiz.AnswerDuration());
+        case QuizRound::SHOWING_QUESTION:
+            m_revealStartIds = m_quiz.ParticipantsIds().Items();
+            return Enter(QuizRound::REVEAL, m_fallWindow);
+        case QuizRound::REVEAL: return JudgeReveal();
+        case QuizRound::TRANSITION: ++m_roundNumber; return StartQuestion();
+    }
+}
+
+void QuizReferee::JudgeReveal() {
+    const int standing = m_quiz.ParticipantsIds().Count();
+    if (m_wasMultiplayer && standing == 0) RestoreThoseWhoFellLast();
+    if ((m_wasMultiplayer && standing <= 1) || m_roundNumber + 1 >= m_maxQuestionCount) return EndGame();
+    Enter(QuizRound::TRANSITION, m_transitionDuration);
+}
+
+void QuizReferee::RestoreThoseWhoFellLast() {
+    for (int32_t clientId : m_revealStartIds) {
+        if (m_quiz.m_eliminatedIds.Remove(clientId)) m_quiz.m_participantsIds.Add(clientId);
+    }
+}
+
+void QuizReferee::StartQuestion() {
+    const std::optional<int> index = m_roundNumber < m_maxQuestionCount ? PickQuestion() : std::nullopt;
+    if (!index) return EndGame();
+    m_quiz.m_currentQuestionSetIndex = *index;
+    m_quiz.m_questionNumber = m_roundNumber + 1;
+    m_quiz.m_answerSeed = m_random.Range(1, std::numeric_limits<int32_t>::max());
+    Enter(QuizRound::INTRO, m_quiz.QuestionIntroDuration());
+}
+
+std::optional<int> QuizReferee::PickQuestion() {
+    if (!m_forcedNextQuestion) return m_pool.Pick(MaxAllowedDifficulty(), m_random);
+    m_pool.MarkAsked(*m_forcedNextQuestion);
+    return std::exchange(m_forcedNextQuestion, std::nullopt);
+}
+
+QuizDifficulty QuizReferee::MaxAllowedDifficulty() const {
+    if (m_roundNumber >= m_hardStartRound) return QuizDifficulty::HARD;
+    return m_roundNumber >= m_mediumStartRound ? QuizDifficulty::MEDIUM : QuizDifficulty::EASY;
+}
+
+void QuizReferee::Reopen() {
+    m_quiz.m_participantsIds.Clear();
+    m_quiz.m_eliminatedIds.Clear();
+    m_quiz.m_currentQuestionSetIndex = -1;
+    Enter(QuizState::IDLE);
+}
+
+} // namespace pimlet

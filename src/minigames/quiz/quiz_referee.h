@@ -1,0 +1,66 @@
+// The server's half of the quiz: who takes part, the phases and rounds, and the choice of questions. It never checks
+// an answer. Each client reports its own fall.
+#pragma once
+
+#include "core/messages/mini_game_messages.h"
+#include "engine/base/random.h"
+#include "minigames/quiz/rules/quiz_question_pool.h"
+
+namespace pimlet {
+
+class Connection;
+class QuizMiniGameManager;
+
+class QuizReferee {
+public:
+    explicit QuizReferee(QuizMiniGameManager& quiz) : m_quiz(quiz) {}
+
+    void Describe(Fields& fields);
+    void Start();
+    void Stop();
+    void Update();
+
+    void Join(Connection& sender);
+    void Leave(Connection& sender);
+    void Eliminate(Connection& sender);
+
+    // The next pick takes the question at that place in the set. For trying one out.
+    void ForceNextQuestion(int index) { m_forcedNextQuestion = index; }
+
+private:
+    void Enter(QuizState state, float duration = 0);
+    void Enter(QuizRound round, float duration);
+    void ClosePreparation();
+    void StartGame();
+    void UpdateStarted();
+    void FinishRound();
+    void JudgeReveal();
+    void RestoreThoseWhoFellLast();
+    void StartQuestion();
+    std::optional<int> PickQuestion();
+    QuizDifficulty MaxAllowedDifficulty() const;
+    void EndGame() { Enter(QuizState::ENDED, m_endedDuration); }
+    void Reopen();
+
+    QuizMiniGameManager& m_quiz;
+
+    int m_maxQuestionCount = 20;
+    int m_mediumStartRound = 2;
+    int m_hardStartRound = 4;
+    float m_preparationDuration = 60;
+    float m_startingDuration = 5;
+    float m_fallWindow = 4.5f;
+    float m_transitionDuration = 2;
+    float m_maxGameDuration = 1800;
+    float m_endedDuration = 30;
+
+    QuizQuestionPool m_pool;
+    Random m_random{0};
+    std::optional<int> m_forcedNextQuestion;
+    float m_timeElapsed = 0;
+    int m_roundNumber = 0; // from 0
+    bool m_wasMultiplayer = false;
+    std::vector<int32_t> m_revealStartIds;
+};
+
+} // namespace pimlet
