@@ -9,11 +9,11 @@ vec4 Shade() {
     float inside = 0.7 - length(max(abs(p) - _Shape.xy * 0.5 + 0.7, 0.0));
     if (inside < 0.0) discard;
 
-    float lane = abs(fract(p.x / 3.0) - 0.5) * 3.0;
-    float run = fract((p.y + (1.5 - lane) * 0.7) * _Shape.z * 0.6 - TIME * 0.6);
-    float arrow = (1.0 - smoothstep(0.15, 0.18, abs(run - 0.5))) * smoothstep(0.4, 0.44, lane);
+    float lane = abs(fract(p.x / 2.0) - 0.5) * 2.0;
+    float run = fract((p.y + (1.0 - lane) * 0.8) * _Shape.z * 0.8 - TIME * 0.6);
+    float arrow = (1.0 - smoothstep(0.15, 0.18, abs(run - 0.5))) * smoothstep(0.3, 0.33, lane);
     float field = smoothstep(0.62, 0.66, inside);
-    vec3 color = vec3(0.012, 0.016, 0.07) + _Color.rgb * _Params.x * (0.08 + arrow * field * _Shape.w * 0.75);
+    vec3 color = vec3(0.012, 0.016, 0.07) + _Color.rgb * _Params.x * (0.08 + arrow * field * _Shape.w * 1.1);
     color = mix(_Color.rgb * _Params.x, color, smoothstep(0.16, 0.19, inside));
 
     float track = 1.0 - smoothstep(0.1, 0.13, abs(inside - 0.4));

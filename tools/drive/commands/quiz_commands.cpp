@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "drive/objects.h"
 #include "drive/session.h"
+#include "engine/canvas/label.h"
 #include "engine/net/network_manager.h"
 #include "engine/scene/scene.h"
 #include "minigames/quiz/quiz_mini_game_manager.h"
@@ -36,6 +37,17 @@ const Command QUIZ("quiz", "", "prints the quiz's phase or round, who stands and
                        session.Print("{} in:{} out:{}", PhaseName(), fmt::join(NamesOf(Quiz().ParticipantsIds()), ","),
                                      fmt::join(NamesOf(Quiz().EliminatedIds()), ","));
                    });
+
+const Command QUIZ_TIMER("quiz-timer", "", "prints the seconds left of it",
+                         [](Session& session, Arguments&) { session.Print("{:.2f}", Quiz().Timer().Remaining()); });
+
+const Command QUIZ_SCREEN("quiz-screen", "", "prints the texts of the big screen in order, all but the countdown",
+                          [](Session& session, Arguments&) {
+                              for (const Label* label : ObjectNamed("Show/Screen").GetAllInChildren<Label>()) {
+                                  if (label->Object().Name() != "Timer" && !label->Text().empty())
+                                      session.Print("{}", label->Text());
+                              }
+                          });
 
 const Command QUIZ_WAIT("quiz-wait", "PHASE", "waits for a phase or round: STARTING, INTRO, REVEAL, ENDED...",
                         [](Session& session, Arguments& arguments) {

@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+
+constexpr float DECK_HEIGHT = 7.5f;
+constexpr int SWORD_QUESTION = 40;
+
+void Configure(const Player& game, std::string_view fields) {
+    game.Do("quiz-set {}", Quoted(fields));
+}
+
+// The same rounds as in town, with the waiting taken out.
+void Hurry(const Player& server) {
+    Configure(server,
+              "{preparationDuration: 2, startingDuration: 1, questionIntroDuration: 0.4, answerDuration: 2,"
+              " fallWindow: 2, transitionDuration: 0.4, endedDuration: 3}");
+}
+
+void StepOnPad(const Player& player) {
+    player.Do("teleport 46.8 0.2 46.8 45");
+}
+
+void Await(const Player& player, std::string_view phase) {
+    player.Do("quiz-wait {}", phase);
+}
+
+// Plays one question: the first group answers well, the second badly.
+void Answer(const std::vector<Player>& right, const std::vector<Player>& wrong = {}) {
+    const Player& anyone = right.empty() ? wrong.front() : right.front();
+    Await(anyone, "SHOWING_QUESTION");
+    for (const Player& player : right) player.Do("quiz-answer right");
+    for (const Player& player : wrong) player.Do("quiz-answer wrong");
+    Await(anyone, "REVEAL");
+}
+
+void UseUnstuck(const Player& player) {
+    player.Press("Escape");
+    player.Click("Unstuck");
+}
+
+bool IsOnDeck(const Player& player) {
+    const Vec3 position = player.PimletAt();
+    return std::abs(position.y - DECK_HEIGHT) < 0.2f && glm::distance(position, player.Where("Winner 1")) < 6;
+}
+
+TEST(Quiz, ThreePlayersSeeOneQuestionAndTheSurvivorIsPaid) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cid = town.Join("Cid");
+    ann.Do("teleport 42 0 42 45");
+    ann.Do("walk-to 47 47");
+    ann.WaitFor("Players ready: 1");
+    ann.WaitFor("0:59");
+    ann.Do("walk-to 43.5 43.5");
+    ann.WaitFor("Players needed: 1");
+    EXPECT_EQ(ann.Ask("quiz"), "IDLE in: out:");
+
+    Hurry(town.Server());
+    for (const Player& player : {ann, bob, cid}) StepOnPad(player);
+    Await(ann, "SHOWING_QUESTION");
+    town.Wait(0.2);
+    const Lines shown = ann.Do("quiz-screen");
+    EXPECT_THAT(shown, AllOf(Contains("Question 1"), SizeIs(Ge(11))));
+    EXPECT_EQ(bob.Do("quiz-screen"), shown);
+    EXPECT_EQ(cid.Do("quiz-screen"), shown);
+
+    Answer({ann}, {bob, cid});
+    bob.WaitFor("You fell!");
+    Await(ann, "ENDED");
+    town.Wait(1);
+    EXPECT_THAT(bob.Ask("quiz"), AnyOf("ENDED in:Ann out:Bob,Cid", "ENDED in:Ann out:Cid,Bob"));
+    for (const Player& player : {ann, bob, cid}) EXPECT_TRUE(IsOnDeck(player));
+    EXPECT_THAT(bob.Do("quiz-screen"), ElementsAre("We have a winner!", "Ann"));
+    EXPECT_TRUE(ann.Sees("You won the quiz! Points: +2"));
+    EXPECT_TRUE(ann.Sees("Sharpest Sword"));
+    EXPECT_FALSE(bob.Sees("You won") || bob.Sees("Sharpest Sword"));
+
+    // Waiting on the closed pad is enough to be in the next game.
+    StepOnPad(bob);
+    bob.WaitFor("Opens again in 0:0");
+    bob.Photograph("quiz_standings");
+    Await(bob, "PREPARATION");
+    EXPECT_EQ(bob.Ask("quiz"), "PREPARATION in:Bob out:");
+
+    // Those who fall last all win, but are paid only for those who fell before.
+    for (const Player& player : {ann, cid}) StepOnPad(player);
+    Answer({ann, bob}, {cid});
+    Answer({}, {ann, bob});
+    Await(bob, "ENDED");
+    EXPECT_EQ(bob.Ask("quiz"), "ENDED in:Bob,Ann out:Cid");
+    bob.WaitFor("You won the quiz! Points: +1");
+
+    Await(bob, "IDLE");
+    for (const Player& player : {bob, cid}) StepOnPad(player);
+    Answer({}, {bob, cid});
+    Await(cid, "ENDED");
+    EXPECT_THAT(cid.Do("chat-log"), Contains(EndsWith("You won the quiz!")));
+}
+
+TEST(Quiz, ASoloGamePaysForTheQuestionReachedAndHidesASecret) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    Hurry(ann);
+    ann.Do("quiz-ask {}", SWORD_QUESTION);
+    Configure(ann, "{answerDuration: 8}");
+    StepOnPad(ann);
+    Await(ann, "SHOWING_QUESTION");
+    Hurry(ann);
+    ann.Do("quiz-answer wrong");
+    ann.Wait(0.3);
+    ann.Press("5");
+    ann.Wait(4);
+    EXPECT_FALSE(ann.Sees("Aura Farmer"));
+    ann.Do("quiz-answer right");
+    ann.Wait(0.3);
+    ann.Press("5");
+    ann.WaitFor("Aura Farmer", 2);
+    Await(ann, "REVEAL");
+
+    for (int question = 2; question <= 5; ++question) Answer({ann});
+    Answer({}, {ann});
+    ann.WaitFor("You reached question 6. Points: +1");
+    ann.WaitFor("Sharpest Sword");
+    ann.WaitFor("Nobody was left standing");
+
+    Await(ann, "IDLE");
+    StepOnPad(ann);
+    for (int question = 1; question <= 20; ++question) Answer({ann});
+    ann.WaitFor("You won the quiz! Points: +6");
+}
+
+TEST(Quiz, NobodyWhoLeavesStallsItAndALatecomerCatchesUp) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cid = town.Join("Cid");
+    Hurry(town.Server());
+    Configure(town.Server(), "{preparationDuration: 4, answerDuration: 20}");
+
+    // Away, and rescued, before the start.
+    for (const Player& player : {ann, bob}) StepOnPad(player);
+    bob.Say("/afk");
+    UseUnstuck(ann);
+    Await(cid, "IDLE");
+    town.Wait(1.5);
+    EXPECT_EQ(cid.Ask("quiz"), "IDLE in: out:");
+
+    bob.Say("/afk");
+    bob.Hold("W", 0.1);
+    for (const Player& player : {ann, cid}) StepOnPad(player);
+    Await(ann, "SHOWING_QUESTION");
+    UseUnstuck(ann);
+    ann.WaitFor("You left the quiz.");
+    cid.Say("/afk");
+
+    const Player dee = town.Join("Dee");
+    EXPECT_EQ(dee.Do("quiz-screen"), bob.Do("quiz-screen"));
+    EXPECT_NEAR(std::stod(dee.Ask("quiz-timer")), std::stod(bob.Ask("quiz-timer")), 0.2);
+    EXPECT_TRUE(IsOnDeck(ann));
+
+    bob.Quit();
+    cid.Do("quiz-answer wrong");
+    Await(dee, "ENDED");
+    EXPECT_EQ(dee.Ask("quiz"), "ENDED in:Cid out:Ann");
+    Await(dee, "IDLE");
+}
+
+TEST(Quiz, AFullHallStartsAtOnceAndNobodyPlaysWithoutAStartPointOrAnAvatar) {
+    Town town;
+    town.AllowError("no start point");
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    Configure(town.Server(), "{maxPlayerCount: 2, endedDuration: 1}");
+    Configure(bob, "{startPoints: [A1]}");
+    StepOnPad(ann);
+    Await(bob, "PREPARATION");
+    StepOnPad(bob);
+    town.Wait(1);
+    EXPECT_EQ(ann.Ask("quiz"), "STARTING in:Ann out:Bob");
+    EXPECT_TRUE(bob.HasLogged("no start point for participant 2"));
+    EXPECT_LT(bob.PimletAt().y, 1);
+
+    town.Server().Do("take-avatars");
+    Await(ann, "IDLE");
+    ann.Do("quiz-join");
+    town.Wait(0.5);
+    EXPECT_EQ(town.Server().Ask("quiz"), "IDLE in: out:");
+}
+
+TEST(Quiz, SpectatorsClimbToTheDeckAndStayOnIt) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    ann.Do("teleport 67.2 0 38.4");
+    ann.Do("walk-to 53 53.4 10");
+    ann.Do("walk-to 59.5 59.5");
+    ann.Do("orbit 45");
+    ann.Do("down W");
+    ann.Press("Space");
+    ann.Wait(2);
+    ann.Do("up W");
+    EXPECT_TRUE(IsOnDeck(ann));
+
+    ann.Do("teleport 72 5 72");
+    ann.Wait(2);
+    EXPECT_TRUE(IsOnDeck(ann));
+}
+
+} // namespace
+} // namespace pimlet::play
