@@ -111,7 +111,7 @@ TEST(World, DoorsFadeAndCarryAndTheVoidGivesBack) {
     town.Wait(1.5);
     EXPECT_TRUE(isAt("Door to the fair/Arrival"));
 
-    ann.Do("teleport 200 1 0");
+    ann.Do("teleport 320 1 0");
     EXPECT_THAT(ann.Do("hear wait 2"), Contains(HasSubstr("Avatar/")));
     EXPECT_TRUE(IsInTheSquare(ann));
 }
