@@ -57,6 +57,7 @@ void InstallUi(Setup& setup) {
     setup
         .Components<UITitleScreen, UIMainMenu, UICreateCharacterPage, UIJoinServerPage, UISocials, LocalServerButton>();
     setup.Components<MainMenuCameraTransition, MenuStage, MenuExtra, SkinPreview, ModelSlot, BouncingDots>();
+    setup.Components<DiscordSocialManager>();
 
     // The HUD
     setup.Components<UiHudPage, UIHudShortcutButton, UIEmoteWheel, UIEmoteButton, UIPlayerList, UIProfile>();

@@ -138,8 +138,10 @@ TEST(TownWalk, TheHarbourAndTheLongBridge) {
     Retrace(ann, upToThePlatform);
     Follow(ann, {{12, -82}, {12, -172}});
     Visit(ann, {{12, -172}, {20, -172.5f}}, "Splendid Isolation");
+    EXPECT_EQ(ann.Ask("state Flag on the bridge/Planted flag"), "inactive");
     Follow(ann, {{12, -212}});
     ann.WaitFor("The Long Way Out");
+    EXPECT_EQ(ann.Ask("state Flag on the bridge/Planted flag"), "active");
 }
 
 TEST(TownWalk, TheEastTheFairgroundAndTheMoon) {
@@ -182,6 +184,24 @@ TEST(TownWalk, TheEastTheFairgroundAndTheMoon) {
     const Vec3 door = Vec3{300, 0, 480} + FromYaw(200) * FORWARD * 2.9f;
     Follow(ann, {{door.x, door.z}});
     town.WaitUntil("the flight home", [&] { return PlaceOf(ann).y < 5; });
+}
+
+TEST(TownWalk, NothingGrowsInTheWayOfTheStreets) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    // A walker slides round a trunk, so she must also keep to her line.
+    for (const Vec3& outward : {FORWARD, -FORWARD, RIGHT, -RIGHT}) {
+        for (const float side : {-1.8f, 0.0f, 1.8f}) {
+            const Vec3 across = glm::cross(UP, outward) * side;
+            const Vec3 from = outward * 24.0f + across, to = outward * 40.5f + across;
+            ann.Do("teleport {} 0 {} {}", from.x, from.z, glm::degrees(std::atan2(outward.x, outward.z)));
+            ann.Hold("W+Shift", 2.2);
+            const Vec3 offLine = PlaceOf(ann) - to;
+            EXPECT_GT(glm::dot(offLine, outward), 0) << "stopped short of " << to.x << ", " << to.z;
+            EXPECT_LT(glm::length(glm::cross(offLine, outward)), 0.1f)
+                << "pushed aside before " << to.x << ", " << to.z;
+        }
+    }
 }
 
 TEST(TownWalk, BotsWanderEveryDistrictWithoutFallingThrough) {

@@ -24,4 +24,7 @@ private:
     std::vector<Ref<Button>> m_buttons;
 };
 
+// Marks the place in the scene for a chat service's own integration. The game has none, so it does nothing.
+class DiscordSocialManager : public Component {};
+
 } // namespace pimlet
