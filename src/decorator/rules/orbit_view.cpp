@@ -1,0 +1,73 @@
+#include "decorator/rules/orbit_view.h"
+
+#include <utility>
+
+namespace pimlet {
+namespace {
+
+constexpr float VIEW_PIVOT_HEIGHT = 0.4f;
+constexpr float VIEW_START_PITCH = 55, VIEW_MIN_PITCH = 10, VIEW_MAX_PITCH = 85;
+constexpr float VIEW_START_DISTANCE = 1.15f; // times the room's longer side
+constexpr float VIEW_MIN_DISTANCE = 1.5f, VIEW_MAX_DISTANCE = 14, FOCUS_DISTANCE = 4;
+constexpr float PIVOT_MARGIN = 2, PIVOT_MIN_HEIGHT = -1, PIVOT_MAX_HEIGHT = 4;
+constexpr float MIN_FORESHORTENING = 0.4f;
+
+} // namespace
+
+OrbitView::OrbitView(const Bounds& room) : m_room(room) {
+    ResetView();
+}
+
+void OrbitView::ResetView() {
+    m_pitchBeforeTopView.reset();
+    m_pivot = Horizontal(m_room.Center()) + UP * VIEW_PIVOT_HEIGHT;
+    m_yaw = 0;
+    m_pitch = VIEW_START_PITCH;
+    m_distance = std::max(m_room.Size().x, m_room.Size().z);
+    Zoom(VIEW_START_DISTANCE);
+}
+
+void OrbitView::Turn(float yaw, float pitch) {
+    m_yaw = Repeat(m_yaw + yaw, 360);
+    m_pitch = std::clamp(m_pitch + pitch, VIEW_MIN_PITCH, VIEW_MAX_PITCH);
+}
+
+void OrbitView::Zoom(float distanceFactor) {
+    m_distance = std::clamp(m_distance * distanceFactor, VIEW_MIN_DISTANCE, VIEW_MAX_DISTANCE);
+}
+
+void OrbitView::Move(Vec3 metres) {
+    m_pivot += FromYaw(m_yaw) * metres;
+    ClampPivot();
+}
+
+void OrbitView::Drag(Vec2 share) {
+    const float viewHeight = m_distance * 2 * std::tan(Radians(VIEW_FOV / 2));
+    const float foreshortening = std::max(std::sin(Radians(m_pitch)), MIN_FORESHORTENING);
+    Move(Vec3{share.x, 0, share.y / foreshortening} * -viewHeight);
+}
+
+void OrbitView::Focus(Vec3 point) {
+    m_pivot = point;
+    ClampPivot();
+    m_distance = std::min(m_distance, FOCUS_DISTANCE);
+}
+
+void OrbitView::ToggleTopView() {
+    if (m_pitchBeforeTopView) {
+        m_pitch = *std::exchange(m_pitchBeforeTopView, std::nullopt);
+    } else {
+        m_pitchBeforeTopView = std::exchange(m_pitch, VIEW_MAX_PITCH);
+    }
+}
+
+float OrbitView::GetRoomFarDistance() const {
+    return glm::length(glm::abs(Position() - m_room.Center()) + m_room.Extents());
+}
+
+void OrbitView::ClampPivot() {
+    const float height = std::clamp(m_pivot.y, PIVOT_MIN_HEIGHT, PIVOT_MAX_HEIGHT);
+    m_pivot = Horizontal(m_room.Expanded(PIVOT_MARGIN).ClosestPoint(m_pivot)) + UP * height;
+}
+
+} // namespace pimlet
