@@ -3,9 +3,11 @@
 #include "core/game_manager.h"
 #include "decorator/dialogs/confirm_dialogs.h"
 #include "decorator/dialogs/elevator_dialog.h"
+#include "decorator/session/decorating_session.h"
 #include "engine/base/clock.h"
 #include "engine/base/process_wide.h"
 #include "housing/buildings/apartment_elevator.h"
+#include "housing/housing_manager.h"
 
 namespace pimlet {
 namespace {
@@ -40,6 +42,26 @@ void HouseDecorator::OnCreate() {
 
 void HouseDecorator::OnUpdate() {
     UpdateDialog();
+    if (!m_session) return;
+    if (const auto ending = m_session->Update()) End(*ending);
+}
+
+void HouseDecorator::OnDestroy() {
+    End(SessionEnding::Discard);
+    CloseDialog();
+}
+
+void HouseDecorator::Begin(int houseId) {
+    if (!IsIdle() || !DecoratingSession::MayDecorate(houseId)) return;
+    if (!HousingManager::Instance()->Local().IsLocalLayoutReady(houseId)) return;
+    m_icons.RenderIcons();
+    m_session = std::make_unique<DecoratingSession>(*this, houseId, m_icons);
+}
+
+void HouseDecorator::End(SessionEnding ending) {
+    if (!m_session) return;
+    std::exchange(m_session, nullptr)->Finish(ending);
+    m_closedFrame = Clock::FrameCount();
 }
 
 void HouseDecorator::OpenClaimConfirm(int houseId) {

@@ -4,9 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "housing/buildings/apartment_elevator.h"
-#include "housing/furniture/house_furniture.h"
-#include "housing/interior/decoration_zone.h"
-#include "housing/interior/house_interior.h"
+#include "housing/rooms/house_furniture.h"
+#include "housing/rooms/decoration_zone.h"
 
 namespace pimlet {
 namespace {
@@ -89,7 +88,7 @@ Vec3 EditedRoom::OpenSpot() const {
 }
 
 bool EditedRoom::IsValidSavedPosition(Vec3 position, FurnitureSurface surface) const {
-    return m_interior->IsValidLocalPosition(FurnitureItem::Create(0, position, 0, 0, 1).LocalPosition(), surface);
+    return m_interior->IsValidLocalPosition(FurnitureItem::Create(0, position).LocalPosition(), surface);
 }
 
 std::optional<PlacedPiece> EditedRoom::Piece(int index) const {

@@ -8,11 +8,10 @@
 #include "decorator/rules/doorway_lane.h"
 #include "decorator/rules/layout_draft.h"
 #include "engine/physics/physics.h"
+#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 
-class HouseInterior;
-class SceneObject;
 
 struct PlacedPiece {
     int index = -1;

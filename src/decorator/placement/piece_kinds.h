@@ -7,7 +7,7 @@
 
 #include "decorator/rules/piece_box.h"
 #include "engine/physics/geometry/solid.h"
-#include "housing/furniture/furniture_database.h"
+#include "housing/catalogues/furniture_database.h"
 
 namespace pimlet {
 

@@ -1,6 +1,5 @@
 #include "decorator/placement/room_editor.h"
 
-#include "housing/interior/house_interior.h"
 
 namespace pimlet {
 namespace {
@@ -34,7 +33,7 @@ RoomEditor::RoomEditor(HouseInterior& interior, LayoutDraft& draft, EditedRoom::
     : m_draft(draft), m_room(interior, draft, std::move(isHidden)) {
     draft.ItemsChanged.Connect(this, &RoomEditor::RefreshLayout);
     draft.FinishChanged.Connect(this, [this] {
-        m_room.Interior().ApplyFinish(m_draft.WorkingFinish().Wall, m_draft.WorkingFinish().Floor);
+        m_room.Interior().ApplyFinish(m_draft.WorkingFinish());
     });
     RefreshLayout();
 }
@@ -250,7 +249,7 @@ void RoomEditor::Redo() {
     if (!m_held && m_draft.Redo()) Cued(EditCue::Redone);
 }
 
-void RoomEditor::SetFinish(LayoutDraft::Finishes finish) {
+void RoomEditor::SetFinish(RoomFinishes finish) {
     if (finish == m_draft.WorkingFinish()) return;
     m_draft.SetFinish(finish);
     Cued(EditCue::Painted);
@@ -258,7 +257,7 @@ void RoomEditor::SetFinish(LayoutDraft::Finishes finish) {
 
 void RoomEditor::ResetToDefault(bool withFinishes) {
     DropHeld();
-    m_draft.Replace({m_room.Interior().DefaultLayout(), withFinishes ? LayoutDraft::Finishes{} : m_draft.WorkingFinish()});
+    m_draft.Replace({m_room.Interior().DefaultLayout(), withFinishes ? RoomFinishes{} : m_draft.WorkingFinish()});
     Cued(EditCue::Painted);
 }
 

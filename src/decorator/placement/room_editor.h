@@ -57,7 +57,7 @@ public:
 
     void Undo();
     void Redo();
-    void SetFinish(LayoutDraft::Finishes finish);
+    void SetFinish(RoomFinishes finish);
     void ResetToDefault(bool withFinishes);
 
     RoomSight Sight;

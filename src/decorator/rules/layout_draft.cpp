@@ -9,13 +9,13 @@ LayoutDraft::LayoutDraft(Snapshot original, const std::function<bool(int16_t)>& 
     std::erase_if(m_working.Items, [&](const FurnitureItem& item) { return !isKnown(item.CatalogId); });
 }
 
-std::vector<FurnitureItem> LayoutDraft::GetCommittedLayout() const {
-    std::vector<FurnitureItem> items = Items();
+FurnitureLayout LayoutDraft::GetCommittedLayout() const {
+    FurnitureLayout items = Items();
     if (m_picked) InsertPicked(items, m_picked->item);
     return items;
 }
 
-void LayoutDraft::InsertPicked(std::vector<FurnitureItem>& items, const FurnitureItem& item) const {
+void LayoutDraft::InsertPicked(FurnitureLayout& items, const FurnitureItem& item) const {
     items.insert(items.begin() + std::min(m_picked->index, items.size()), item);
 }
 
@@ -51,7 +51,7 @@ void LayoutDraft::Delete(size_t index) {
     DeletePicked();
 }
 
-void LayoutDraft::SetFinish(Finishes finish) {
+void LayoutDraft::SetFinish(RoomFinishes finish) {
     if (finish == WorkingFinish()) return;
     PushUndo();
     m_working.Finish = finish;

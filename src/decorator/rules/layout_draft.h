@@ -5,8 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/messages/housing_messages.h"
+#include "core/messages/furniture_item.h"
 #include "engine/base/signal.h"
+#include "housing/rooms/room_finishes.h"
 
 namespace pimlet {
 
@@ -14,16 +15,9 @@ class LayoutDraft {
 public:
     static constexpr size_t MAX_UNDO = 50;
 
-    struct Finishes {
-        uint8_t Wall = 0;
-        uint8_t Floor = 0;
-
-        bool operator==(const Finishes&) const = default;
-    };
-
     struct Snapshot {
-        std::vector<FurnitureItem> Items;
-        Finishes Finish;
+        FurnitureLayout Items;
+        RoomFinishes Finish;
 
         bool operator==(const Snapshot&) const = default;
     };
@@ -32,12 +26,12 @@ public:
     LayoutDraft(Snapshot original, const std::function<bool(int16_t catalogId)>& isKnown);
 
     // What stands in the room. A picked piece is not among them, but keeps its place in the committed layout.
-    const std::vector<FurnitureItem>& Items() const { return m_working.Items; }
-    std::vector<FurnitureItem> GetCommittedLayout() const;
+    const FurnitureLayout& Items() const { return m_working.Items; }
+    FurnitureLayout GetCommittedLayout() const;
     const FurnitureItem* PickedItem() const { return m_picked ? &m_picked->item : nullptr; }
 
-    Finishes WorkingFinish() const { return m_working.Finish; }
-    Finishes OriginalFinish() const { return m_original.Finish; }
+    RoomFinishes WorkingFinish() const { return m_working.Finish; }
+    RoomFinishes OriginalFinish() const { return m_original.Finish; }
     bool HasFinishChanges() const { return WorkingFinish() != OriginalFinish(); }
     bool HasUnsavedChanges() const { return m_picked || m_working != m_original; }
 
@@ -48,7 +42,7 @@ public:
     // Takes the place of the picked piece, or is a new piece when none is picked.
     void Put(const FurnitureItem& item);
     void Delete(size_t index);
-    void SetFinish(Finishes finish);
+    void SetFinish(RoomFinishes finish);
     void Replace(Snapshot state);
 
     // There is no stepping through the history while a piece is picked.
@@ -65,7 +59,7 @@ private:
         size_t index = 0;
     };
 
-    void InsertPicked(std::vector<FurnitureItem>& items, const FurnitureItem& item) const;
+    void InsertPicked(FurnitureLayout& items, const FurnitureItem& item) const;
     void PushUndo();
     bool StepHistory(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
 

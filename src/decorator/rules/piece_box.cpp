@@ -6,10 +6,6 @@ namespace {
 constexpr float MIN_CAST_DEPTH = 0.004f;
 constexpr float MIN_PLANE_APPROACH = 1e-6f;
 
-SnapRect RectAround(Vec2 center, Vec2 half) {
-    return {center.x - half.x, center.x + half.x, center.y - half.y, center.y + half.y};
-}
-
 } // namespace
 
 PieceBox PieceBox::Trimmed(float bottom, float top) const {
@@ -35,7 +31,7 @@ Vec3 PieceBox::ClampFootprintToRoom(Vec3 position, float yaw, const Bounds& room
 
 SnapRect PieceBox::GetFloorRect(Vec3 position, float yaw, Vec3 axisA, Vec3 axisB) const {
     const Vec3 middle = GetFootprintCenter(position, yaw);
-    return RectAround({glm::dot(middle, axisA), glm::dot(middle, axisB)}, {Reach(yaw, axisA), Reach(yaw, axisB)});
+    return {glm::dot(middle, axisA), glm::dot(middle, axisB), Reach(yaw, axisA), Reach(yaw, axisB)};
 }
 
 SnapRect PieceBox::GetWallRect(Vec3 position, Quat rotation, Vec3 axisA) const {
@@ -44,7 +40,7 @@ SnapRect PieceBox::GetWallRect(Vec3 position, Quat rotation, Vec3 axisA) const {
         return (own.x * size.x + own.y * size.y) / 2;
     };
     const Vec3 middle = position + rotation * center;
-    return RectAround({glm::dot(middle, axisA), middle.y}, {reach(axisA), reach(UP)});
+    return {glm::dot(middle, axisA), middle.y, reach(axisA), reach(UP)};
 }
 
 std::optional<Vec3> MeetPlane(const Ray& ray, Vec3 point, Vec3 normal) {

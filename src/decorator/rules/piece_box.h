@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/base/bounds.h"
-#include "housing/placement/placement_snapper.h"
+#include "housing/snapping/placement_snapper.h"
 
 namespace pimlet {
 

@@ -3,7 +3,6 @@
 #include "core/localization/l10n.h"
 #include "decorator/screen/card_strip.h"
 #include "decorator/screen/screen_parts.h"
-#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 namespace {
@@ -91,9 +90,8 @@ uint8_t FinishTiles::FindFinishLike(RoomSurface surface) const {
 }
 
 bool FinishTiles::IsChosen(const Tile& tile) const {
-    RoomFinishes working = m_editor.Draft().WorkingFinish(), like = m_originalLike;
-    const bool isAsBuilt = IdOf(working, tile.surface) == RoomFinishDatabase::ORIGINAL;
-    return tile.id == IdOf(isAsBuilt ? like : working, tile.surface);
+    const uint8_t working = m_editor.Draft().WorkingFinish().Of(tile.surface);
+    return tile.id == (working == RoomFinishDatabase::ORIGINAL ? m_originalLike.Of(tile.surface) : working);
 }
 
 RoomFinishes FinishTiles::WorkingFinishWith(const Tile& tile) const {

@@ -3,7 +3,6 @@
 #include "decorator/kit/decorator_tooltip.h"
 #include "decorator/placement/room_editor.h"
 #include "decorator/screen/screen_parts.h"
-#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 namespace {

@@ -5,7 +5,6 @@
 #include "decorator/screen/screen_parts.h"
 #include "engine/input/input.h"
 #include "housing/housing_manager.h"
-#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 namespace {

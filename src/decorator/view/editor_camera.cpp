@@ -6,7 +6,6 @@
 #include "avatar/networked_pimlet.h"
 #include "decorator/view/view_culling.h"
 #include "engine/render/camera.h"
-#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 namespace {

@@ -3,7 +3,6 @@
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "housing/rooms/house_furniture.h"
-#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 namespace {

@@ -1,23 +1,21 @@
 #include "decorator/view/overlay_mesh.h"
 
+#include "housing/rooms/contact_shadow.h"
+
 namespace pimlet {
-namespace {
-
-constexpr std::string_view OVERLAY_MATERIAL = "HouseContactShadow";
-
-} // namespace
 
 OverlayMesh::OverlayMesh(SceneObject& parent, const std::string& name, Color color, int queueOffset)
     : m_mesh(std::make_shared<Mesh>(MeshData{}, name)) {
-    const MaterialPtr base = Material::Named(OVERLAY_MATERIAL);
+    const MaterialPtr base = Material::Named(CONTACT_SHADOW_MATERIAL);
     if (!base) return;
-    m_material = base->Copy(name);
-    m_material->queue += queueOffset;
-    m_material->twoSided = true;
-    SetColor(color);
+    const MaterialPtr material = base->Copy(name);
+    material->queue += queueOffset;
+    material->twoSided = true;
+    material->SetColor("_BaseColor", Color::White());
 
     m_renderer = &parent.CreateChild(name).Add<MeshRenderer>();
-    m_renderer->SetMaterial(m_material);
+    m_renderer->SetMaterial(material);
+    m_renderer->SetTint(color);
     m_renderer->SetShadows(ShadowMode::Off);
     SetShown(false);
 }
@@ -28,7 +26,7 @@ OverlayMesh::~OverlayMesh() {
 }
 
 void OverlayMesh::SetColor(Color color) {
-    if (m_material) m_material->Set("_Color", color);
+    if (m_renderer) m_renderer->SetTint(color);
 }
 
 void OverlayMesh::SetShown(bool shown) {

@@ -23,8 +23,7 @@ public:
 
 private:
     MeshPtr m_mesh;
-    MaterialPtr m_material; // without it nothing is drawn
-    Ref<MeshRenderer> m_renderer;
+    Ref<MeshRenderer> m_renderer; // none when the material is missing
 };
 
 } // namespace pimlet

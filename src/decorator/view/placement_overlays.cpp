@@ -1,7 +1,6 @@
 #include "decorator/view/placement_overlays.h"
 
 #include "decorator/placement/placement_check.h"
-#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 namespace {
