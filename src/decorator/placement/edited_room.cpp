@@ -4,8 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "housing/buildings/apartment_elevator.h"
-#include "housing/rooms/house_furniture.h"
 #include "housing/rooms/decoration_zone.h"
+#include "housing/rooms/house_furniture.h"
 
 namespace pimlet {
 namespace {

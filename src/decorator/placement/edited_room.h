@@ -12,7 +12,6 @@
 
 namespace pimlet {
 
-
 struct PlacedPiece {
     int index = -1;
     FurnitureItem item;

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "decorator/placement/piece_kinds.h"
-#include "engine/base/ref.h"
+#include "engine/physics/collider.h"
 
 namespace pimlet {
-
-class Collider;
 
 enum class BlockReason : int32_t { None, Doorway, Outside, Wall, Piece, NoWall };
 

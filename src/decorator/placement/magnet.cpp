@@ -1,7 +1,6 @@
 #include "decorator/placement/magnet.h"
 
 #include "decorator/placement/placement_check.h"
-#include "engine/physics/collider.h"
 
 namespace pimlet {
 namespace {
@@ -100,11 +99,13 @@ SnapRect Magnet::DescribeWall(const HeldPiece& held, const PieceSpot& spot, Vec3
         const FurnitureItem& item = piece.item;
         const PieceBox& box = *piece.kind->box;
         if (IsOnSameWall(piece, spot)) {
-            const auto rect = box.Scaled(item.LocalScale()).GetWallRect(item.LocalPosition(), item.LocalRotation(), axisA);
+            const auto rect =
+                box.Scaled(item.LocalScale()).GetWallRect(item.LocalPosition(), item.LocalRotation(), axisA);
             m_snapper.Neighbors.push_back({.Rect = rect, .Flush = true, .AlignA = true, .AlignB = true});
         } else if (!piece.kind->IsWallPiece()) {
             // A poster lines up with the sofa below it.
-            const float ahead = glm::dot(box.GetFootprintCenter(item.LocalPosition(), item.Yaw) - spot.position, normal);
+            const float ahead =
+                glm::dot(box.GetFootprintCenter(item.LocalPosition(), item.Yaw) - spot.position, normal);
             if (ahead < -SAME_WALL_TOLERANCE || ahead > IN_FRONT_RANGE) continue;
             SnapRect rect = box.GetFloorRect(item.LocalPosition(), item.Yaw, axisA, normal);
             rect.MinB = own.MinB;

@@ -1,7 +1,6 @@
 #include "decorator/placement/piece_placer.h"
 
 #include "decorator/placement/placement_check.h"
-#include "engine/physics/collider.h"
 
 namespace pimlet {
 namespace {

@@ -1,7 +1,5 @@
 #include "decorator/placement/placement_check.h"
 
-#include "engine/physics/collider.h"
-
 namespace pimlet {
 namespace {
 
@@ -14,8 +12,12 @@ constexpr float MIN_HALF_EXTENT = 0.01f, MIN_BODY_HALF_EXTENT = 0.005f;
 class OverlapTest {
 public:
     OverlapTest(const EditedRoom& room, const HeldPiece& held, const PieceSpot& spot)
-        : m_room(room), m_kind(*held.kind), m_box(held.Box()), m_spot(spot),
-          m_rotation(held.GetGhostRotation(spot.yaw)), m_supportPiece(room.PieceOf(spot.support.Get())) {}
+        : m_room(room),
+          m_kind(*held.kind),
+          m_box(held.Box()),
+          m_spot(spot),
+          m_rotation(held.GetGhostRotation(spot.yaw)),
+          m_supportPiece(room.PieceOf(spot.support.Get())) {}
 
     Blockage Run() const {
         if (m_kind.IsWallPiece()) return HitsWallFurniture();
@@ -46,7 +48,8 @@ private:
         const Counts counts = [](auto& other, bool isFootprint) { return !isFootprint && !other.IsWallPiece(); };
         for (const Solid& body : m_kind.bodies) {
             const Vec3 half = glm::max(body.halfExtents - BODY_SHRINK, MIN_BODY_HALF_EXTENT);
-            const Solid solid = Solid::Box(m_spot.position + m_rotation * body.position, half, m_rotation * body.rotation);
+            const Solid solid =
+                Solid::Box(m_spot.position + m_rotation * body.position, half, m_rotation * body.rotation);
             if (const Blockage blockage = HitsPiece(solid, counts)) return blockage;
         }
         return {};

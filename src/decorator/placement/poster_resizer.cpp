@@ -70,7 +70,8 @@ bool PosterResizer::TryScale(float scale) {
 // A pinned poster cannot slide away from the ceiling or the next wall, so it stops there.
 bool PosterResizer::ApplyPinnedScale() {
     HeldPiece& held = Held();
-    const Vec3 toPinned = held.GetGhostRotation(held.ghost->yaw) * held.Box().GetCornerOffset(-GetCornerSigns(m_corner));
+    const Vec3 toPinned =
+        held.GetGhostRotation(held.ghost->yaw) * held.Box().GetCornerOffset(-GetCornerSigns(m_corner));
     held.ghost->position = m_resizePinned - toPinned;
     m_editor.m_placer.Judge(held);
     held.ghostValid &= glm::length(m_editor.m_placer.PushOutOfShell(held, *held.ghost)) <= PINNED_SHELL_TOLERANCE;
@@ -85,7 +86,8 @@ std::optional<float> PosterResizer::TryGetMatchingScale(float from, float to, fl
 
     std::optional<float> best;
     for (const PlacedPiece& piece : m_editor.Room().BoxedPieces()) {
-        const float apart = glm::dot(piece.item.LocalPosition() - held.ghost->position, FromYaw(held.ghost->yaw) * RIGHT);
+        const float apart =
+            glm::dot(piece.item.LocalPosition() - held.ghost->position, FromYaw(held.ghost->yaw) * RIGHT);
         if (!Magnet::IsOnSameWall(piece, *held.ghost) || std::abs(apart) > SCALE_MATCH_REACH) continue;
 
         const PieceBox box = piece.kind->box->Scaled(piece.item.LocalScale());

@@ -1,6 +1,5 @@
 #include "decorator/placement/room_editor.h"
 
-
 namespace pimlet {
 namespace {
 
@@ -32,9 +31,7 @@ bool IsNewLine(const SnapCandidate& line, const SnapCandidate& before) {
 RoomEditor::RoomEditor(HouseInterior& interior, LayoutDraft& draft, EditedRoom::IsHidden isHidden)
     : m_draft(draft), m_room(interior, draft, std::move(isHidden)) {
     draft.ItemsChanged.Connect(this, &RoomEditor::RefreshLayout);
-    draft.FinishChanged.Connect(this, [this] {
-        m_room.Interior().ApplyFinish(m_draft.WorkingFinish());
-    });
+    draft.FinishChanged.Connect(this, [this] { m_room.Interior().ApplyFinish(m_draft.WorkingFinish()); });
     RefreshLayout();
 }
 

@@ -17,7 +17,21 @@ struct RoomPointer {
 };
 
 // What has just happened, for the sounds and the messages.
-enum class EditCue { Taken, Placed, PutBack, Deleted, Turned, Nudged, Snapped, Resized, Undone, Redone, Painted, Refused, HouseFull };
+enum class EditCue {
+    Taken,
+    Placed,
+    PutBack,
+    Deleted,
+    Turned,
+    Nudged,
+    Snapped,
+    Resized,
+    Undone,
+    Redone,
+    Painted,
+    Refused,
+    HouseFull
+};
 
 class RoomEditor : public Tracked {
 public:

@@ -50,10 +50,13 @@ Widget& CreateDock(SceneObject& root) {
 
 CatalogDock::CatalogDock(SceneObject& root, RoomEditor& editor, const FurnitureIcons& icons,
                          const RoomFinishDatabase* finishes)
-    : m_editor(editor), m_icons(icons), m_dock(CreateDock(root)),
+    : m_editor(editor),
+      m_icons(icons),
+      m_dock(CreateDock(root)),
       m_cards(m_dock.Object(), {DOCK_PADDING, DOCK_PADDING, DOCK_PADDING + TAB_HEIGHT + TAB_GAP, DOCK_PADDING}) {
     const Insets margin{DOCK_PADDING, DOCK_PADDING, DOCK_PADDING, -DOCK_PADDING - TAB_HEIGHT};
-    m_tabScroll = &AddScrollingRow(Widget::Create(m_dock.Object(), "Tabs").Stretch(margin, {0, 1}, {1, 1}), TAB_SPACING);
+    m_tabScroll =
+        &AddScrollingRow(Widget::Create(m_dock.Object(), "Tabs").Stretch(margin, {0, 1}, {1, 1}), TAB_SPACING);
 
     if (finishes) {
         CreateTab(GetCategoryName("room"), DecoratorKit::GetBarIcon("Paint"), [this, finishes] {
@@ -72,7 +75,8 @@ CatalogDock::CatalogDock(SceneObject& root, RoomEditor& editor, const FurnitureI
 }
 
 Image& CatalogDock::CreateTab(std::string label, const Sprite& icon, DecoratorKit::Action fill) {
-    Image& tab = DecoratorKit::CreateBarButton(m_tabScroll->content->Object(), std::move(label), ButtonStyle::Normal, {}, icon);
+    Image& tab =
+        DecoratorKit::CreateBarButton(m_tabScroll->content->Object(), std::move(label), ButtonStyle::Normal, {}, icon);
     tab.Object().SetName("Tab");
     tab.Object().Get<StackLayout>()->padding = {TAB_PADDING, TAB_PADDING, 0, 0};
     LabelOf(tab).style.size = TAB_FONT_SIZE;

@@ -20,7 +20,8 @@ const ConfirmWindow::Question DISCARD{"ConfirmDiscard", "discard_confirm", "leav
 } // namespace
 
 EditorScreen::EditorScreen(SceneObject& parent, const Subject& subject)
-    : m_editor(subject.editor), m_snapOn(Preferences::Get(SNAP_MODE_PREF, SNAP_PREF_ON) != SNAP_PREF_OFF),
+    : m_editor(subject.editor),
+      m_snapOn(Preferences::Get(SNAP_MODE_PREF, SNAP_PREF_ON) != SNAP_PREF_OFF),
       m_coached(Preferences::Get(COACHED_PREF, 0) != 0),
       m_root(&DecoratorKit::CreateDialogCanvas(parent, "HouseDecoratorUI").Object()),
       m_handles(*m_root, m_editor, subject.resizer, subject.camera),
@@ -29,11 +30,14 @@ EditorScreen::EditorScreen(SceneObject& parent, const Subject& subject)
                 .toggleMenu = [this] { m_menu.ToggleMenu(m_topBar.MoreButton()); },
                 .cancel = [this] { RequestLeave(); },
                 .save = [this] { m_ending = SessionEnding::Save; }}),
-      m_hint(*m_root, m_editor, subject.resizer), m_dock(*m_root, m_editor, subject.icons, subject.finishes),
-      m_heldBar(*m_root, m_editor, subject.resizer), m_help(*m_root),
+      m_hint(*m_root, m_editor, subject.resizer),
+      m_dock(*m_root, m_editor, subject.icons, subject.finishes),
+      m_heldBar(*m_root, m_editor, subject.resizer),
+      m_help(*m_root),
       m_confirmReset(*m_root, RESET, [this, all = subject.finishes != nullptr] { m_editor.ResetToDefault(all); }),
       m_confirmMoveOut(*m_root, MOVE_OUT, [this] { m_ending = SessionEnding::MoveOut; }),
-      m_confirmDiscard(*m_root, DISCARD, [this] { m_ending = SessionEnding::Discard; }), m_menu(*m_root),
+      m_confirmDiscard(*m_root, DISCARD, [this] { m_ending = SessionEnding::Discard; }),
+      m_menu(*m_root),
       m_tooltip(&DecoratorTooltip::BuildTooltip(*m_root)) {
     BuildMenu(subject.camera);
     m_tooltip->isSuppressed = [this] { return m_menu.IsMenuOpen(); };
@@ -50,8 +54,10 @@ EditorScreen::~EditorScreen() {
 
 void EditorScreen::BuildMenu(EditorCamera& camera) {
     const bool hasKeys = !MobileManager::IsMobilePlatform();
-    if (hasKeys) m_menu.CreateMenuRow({EditorText("menu_controls"), "Keyboard", "F1", [this] { m_help.ToggleControls(); }});
-    m_menu.CreateMenuRow({EditorText("menu_recenter"), "Recenter", hasKeys ? "Home" : "", [&] { camera.View().ResetView(); }});
+    if (hasKeys)
+        m_menu.CreateMenuRow({EditorText("menu_controls"), "Keyboard", "F1", [this] { m_help.ToggleControls(); }});
+    m_menu.CreateMenuRow(
+        {EditorText("menu_recenter"), "Recenter", hasKeys ? "Home" : "", [&] { camera.View().ResetView(); }});
     m_menu.CreateSeparator();
     m_menu.CreateMenuRow({EditorText("reset") + "...", "Reset", "", [this] { m_confirmReset.Show(); }});
     m_menu.CreateMenuRow({EditorText("move_out") + "...", "MoveOut", "", [this] { m_confirmMoveOut.Show(); },

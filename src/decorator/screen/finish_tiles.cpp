@@ -54,7 +54,8 @@ void FinishTiles::BuildFinishGroup(SceneObject& strip, RoomSurface surface, std:
     heading.style.bold = heading.style.upperCase = true;
     heading.GetWidget().Stretch({4, 0, 0, -FINISH_HEADER_HEIGHT}, {0, 1}, {1, 1});
 
-    for (int slot = 0; slot < std::ssize(finishes); ++slot) CreateFinishTile(group.Object(), slot, surface, finishes[slot]);
+    for (int slot = 0; slot < std::ssize(finishes); ++slot)
+        CreateFinishTile(group.Object(), slot, surface, finishes[slot]);
     IdOf(m_originalLike, surface) = FindFinishLike(surface);
 }
 
@@ -63,7 +64,8 @@ void FinishTiles::CreateFinishTile(SceneObject& group, int slot, RoomSurface sur
         DecoratorKit::CreateButton(group, RoomFinishDatabase::GetDisplayName(surface, finish), ButtonStyle::Item, {});
     image.Object().SetName(fmt::format("Finish{}", finish.Id));
     const float left = static_cast<float>(slot) * FINISH_TILE_STEP;
-    image.GetWidget().Stretch({left, -left - FINISH_TILE_WIDTH, FINISH_HEADER_HEIGHT + FINISH_HEADER_GAP, 0}, {0, 0}, {0, 1});
+    image.GetWidget().Stretch({left, -left - FINISH_TILE_WIDTH, FINISH_HEADER_HEIGHT + FINISH_HEADER_GAP, 0}, {0, 0},
+                              {0, 1});
     AddSwatch(image.Object(), surface, finish);
 
     Label& label = LabelOf(image);
@@ -108,7 +110,8 @@ void FinishTiles::RefreshFinishTiles() {
 
 // Under the menu or a confirmation the pointer reaches no tile.
 void FinishTiles::PreviewFinish(const Tile& tile) {
-    if (!m_editor.Held() && DecoratorKit::IsMouseInput()) m_editor.Room().Interior().ApplyFinish(WorkingFinishWith(tile));
+    if (!m_editor.Held() && DecoratorKit::IsMouseInput())
+        m_editor.Room().Interior().ApplyFinish(WorkingFinishWith(tile));
 }
 
 void FinishTiles::ShowWorkingFinish() {

@@ -32,8 +32,9 @@ float InSteps(float scale) {
 } // namespace
 
 HeldBar::HeldBar(SceneObject& root, RoomEditor& editor, PosterResizer& resizer) : m_editor(editor), m_resizer(resizer) {
-    m_bar = &CreateStrip(root, "HeldBar", Align::Bottom, {0, ABOVE_DOCK}, DecoratorColors::PanelColor, {16, 10, 8, 8}, 12)
-                 .Object();
+    m_bar =
+        &CreateStrip(root, "HeldBar", Align::Bottom, {0, ABOVE_DOCK}, DecoratorColors::PanelColor, {16, 10, 8, 8}, 12)
+             .Object();
     m_heldLegend = &CreateLine(*m_bar, "Keys", 20, Align::Left, EditorText("held_keys"), 0.9f).Object();
     BuildHeldSizeControls();
     m_turnButton = &CreateHeldButton(*m_bar, "rotate", ButtonStyle::Normal, [this] { m_editor.Rotate(1); });

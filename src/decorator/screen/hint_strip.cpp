@@ -22,7 +22,8 @@ std::string Explain(Blockage blockage, const EditedRoom& room) {
         case BlockReason::NoWall: return EditorText("blocked_no_wall");
         case BlockReason::Piece: {
             const auto piece = room.Piece(blockage.pieceIndex);
-            return L10n::Format(L10n::UI, "housing.decorate.blocked_piece", piece ? piece->kind->data->DisplayName() : "?");
+            return L10n::Format(L10n::UI, "housing.decorate.blocked_piece",
+                                piece ? piece->kind->data->DisplayName() : "?");
         }
         case BlockReason::None: break;
     }

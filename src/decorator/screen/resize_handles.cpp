@@ -27,7 +27,9 @@ ResizeHandles::ResizeHandles(SceneObject& root, const RoomEditor& editor, Poster
     for (Ref<Widget>& handle : m_handles) {
         handle = &CreateDecal(root, "ResizeHandle", DecoratorColors::AccentColor, Image::ROUND).GetWidget();
         handle->Place(Align::BottomLeft, {}, {}).pivot = {0.5f, 0.5f};
-        CreateDecal(handle->Object(), "Dot", Color::White(), Image::ROUND).GetWidget().Stretch(Insets::All(HANDLE_RING));
+        CreateDecal(handle->Object(), "Dot", Color::White(), Image::ROUND)
+            .GetWidget()
+            .Stretch(Insets::All(HANDLE_RING));
     }
     m_sizeTag = &CreateStrip(root, "SizeTag", Align::BottomLeft, {}, DecoratorColors::MenuColor, {12, 12, 4, 4});
     m_sizeTag->pivot = {0.5f, 1};
@@ -79,7 +81,8 @@ std::optional<ResizeHandles::Poster> ResizeHandles::DescribedPoster() const {
     return Poster{m_handleTarget->kind, item.LocalPosition(), item.LocalRotation(), item.ScaleFactor()};
 }
 
-std::optional<ResizeHandles::Corners> ResizeHandles::TryGetHandleScreenCorners(const std::optional<Poster>& poster) const {
+std::optional<ResizeHandles::Corners> ResizeHandles::TryGetHandleScreenCorners(
+    const std::optional<Poster>& poster) const {
     if (!poster) return std::nullopt;
     const PieceBox box = poster->kind->box->Scaled(FurnitureItem::GetLocalScale(poster->scale));
     Corners corners;

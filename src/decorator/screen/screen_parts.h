@@ -19,7 +19,8 @@ inline constexpr std::string_view TEXT_SEPARATOR = "  ·  ";
 std::string EditorText(std::string_view key);
 
 // A text that never wraps.
-Label& CreateLine(SceneObject& parent, std::string name, float size, Align align, std::string text = {}, float alpha = 1);
+Label& CreateLine(SceneObject& parent, std::string name, float size, Align align, std::string text = {},
+                  float alpha = 1);
 
 // A row on a background, as large as what it holds, at one of the parent's nine points.
 Widget& CreateStrip(SceneObject& parent, std::string name, Align anchor, Vec2 offset, Color color, Insets padding,

@@ -90,7 +90,8 @@ void TopBar::AddTooltips(DecoratorTooltip& tooltip) {
 }
 
 void TopBar::Update(bool snapOn, bool menuOpen) {
-    m_countText->SetText(fmt::format("{} / {}", m_editor.Draft().Items().size(), m_editor.Room().Interior().MaxItems()));
+    m_countText->SetText(
+        fmt::format("{} / {}", m_editor.Draft().Items().size(), m_editor.Room().Interior().MaxItems()));
     SetAvailable(*m_undoButton, m_editor.CanUndo(), DISABLED_ALPHA);
     SetAvailable(*m_redoButton, m_editor.CanRedo(), DISABLED_ALPHA);
     Kit::ApplyStyle(*m_moreButton, menuOpen ? ButtonStyle::Selected : ButtonStyle::Normal);

@@ -6,6 +6,8 @@
 #include "engine/input/input_consts.h"
 #include "engine/platform/window.h"
 
+#include <utility>
+
 namespace pimlet {
 namespace {
 
@@ -78,7 +80,8 @@ void CameraControls::UpdateFingers() {
 void CameraControls::UpdateGamepad(bool triggersZoom) {
     const float time = Clock::UnscaledDeltaTime();
     const Vec2 look = Input::Axis2D(Action::CameraHorizontal, Action::CameraVertical);
-    if (glm::length(look) > PAD_LOOK_DEAD_ZONE) m_view.Turn(-PAD_YAW_SPEED * look.x * time, -PAD_PITCH_SPEED * look.y * time);
+    if (glm::length(look) > PAD_LOOK_DEAD_ZONE)
+        m_view.Turn(-PAD_YAW_SPEED * look.x * time, -PAD_PITCH_SPEED * look.y * time);
 
     const float zoom = Input::Axis(Action::CameraZoom);
     if (triggersZoom && std::abs(zoom) > PAD_LOOK_DEAD_ZONE) m_view.Zoom(std::pow(PAD_ZOOM_RATE, -zoom * time));

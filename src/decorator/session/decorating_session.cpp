@@ -28,10 +28,13 @@ DecoratingSession::DecoratingSession(Component& host, int houseId, const Furnitu
     : DecoratingSession(host, *HousingManager::Instance(), houseId, icons) {}
 
 DecoratingSession::DecoratingSession(Component& host, HousingManager& housing, int houseId, const FurnitureIcons& icons)
-    : m_houseId(houseId), m_interior(housing.TryGetInterior(houseId)),
+    : m_houseId(houseId),
+      m_interior(housing.TryGetInterior(houseId)),
       m_draft({housing.Local().LocalLayout(), housing.Local().GetLocalFinish()},
               [](int16_t id) { return FurnitureDatabase::Find(id) != nullptr; }),
-      m_takeover(host, *m_interior), m_culling(*m_interior), m_camera(*m_interior, *GameManager::LocalPimlet()),
+      m_takeover(host, *m_interior),
+      m_culling(*m_interior),
+      m_camera(*m_interior, *GameManager::LocalPimlet()),
       m_editor(*m_interior, m_draft, [this](const SceneObject& object) { return m_culling.IsInHiddenPiece(object); }),
       m_resizer(m_editor, housing.Local().ScalesSupported()),
       m_screen(host.Object(), {HouseName(housing.TryGetSummary(houseId)), m_editor, m_resizer, m_camera, icons,

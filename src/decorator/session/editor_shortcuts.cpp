@@ -94,7 +94,8 @@ bool EditorShortcuts::IsNudgePressed(const char* action) const {
 
 void EditorShortcuts::UpdatePadResize() {
     const float pull = Input::Axis(Action::CameraZoom);
-    if (!m_resizer.IsHeldResizable() || !m_editor.Held()->ghost || std::abs(pull) <= CameraControls::PAD_LOOK_DEAD_ZONE) {
+    if (!m_resizer.IsHeldResizable() || !m_editor.Held()->ghost ||
+        std::abs(pull) <= CameraControls::PAD_LOOK_DEAD_ZONE) {
         return m_nextPadResize.reset();
     }
     if (m_nextPadResize && Clock::UnscaledTime() < *m_nextPadResize) return;

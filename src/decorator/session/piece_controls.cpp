@@ -29,7 +29,8 @@ void PieceControls::OnCatalogClick(int16_t catalogId) {
     if (CurrentPointerKind() == PointerKind::Mouse) return;
     m_editor.Select(catalogId);
     // A lifted finger points nowhere, and the piece would stay unseen until the next touch.
-    if (CurrentPointerKind() == PointerKind::Touch) m_editor.UpdateGhost(m_camera.PointerAt(Vec2(Window::Size()) * TOUCH_START));
+    if (CurrentPointerKind() == PointerKind::Touch)
+        m_editor.UpdateGhost(m_camera.PointerAt(Vec2(Window::Size()) * TOUCH_START));
 }
 
 void PieceControls::Update(const std::optional<EditorPointer::Reading>& reading) {

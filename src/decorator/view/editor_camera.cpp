@@ -15,7 +15,9 @@ constexpr float VIEW_NEAR_CLIP = 0.05f;
 } // namespace
 
 EditorCamera::EditorCamera(HouseInterior& interior, NetworkedPimlet& pimlet)
-    : m_view(interior.LocalBounds()), m_room(&interior.Object()), m_pimlet(&pimlet),
+    : m_view(interior.LocalBounds()),
+      m_room(&interior.Object()),
+      m_pimlet(&pimlet),
       m_cameraController(pimlet.Character().CameraController()),
       m_camera(m_cameraController ? m_cameraController->Object().Get<Camera>() : Camera::Main()) {
     if (m_cameraController) {

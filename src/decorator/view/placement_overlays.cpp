@@ -50,7 +50,8 @@ struct PlacementOverlays::Plane {
 };
 
 PlacementOverlays::PlacementOverlays(const RoomEditor& editor)
-    : m_editor(editor), m_doorways(editor.Room().Interior().Object(), "DecorateDoorway", DoorwayColor, 1),
+    : m_editor(editor),
+      m_doorways(editor.Room().Interior().Object(), "DecorateDoorway", DoorwayColor, 1),
       m_outlineOverlay(editor.Room().Interior().Object(), "DecorateOutline", OutlineColor, 3),
       m_guideOverlay(editor.Room().Interior().Object(), "DecorateGuides", GuideColor, 4) {
     for (const DoorwayLane& lane : editor.Room().Doorways()) CreateDoorwayVisual(lane);

@@ -92,7 +92,9 @@ void ViewCulling::UpdateCulling(CullPiece& piece, Vec3 camera) const {
 }
 
 bool ViewCulling::IsInHiddenPiece(const SceneObject& object) const {
-    const auto hides = [&](const CullPiece& piece) { return piece.Hidden && piece.Root && object.IsInside(*piece.Root); };
+    const auto hides = [&](const CullPiece& piece) {
+        return piece.Hidden && piece.Root && object.IsInside(*piece.Root);
+    };
     return std::ranges::any_of(m_shellPieces, hides) || std::ranges::any_of(m_furniturePieces, hides);
 }
 

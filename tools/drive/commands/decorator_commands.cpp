@@ -12,7 +12,7 @@ namespace pimlet::drive {
 namespace {
 
 const DecoratingSession& Decorating() {
-    if (!HouseDecorator::IsActive()) Fail("nobody is decorating");
+    if (!HouseDecorator::IsActive()) throw Failure("nobody is decorating");
     return *HouseDecorator::Instance()->Session();
 }
 
@@ -28,30 +28,50 @@ void PrintDraft(Session& session, Arguments&) {
 void PrintGhost(Session& session, Arguments&) {
     const auto& held = Decorating().Editor().Held();
     if (!held || !held->ghost) return session.Print("{}", held ? "hidden" : "none");
-    const auto item = FurnitureItem::Create(held->kind->data->Id, held->ghost->position, held->ghost->yaw, 0, held->scale);
+    const auto item =
+        FurnitureItem::Create(held->kind->data->Id, held->ghost->position, held->ghost->yaw, 0, held->scale);
     session.Print("{} {}", Describe(item), held->ghostValid ? "free" : "blocked");
 }
 
 Vec2 ReadPixel(Arguments& arguments) {
-    const auto pixel = Decorating().Camera().ToScreen(arguments.Point());
-    if (!pixel) Fail("that point is behind the camera");
+    const auto pixel = Decorating().Camera().ToScreen(arguments.Point3());
+    if (!pixel) throw Failure("that point is behind the camera");
     return *pixel;
 }
 
 // Mostly the mouse, with every key that the editor reads. It keeps off the top bar, where the ways out are.
 void Fumble(Session& session, Arguments& arguments) {
-    static constexpr const char* KEYS[] = {"R",  "Delete", "Ctrl+Z", "Ctrl+Y", "T", "F", "Home", "W", "A", "S", "D", "Q", "E",
-                                           "\"Pad South\"", "\"Pad Left\"", "\"Pad Up\"", "\"Pad West\"", "\"Left Shoulder\""};
-    static constexpr const char* HOLDS[] = {"Right Mouse Button", "Middle Mouse Button", "Left Shift", "Left Control", "Left Alt"};
+    static constexpr const char* KEYS[] = {"R",
+                                           "Delete",
+                                           "Ctrl+Z",
+                                           "Ctrl+Y",
+                                           "T",
+                                           "F",
+                                           "Home",
+                                           "W",
+                                           "A",
+                                           "S",
+                                           "D",
+                                           "Q",
+                                           "E",
+                                           "\"Pad South\"",
+                                           "\"Pad Left\"",
+                                           "\"Pad Up\"",
+                                           "\"Pad West\"",
+                                           "\"Left Shoulder\""};
+    static constexpr const char* HOLDS[] = {"Right Mouse Button", "Middle Mouse Button", "Left Shift", "Left Control",
+                                            "Left Alt"};
     const int count = arguments.Integer();
     Random random(arguments.Integer());
     const Vec2 screen = Window::Size();
     for (int i = 0; i < count; ++i) {
         const int roll = random.Range(0, 100);
         if (roll < 30) {
-            session.Run(fmt::format("mouse {} {}", random.Range(0.2f, 0.8f) * screen.x, random.Range(0.3f, 0.85f) * screen.y));
+            session.Run(
+                fmt::format("mouse {} {}", random.Range(0.2f, 0.8f) * screen.x, random.Range(0.3f, 0.85f) * screen.y));
         } else if (roll < 40) {
-            session.Run(fmt::format("mouse {} {}", random.Range(0.0f, 0.7f) * screen.x, random.Range(0.0f, 0.3f) * screen.y));
+            session.Run(
+                fmt::format("mouse {} {}", random.Range(0.0f, 0.7f) * screen.x, random.Range(0.0f, 0.3f) * screen.y));
         } else if (roll < 75) {
             session.Run(Input::Held(MouseButton::Left) ? "up Left Mouse Button" : "down Left Mouse Button");
         } else if (roll < 82) {
@@ -68,9 +88,11 @@ void Fumble(Session& session, Arguments& arguments) {
     session.Run("step");
 }
 
-const Command DRAFT("draft", "", "prints the editor's pieces: key, x, y and z in centimetres, yaw, percent", &PrintDraft);
+const Command DRAFT("draft", "", "prints the editor's pieces: key, x, y and z in centimetres, yaw, percent",
+                    &PrintDraft);
 
-const Command GHOST("ghost", "", "prints the piece in hand likewise, and free or blocked; or none, or hidden", &PrintGhost);
+const Command GHOST("ghost", "", "prints the piece in hand likewise, and free or blocked; or none, or hidden",
+                    &PrintGhost);
 
 const Command ROOM_PIXEL("room-pixel", "X Y Z", "prints where a point of the decorated room is on the screen",
                          [](Session& session, Arguments& arguments) {
