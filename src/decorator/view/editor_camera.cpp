@@ -11,6 +11,8 @@ namespace pimlet {
 namespace {
 
 constexpr float VIEW_NEAR_CLIP = 0.05f;
+// In place of the bright sky, against which neither the walls nor the hints would stand out.
+constexpr Color BACKDROP = Color::FromRgb(0x46587A);
 
 } // namespace
 
@@ -31,6 +33,8 @@ EditorCamera::EditorCamera(HouseInterior& interior, NetworkedPimlet& pimlet)
     m_savedFov = m_camera->FieldOfView();
     m_savedNear = m_camera->NearClip();
     m_savedFar = m_camera->FarClip();
+    m_savedBackground = m_camera->Background();
+    m_camera->SetBackground(BACKDROP);
     m_camera->SetFieldOfView(OrbitView::VIEW_FOV);
     m_camera->SetNearClip(VIEW_NEAR_CLIP);
     ApplyView();
@@ -41,6 +45,7 @@ EditorCamera::~EditorCamera() {
         m_camera->SetFieldOfView(m_savedFov);
         m_camera->SetNearClip(m_savedNear);
         m_camera->SetFarClip(m_savedFar);
+        m_camera->SetBackground(m_savedBackground);
     }
     if (!m_pimlet) return;
     if (m_cameraController) {

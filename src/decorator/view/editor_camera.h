@@ -4,6 +4,7 @@
 #include "decorator/placement/room_editor.h"
 #include "decorator/rules/orbit_view.h"
 #include "decorator/view/veil.h"
+#include "engine/base/color.h"
 
 namespace pimlet {
 
@@ -35,6 +36,7 @@ private:
     Veil m_avatarVeil;
     bool m_wasThirdPerson = true;
     float m_savedFov = 0, m_savedNear = 0, m_savedFar = 0;
+    std::optional<Color> m_savedBackground;
 };
 
 } // namespace pimlet

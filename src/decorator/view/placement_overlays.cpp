@@ -12,6 +12,7 @@ constexpr Color GuideColor{0.35f, 0.85f, 1, 0.95f};
 constexpr float DOORWAY_LIFT = 0.012f, DOORWAY_BORDER = 0.04f, DOORWAY_BORDER_EDGE = 0.01f;
 constexpr float DOORWAY_FILL_ALPHA = 90.0f / 255;
 constexpr float OUTLINE_WIDTH = 0.02f, GUIDE_WIDTH = 0.016f, GUIDE_OVERHANG = 0.15f;
+constexpr float FULL_WIDTH_DISTANCE = 4; // from farther away lines widen, or they would be thinner than a pixel
 constexpr float FLOOR_OVERLAY_LIFT = 0.014f, WALL_OVERLAY_LIFT = 0.004f;
 constexpr double WALL_GUIDE_TIME = 0.8;
 
@@ -25,8 +26,9 @@ std::array<float, 6> LaneLines(float half) {
 
 // The floor or wall that the ghost is on, and what it covers there.
 struct PlacementOverlays::Plane {
-    explicit Plane(const HeldPiece& held) {
+    Plane(const HeldPiece& held, Vec3 eye) {
         const PieceSpot& spot = *held.ghost;
+        lineScale = std::max(glm::distance(eye, spot.position) / FULL_WIDTH_DISTANCE, 1.0f);
         const Vec3 forward = FromYaw(spot.yaw) * FORWARD;
         axisA = FromYaw(spot.yaw) * RIGHT;
         if (held.IsWallPiece()) {
@@ -47,6 +49,7 @@ struct PlacementOverlays::Plane {
 
     Vec3 origin, axisA, axisB;
     SnapRect rect;
+    float lineScale = 1;
 };
 
 PlacementOverlays::PlacementOverlays(const RoomEditor& editor)
@@ -78,7 +81,7 @@ void PlacementOverlays::Update() {
     m_outlineOverlay.Clear();
     m_guideOverlay.Clear();
     if (const auto& held = m_editor.Held(); held && held->ghost && held->kind->box) {
-        const Plane plane(*held);
+        const Plane plane(*held, m_editor.Sight.eye);
         if (!held->IsWallPiece()) UpdateOutlineOverlay(*held, plane);
         UpdateGuideOverlay(held->snap, plane);
     }
@@ -95,25 +98,26 @@ void PlacementOverlays::UpdateDoorwayVisuals() {
 
 void PlacementOverlays::UpdateOutlineOverlay(const HeldPiece& held, const Plane& plane) {
     const auto [minA, maxA, minB, maxB] = plane.rect;
-    const float innerMinB = minB + OUTLINE_WIDTH, innerMaxB = maxB - OUTLINE_WIDTH;
+    const float width = OUTLINE_WIDTH * plane.lineScale;
+    const float innerMinB = minB + width, innerMaxB = maxB - width;
     m_outlineOverlay.SetColor(held.ghostValid ? OutlineColor : OutlineBlockedColor);
     m_outlineOverlay.AddQuad(plane.Band(minA, maxA, minB, innerMinB));
     m_outlineOverlay.AddQuad(plane.Band(minA, maxA, innerMaxB, maxB));
-    m_outlineOverlay.AddQuad(plane.Band(minA, minA + OUTLINE_WIDTH, innerMinB, innerMaxB));
-    m_outlineOverlay.AddQuad(plane.Band(maxA - OUTLINE_WIDTH, maxA, innerMinB, innerMaxB));
+    m_outlineOverlay.AddQuad(plane.Band(minA, minA + width, innerMinB, innerMaxB));
+    m_outlineOverlay.AddQuad(plane.Band(maxA - width, maxA, innerMinB, innerMaxB));
 }
 
 void PlacementOverlays::UpdateGuideOverlay(const SnapLines& snap, const Plane& plane) {
-    constexpr float HALF = GUIDE_WIDTH / 2;
+    const float half = GUIDE_WIDTH * plane.lineScale / 2;
     if (m_guideA.IsShown(snap.a)) {
-        m_guideOverlay.AddQuad(plane.Band(snap.a.Line - HALF, snap.a.Line + HALF,
+        m_guideOverlay.AddQuad(plane.Band(snap.a.Line - half, snap.a.Line + half,
                                           std::min(snap.a.SpanMin, plane.rect.MinB) - GUIDE_OVERHANG,
                                           std::max(snap.a.SpanMax, plane.rect.MaxB) + GUIDE_OVERHANG));
     }
     if (m_guideB.IsShown(snap.b)) {
         m_guideOverlay.AddQuad(plane.Band(std::min(snap.b.SpanMin, plane.rect.MinA) - GUIDE_OVERHANG,
                                           std::max(snap.b.SpanMax, plane.rect.MaxA) + GUIDE_OVERHANG,
-                                          snap.b.Line - HALF, snap.b.Line + HALF));
+                                          snap.b.Line - half, snap.b.Line + half));
     }
 }
 

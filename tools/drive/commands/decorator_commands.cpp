@@ -106,6 +106,12 @@ const Command POINT_AT("point-at", "X Y Z", "moves the mouse onto a point of the
                            session.Run(fmt::format("mouse {} {}", pixel.x, pixel.y));
                        });
 
+const Command PIXEL_OF("pixel-of", "OBJECT", "prints where the middle of a widget is on the screen",
+                       [](Session& session, Arguments& arguments) {
+                           const Vec2 pixel = Widget::Of(ObjectNamed(arguments.Rest())).ScreenRect().Center();
+                           session.Print("{} {}", pixel.x, pixel.y);
+                       });
+
 const Command FUMBLE("fumble", "COUNT SEED", "gives the decoration editor so many random inputs", &Fumble);
 
 } // namespace

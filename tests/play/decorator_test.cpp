@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "play/fixture/console.h"
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using testing::Contains;
+using testing::EndsWith;
+using testing::Not;
+using testing::StartsWith;
+
+constexpr std::string_view LEFT_BUTTON = "Left Mouse Button";
+constexpr size_t DEFAULT_PIECES = 21;
+
+// Takes the first studio, and stands before its deed.
+Player MoveIn(Player player) {
+    player.Do("add-points 200");
+    player.Do("enter-house 0");
+    player.Wait(1);
+    player.Do("ask-claim 0");
+    player.Do("teleport -898.1 30.02 -2.8 180");
+    player.WaitFor("Decorate");
+    return player;
+}
+
+void Decorate(const Player& player, std::string_view key = "E") {
+    player.Wait(1);
+    player.Press(key);
+    player.WaitFor("/ 40");
+}
+
+void PointAt(const Player& player, Vec3 point) {
+    player.Do("point-at {} {} {}", point.x, point.y, point.z);
+}
+
+void BeginDrag(const Player& player, std::string_view tab, std::string_view piece, Vec3 to) {
+    player.Click(tab);
+    player.Do("hover Card_{}", piece);
+    player.Do("down {}", LEFT_BUTTON);
+    player.Do("step");
+    PointAt(player, to);
+}
+
+void Release(const Player& player) {
+    player.Do("up {}", LEFT_BUTTON);
+    player.Do("step");
+}
+
+void DragIn(const Player& player, std::string_view tab, std::string_view piece, Vec3 to) {
+    BeginDrag(player, tab, piece, to);
+    Release(player);
+}
+
+Vec2 PixelOf(const Player& player, const std::string& command) {
+    Vec2 pixel;
+    std::istringstream(player.Ask("{}", command)) >> pixel.x >> pixel.y;
+    return pixel;
+}
+
+void ExpectBackInTheGame(const Player& player) {
+    EXPECT_EQ(player.Ask("state HouseDecoratorUI"), "missing");
+    EXPECT_EQ(player.Ask("state DecorateGhost"), "missing");
+    const Vec3 before = player.PimletAt();
+    player.Hold("S", 0.3);
+    EXPECT_GT(glm::distance(player.PimletAt(), before), 0.3);
+    EXPECT_LT(glm::distance(player.Where("OwnerCamera"), player.PimletAt()), 6.5);
+    player.Press("Escape");
+    player.Do("wait-page PAUSE");
+}
+
+TEST(Decorating, TheMouseFurnishesARoomAndAVisitorSeesItSaved) {
+    Town town;
+    const Player ann = MoveIn(town.Join("Ann")), bob = town.Join("Bob");
+    bob.Do("enter-house 0");
+    Decorate(ann);
+    EXPECT_TRUE(ann.Sees("Ann's house") && ann.Sees("21 / 40") && ann.Sees("Drag a piece from the bar below"));
+
+    DragIn(ann, "Tables", "dining_table", {-0.8, 0, 0.3});
+    BeginDrag(ann, "Seating", "wooden_chair", {0, 0, -1.6});
+    ann.WaitFor("Keep the way to the door free.");
+    PointAt(ann, {1.7, 0, 3.2});
+    ann.WaitFor("In the way: Sofa");
+    Release(ann);
+    ann.Do("down Left Shift");
+    PointAt(ann, {-0.8, 0, -0.55});
+    EXPECT_EQ(ann.Ask("ghost"), "wooden_chair -80 0 -55 0 100 free");
+    EXPECT_EQ(ann.Ask("state DecorateGuides"), "inactive");
+    ann.Do("up Left Shift");
+    ann.Do("step");
+    EXPECT_EQ(ann.Ask("ghost"), "wooden_chair -80 0 -45 0 100 free");
+    EXPECT_EQ(ann.Ask("state DecorateGuides"), "active");
+    ann.Press(LEFT_BUTTON);
+    DragIn(ann, "Lighting", "table_lamp", {-0.5, 0.78, 0.3});
+    EXPECT_EQ(ann.Do("draft").back(), "table_lamp -50 78 30 0 100");
+
+    // Copy, turn, delete and undo.
+    PointAt(ann, {-0.8, 0.5, -0.45});
+    ann.Press("Right Mouse Button");
+    PointAt(ann, {-2, 0.5, 1});
+    ann.Press("R");
+    ann.Press(LEFT_BUTTON);
+    EXPECT_THAT(ann.Do("draft").back(), testing::AllOf(StartsWith("wooden_chair"), EndsWith(" 45 100")));
+    ann.Press("Delete");
+    EXPECT_TRUE(ann.Sees("24 / 40"));
+    ann.Press("Ctrl+Z");
+    EXPECT_TRUE(ann.Sees("25 / 40"));
+
+    DragIn(ann, "Posters", "daisy_poster", {0.25, 2.4, 4});
+    PointAt(ann, {-0.05, 2.85, 3.97});
+    ann.Do("down {}", LEFT_BUTTON);
+    ann.Do("step");
+    PointAt(ann, {-0.35, 3.3, 3.97});
+    EXPECT_TRUE(ann.Sees("90 × 135 cm  ·  150 %"));
+    Release(ann);
+
+    ann.Click("Room");
+    ann.Click("Mint dots");
+    ann.Click("Save");
+    town.WaitUntil("Bob to see the room", [&] { return bob.Do("room") == ann.Do("room"); });
+    EXPECT_THAT(bob.Do("room"), testing::AllOf(Contains("wall 2 floor 0"), Contains(EndsWith("x1.5"))));
+    ExpectBackInTheGame(ann);
+}
+
+TEST(Decorating, CancelAsksFirstAndThenShowsWhatTheServerHas) {
+    Town town;
+    const Player ann = MoveIn(town.PlayOffline());
+    const Lines asBuilt = ann.Do("room");
+    ann.Do("save-finish 3 3");
+    Decorate(ann);
+    ann.Click("Room");
+    ann.Do("hover Mint dots");
+    EXPECT_EQ(ann.Ask("room"), "wall 2 floor 3");
+    PointAt(ann, {0, 0, 0});
+    EXPECT_EQ(ann.Ask("room"), "wall 3 floor 3");
+
+    // Into the bin.
+    PointAt(ann, {1.7, 0.5, 3.3});
+    ann.Do("down {}", LEFT_BUTTON);
+    ann.Do("step 2");
+    ann.Do("hover Trash");
+    Release(ann);
+    EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("sofa"))));
+
+    ann.Do("admin resethouse 0");
+    ann.Click("Cancel");
+    ann.Click("Keep decorating");
+    EXPECT_EQ(ann.Ask("room"), "wall 3 floor 3");
+    ann.Press("Escape");
+    ann.Click("Leave");
+    ann.Do("step");
+    EXPECT_EQ(ann.Do("room"), asBuilt);
+    ExpectBackInTheGame(ann);
+}
+
+TEST(Decorating, AGamepadAloneIsEnough) {
+    Town town;
+    const Player ann = MoveIn(town.PlayOffline());
+    Decorate(ann, "Pad West");
+    // At full tilt the cursor covers 0.9 screen heights a second.
+    const auto steerTo = [&](Vec2 target) {
+        const Vec2 way = (target - PixelOf(ann, "pixel-of GamepadCursor")) / (0.9f * 720 * 2);
+        ann.Do("stick left {} {}", way.x, way.y);
+        ann.Wait(2);
+        ann.Do("stick left 0 0");
+    };
+    const auto click = [&](std::string_view control) {
+        for (int i = 0; i < 2; ++i) steerTo(PixelOf(ann, fmt::format("pixel-of {}", control)));
+        ann.Press("Pad South");
+    };
+    click("Card_sword_rack");
+    steerTo(PixelOf(ann, "room-pixel -1.5 0 0.5"));
+    ann.WaitFor("A: put it down");
+    ann.Press("Right Shoulder");
+    const std::string turned = ann.Ask("ghost");
+    EXPECT_THAT(turned, EndsWith(" 45 100 free"));
+    ann.Press("Pad Right");
+    EXPECT_NE(ann.Ask("ghost"), turned);
+    ann.Press("Pad South");
+
+    click("Save");
+    ann.Wait(1);
+    EXPECT_THAT(ann.Do("room"), Contains(StartsWith("sword_rack")));
+    ExpectBackInTheGame(ann);
+}
+
+TEST(Decorating, TouchAloneIsEnough) {
+    Town town;
+    const Player ann = MoveIn(town.PlayOffline("Ann", {"--platform", "mobile"}));
+    ann.Click("InteractButton");
+    ann.WaitFor("Pick a piece below");
+    const auto swipe = [&](Vec2 from, Vec2 to) {
+        for (const Vec2 pixel : {from, to}) {
+            ann.Do("finger 1 {} {}", pixel.x, pixel.y);
+            ann.Do("step");
+        }
+        ann.Do("lift 1");
+    };
+    swipe(PixelOf(ann, "pixel-of Dock"), PixelOf(ann, "room-pixel 1.7 0.5 3.3"));
+    EXPECT_EQ(ann.Ask("ghost"), "none") << "a touch that began on the dock stays the dock's";
+
+    ann.Click("Posters");
+    ann.Click("Card_daisy_poster");
+    swipe({640, 400}, PixelOf(ann, "room-pixel -4 2.2 1"));
+    const Vec2 slider = PixelOf(ann, "pixel-of Slider");
+    swipe(slider, slider - Vec2{10, 0});
+    ann.Click("Place");
+    EXPECT_THAT(ann.Do("draft").back(), testing::AllOf(StartsWith("daisy_poster -400"), Not(EndsWith(" 100"))));
+
+    const Vec2 sofa = PixelOf(ann, "room-pixel 1.7 0.5 3.3");
+    swipe(sofa, sofa);
+    ann.Click("Trash");
+    ann.Click("Save");
+    ann.Wait(1);
+    EXPECT_THAT(ann.Do("room"), testing::AllOf(Contains(StartsWith("daisy_poster")), Not(Contains(StartsWith("sofa")))));
+}
+
+TEST(Decorating, LosingTheHouseOrTheServerInMidDragClosesTheEditor) {
+    Town town;
+    const Player ann = MoveIn(town.Join("Ann"));
+    Decorate(ann);
+    BeginDrag(ann, "Seating", "sofa", {-1, 0, 0.5});
+    Console(town, "expropriate 0");
+    ann.Do("wait-gone Save");
+    Release(ann);
+    EXPECT_EQ(ann.Do("room").size(), 1 + DEFAULT_PIECES);
+    ExpectBackInTheGame(ann);
+
+    ann.Press("Escape");
+    ann.Wait(3);
+    ann.Do("ask-claim 0");
+    ann.Do("teleport -898.1 30.02 -2.8 180");
+    Decorate(ann);
+    BeginDrag(ann, "Seating", "sofa", {-1, 0, 0.5});
+    town.Server().Do("drop-clients");
+    ann.Do("wait-page MAIN_MENU");
+    EXPECT_EQ(ann.Ask("state HouseDecoratorUI"), "missing");
+    EXPECT_EQ(ann.Ask("state DecorateGhost"), "missing");
+}
+
+TEST(Decorating, WhateverIsFumbledTogetherTheServerAccepts) {
+    Town town;
+    const Player ann = MoveIn(town.PlayOffline());
+    Decorate(ann);
+    const Lines before = ann.Do("draft");
+    ann.Do("fumble 5000 1");
+    EXPECT_NE(ann.Do("draft"), before);
+    ann.Click("Save");
+    ann.WaitFor("Your house is saved.");
+}
+
+} // namespace
+} // namespace pimlet::play
