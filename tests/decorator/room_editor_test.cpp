@@ -111,7 +111,8 @@ TEST_F(RoomEditorTest, WallsStopAPiece) {
     EXPECT_THAT(Held().ghost->position, IsAt(half.x - 3.98f, 0, 4 - half.z));
 
     EXPECT_THAT(Try("dining_table", {2.5f, 0, 0}), IsAt(3 - half.x, 0, 0));
-    EXPECT_THAT(Move({3.2f, 0, 0.1f}), IsAt(3 - half.x, 0, 0)) << "too deep in the pillar, so it stays";
+    const Vec3 beside = Try("wardrobe", {1, 0, 0});
+    EXPECT_EQ(Move({3.1f, 0, 0}), beside) << "too deep in the pillar, so it stays";
 
     m_editor.UpdateGhost(At({0, 20, 0}));
     EXPECT_FALSE(Held().ghost);
@@ -156,6 +157,8 @@ TEST_F(RoomEditorTest, WallPiecesKeepToTheirWall) {
     Move({2.1f, 2, 4});
     EXPECT_EQ(Held().blockage, (Blockage{BlockReason::Piece, 1}));
     EXPECT_THAT(Move({0.06f, 1.2f, 4}), IsAt(0, 1.2, 4)) << "the middle of the wall";
+
+    EXPECT_THAT(Move({3.9f, 3.7f, 4}), IsAt(3.7, 3.35, 4)) << "the top corner";
 
     Move({-4, 2, 1});
     EXPECT_NEAR(Move({-3.5f, 0, 1}).x, -4, 0.001);

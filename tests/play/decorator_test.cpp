@@ -215,7 +215,8 @@ TEST(Decorating, TouchAloneIsEnough) {
     ann.Click("Trash");
     ann.Click("Save");
     ann.Wait(1);
-    EXPECT_THAT(ann.Do("room"), testing::AllOf(Contains(StartsWith("daisy_poster")), Not(Contains(StartsWith("sofa")))));
+    EXPECT_THAT(ann.Do("room"),
+                testing::AllOf(Contains(StartsWith("daisy_poster")), Not(Contains(StartsWith("sofa")))));
 }
 
 TEST(Decorating, LosingTheHouseOrTheServerInMidDragClosesTheEditor) {

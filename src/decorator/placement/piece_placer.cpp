@@ -17,6 +17,7 @@ constexpr float SHELL_PUSH_LIFT = 0.05f, SHELL_PUSH_SKIN = 0.002f;
 constexpr float SHELL_PUSH_MIN_SLIDE = 0.5f, SHELL_PUSH_MIN = 0.0001f, SHELL_PUSH_MAX = 0.6f;
 constexpr int SHELL_PUSH_ITERATIONS = 4;
 constexpr float MIN_PROBE_SIZE = 0.01f;
+constexpr float CLEAR_TOLERANCE = 0.02f; // saved positions are rounded to centimetres
 
 Vec3 FootprintCenter(const HeldPiece& held, const PieceSpot& spot) {
     return held.kind->box ? held.Box().GetFootprintCenter(spot.position, spot.yaw) : spot.position;
@@ -112,8 +113,7 @@ std::optional<PiecePlacer::Attempt> PiecePlacer::TryHoldAt(const Request& reques
 
     const Vec3 grabbed = ray.At((dragPlane - ray.origin.y) / ray.direction.y);
     const Vec3 wanted = Horizontal(grabbed + held.grip.offset) + UP * height;
-    const Vec3 inside = held.kind->box ? held.Box().ClampFootprintToRoom(wanted, held.yaw, m_room.Box()) : wanted;
-    return Settle(request, {inside, held.yaw, support}, wanted);
+    return Settle(request, {ClampToRoom(held, {wanted, held.yaw}), held.yaw, support}, wanted);
 }
 
 std::optional<PiecePlacer::Attempt> PiecePlacer::TryPlaceOnWall(const Request& request) {
@@ -123,8 +123,9 @@ std::optional<PiecePlacer::Attempt> PiecePlacer::TryPlaceOnWall(const Request& r
     if (!grabbed) return std::nullopt;
 
     const Vec3 wanted = *grabbed + AlongWall(grip.wall->normal) * grip.offset.x + UP * grip.offset.y;
-    const Vec3 inside{wanted.x, std::clamp(wanted.y, m_room.Box().min.y, m_room.Box().max.y), wanted.z};
-    return Settle(request, {inside, YawOf(grip.wall->normal), grip.wall->collider}, wanted);
+    PieceSpot spot{wanted, YawOf(grip.wall->normal), grip.wall->collider};
+    spot.position = ClampToRoom(request.held, spot);
+    return Settle(request, spot, wanted);
 }
 
 // A piece keeps to its wall while the pointer is over the floor.
@@ -151,6 +152,19 @@ PiecePlacer::Attempt PiecePlacer::Settle(const Request& request, PieceSpot spot,
     spot.position += push;
     const SnapLines snap = m_magnet.Pull(request.held, spot, request.sight);
     return {.spot = spot, .drift = spot.position - wanted, .snap = snap};
+}
+
+bool PiecePlacer::IsClearOfShell(const HeldPiece& held, const PieceSpot& spot) const {
+    return glm::distance(ClampToRoom(held, spot), spot.position) + glm::length(PushOutOfShell(held, spot)) <=
+           CLEAR_TOLERANCE;
+}
+
+// Pushing would not do for a poster: its shortest way out of the ceiling is into the wall.
+Vec3 PiecePlacer::ClampToRoom(const HeldPiece& held, const PieceSpot& spot) const {
+    if (!held.kind->box) return spot.position;
+    return held.IsWallPiece()
+               ? held.Box().ClampOnWallToRoom(spot.position, held.GetGhostRotation(spot.yaw), m_room.Box())
+               : held.Box().ClampFootprintToRoom(spot.position, spot.yaw, m_room.Box());
 }
 
 Vec3 PiecePlacer::PushOutOfShell(const HeldPiece& held, const PieceSpot& spot) const {

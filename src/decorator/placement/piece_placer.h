@@ -15,8 +15,8 @@ public:
     // Decides the validity again for the ghost where it stands.
     void Judge(HeldPiece& held) const;
 
-    // How far the shell pushes a piece at this spot.
-    Vec3 PushOutOfShell(const HeldPiece& held, const PieceSpot& spot) const;
+    // Whether the room would leave a piece at this spot, rather than slide it away.
+    bool IsClearOfShell(const HeldPiece& held, const PieceSpot& spot) const;
 
 private:
     struct Attempt {
@@ -42,6 +42,9 @@ private:
     std::optional<HeldPiece::Wall> TryFindFacingWall(const RoomSight& sight) const;
 
     Attempt Settle(const Request& request, PieceSpot spot, Vec3 wanted);
+    Vec3 ClampToRoom(const HeldPiece& held, const PieceSpot& spot) const;
+    // How far the shell pushes a piece at this spot.
+    Vec3 PushOutOfShell(const HeldPiece& held, const PieceSpot& spot) const;
 
     const EditedRoom& m_room;
     Magnet m_magnet;

@@ -8,7 +8,6 @@ namespace {
 constexpr float SAME_SCALE = 0.0001f, MATCHED_SCALE = 0.001f, MATCH_MIN_CHANGE = 0.002f;
 constexpr float SCALE_MATCH_RANGE = 0.03f, SCALE_MATCH_REACH = 3;
 constexpr float MIN_SIDE = 0.01f;
-constexpr float PINNED_SHELL_TOLERANCE = 0.02f;
 constexpr double HANDLE_DOUBLE_CLICK_TIME = 0.35;
 
 float HeightOnWall(const PieceBox& box, Quat rotation) {
@@ -74,7 +73,7 @@ bool PosterResizer::ApplyPinnedScale() {
         held.GetGhostRotation(held.ghost->yaw) * held.Box().GetCornerOffset(-GetCornerSigns(m_corner));
     held.ghost->position = m_resizePinned - toPinned;
     m_editor.m_placer.Judge(held);
-    held.ghostValid &= glm::length(m_editor.m_placer.PushOutOfShell(held, *held.ghost)) <= PINNED_SHELL_TOLERANCE;
+    held.ghostValid &= m_editor.m_placer.IsClearOfShell(held, *held.ghost);
     return held.ghostValid;
 }
 

@@ -29,6 +29,16 @@ Vec3 PieceBox::ClampFootprintToRoom(Vec3 position, float yaw, const Bounds& room
     return position + Horizontal(glm::clamp(middle, room.Center() - play, room.Center() + play) - middle);
 }
 
+Vec3 PieceBox::ClampOnWallToRoom(Vec3 position, Quat rotation, const Bounds& room) const {
+    const Vec3 along = AlongWall(rotation * FORWARD);
+    const SnapRect rect = GetWallRect(position - room.Center(), rotation, along);
+    const Vec2 middle{rect.CenterA(), rect.CenterB()};
+    const Vec2 wall{glm::dot(glm::abs(along), room.Extents()), room.Extents().y};
+    const Vec2 play = glm::max(wall - (Vec2{rect.MaxA, rect.MaxB} - middle), Vec2{0});
+    const Vec2 slide = glm::clamp(middle, -play, play) - middle;
+    return position + along * slide.x + UP * slide.y;
+}
+
 SnapRect PieceBox::GetFloorRect(Vec3 position, float yaw, Vec3 axisA, Vec3 axisB) const {
     const Vec3 middle = GetFootprintCenter(position, yaw);
     return {glm::dot(middle, axisA), glm::dot(middle, axisB), Reach(yaw, axisA), Reach(yaw, axisB)};

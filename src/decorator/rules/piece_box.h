@@ -24,6 +24,8 @@ struct PieceBox {
     // Half of the footprint's length along a level axis.
     float Reach(float yaw, Vec3 axis) const;
     Vec3 ClampFootprintToRoom(Vec3 position, float yaw, const Bounds& room) const;
+    // Slides a wall piece until none of it is above, below or beside the room.
+    Vec3 ClampOnWallToRoom(Vec3 position, Quat rotation, const Bounds& room) const;
 
     SnapRect GetFloorRect(Vec3 position, float yaw, Vec3 axisA, Vec3 axisB) const;
     // The second axis is up.
