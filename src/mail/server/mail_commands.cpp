@@ -1,0 +1,67 @@
+#include "mail/server/mail_commands.h"
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "housing/house_owner_key.h"
+#include "mail/letter_text.h"
+#include "mail/mail_service.h"
+
+namespace pimlet {
+namespace {
+
+constexpr int EXCERPT_LENGTH = 80;
+
+// Replies with the reason when it gives nothing.
+std::optional<int> TryReadHouseId(const CommandCall& call, std::string_view command) {
+    if (!MailService::Instance()) {
+        call.Reply("ERROR: HousingManager not available.");
+        return std::nullopt;
+    }
+    std::string_view word = call.args.size() == 1 ? call.args.front() : std::string_view();
+    while (word.starts_with('#')) word.remove_prefix(1);
+    const std::optional<int> houseId = ParseNumber<int>(word);
+    if (!houseId) call.Reply("Usage: {} <houseId>  (see 'houses')", command);
+    return houseId;
+}
+
+void ReplyNoOwner(const CommandCall& call, int houseId) {
+    call.Reply("House #{} doesn't exist or has no owner.", houseId);
+}
+
+std::string Describe(const SavedLetter& letter) {
+    const std::string body = LetterText::OnOneLine(letter.Body);
+    return fmt::format("#{} {} UTC from {} (key {}){}: {}{}", letter.Id, letter.SentAt, letter.FromName,
+                       HouseOwnerKey::Describe(letter.From), letter.Read ? " [read]" : "",
+                       TruncateUtf16(body, EXCERPT_LENGTH), Utf16Length(body) > EXCERPT_LENGTH ? "..." : "");
+}
+
+// Markup that shows as exactly this text. Every closing tag in it is broken in two, so that none can end the quoting.
+std::string AsLiteralMarkup(std::string_view text) {
+    return "<noparse>" + ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "</", "<</noparse><noparse>/") + "</noparse>";
+}
+
+} // namespace
+
+void CmdMails(const CommandCall& call) {
+    const std::optional<int> houseId = TryReadHouseId(call, "mails");
+    if (!houseId) return;
+    const auto mailbox = MailService::Instance()->Server().GetLettersTo_Server(*houseId);
+    if (!mailbox) return ReplyNoOwner(call, *houseId);
+    const auto& [owner, letters] = *mailbox;
+    if (letters.empty()) return call.Reply("No letters to {} (house #{}).", owner, *houseId);
+
+    std::string report = fmt::format("{} letter(s) to {} (house #{}):", letters.size(), owner, *houseId);
+    for (const SavedLetter& letter : letters) report += '\n' + Describe(letter);
+    call.reply(call.requester ? AsLiteralMarkup(report) : report);
+}
+
+void CmdMailClear(const CommandCall& call) {
+    const std::optional<int> houseId = TryReadHouseId(call, "mailclear");
+    if (!houseId) return;
+    const std::optional<int> removed = MailService::Instance()->Server().ClearLettersTo_Server(*houseId);
+    if (!removed) return ReplyNoOwner(call, *houseId);
+    call.Reply("OK: {} letter(s) to the owner of house #{} deleted.", *removed, *houseId);
+    Log::Info("[CMD] {} letter(s) to the owner of house #{} deleted", *removed, *houseId);
+}
+
+} // namespace pimlet

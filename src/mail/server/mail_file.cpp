@@ -1,0 +1,61 @@
+#include "mail/server/mail_file.h"
+
+#include "core/saves/save_lock.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+
+namespace pimlet {
+namespace {
+
+// Leaves out the records that are null or belong to nobody. Gives nothing when the key holds something else.
+template <class Record>
+std::optional<std::vector<Record>> LoadList(SaveFile& file, std::string_view key, uint64_t Record::*owner) {
+    std::vector<Record> records;
+    if (file.ReadFailed() || !file.KeyExists(key)) return records;
+    auto stored = file.TryLoad<std::vector<std::optional<Record>>>(key);
+    if (!stored) return std::nullopt;
+    for (std::optional<Record>& record : *stored) {
+        if (record && (*record).*owner != 0) records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+} // namespace
+
+StoredMail MailFile::LoadLetters() {
+    auto letters = LoadList(m_file, MAIL_SAVE_KEY, &SavedLetter::To);
+    auto sent = LoadList(m_file, SENT_SAVE_KEY, &SentCopy::From);
+    m_mailChangesToSave = false;
+    m_mailSaveBlocked = !letters || !sent || m_file.ReadFailed();
+    if (m_mailSaveBlocked) {
+        Log::Error("[Mail] {} could not be read. MAIL IS OFF until the file is fixed and the server restarted. Copy: {}",
+                   m_file.FilePath(), m_file.CopyAside(".unreadable-"));
+        return {};
+    }
+    if (m_file.KeyExists(MAIL_SAVE_KEY)) {
+        Log::Info("[Mail] Loaded {} letter(s) and {} sent copies from {}", letters->size(), sent->size(),
+                  m_file.FilePath());
+    }
+    return {std::move(*letters), std::move(*sent)};
+}
+
+void MailFile::MarkMailDirty() {
+    if (!std::exchange(m_mailChangesToSave, true)) m_mailSaveTime = Clock::UnscaledTime() + SAVE_DELAY;
+}
+
+void MailFile::SaveIfDue(const StoredMail& mail) {
+    if (Clock::UnscaledTime() >= m_mailSaveTime) SaveNow(mail);
+}
+
+void MailFile::SaveNow(const StoredMail& mail) {
+    if (!m_mailChangesToSave) return;
+    const auto write = [&] { return m_file.Save(MAIL_SAVE_KEY, mail.letters) && m_file.Save(SENT_SAVE_KEY, mail.sent); };
+    if (!SaveLock::CanSave() || (!m_mailSaveBlocked && write())) {
+        m_mailChangesToSave = false;
+        return;
+    }
+    Log::Error("[Mail] Could not save {}, retrying in {} s", m_file.FilePath(), SAVE_RETRY_DELAY);
+    m_mailSaveTime = Clock::UnscaledTime() + SAVE_RETRY_DELAY;
+}
+
+} // namespace pimlet

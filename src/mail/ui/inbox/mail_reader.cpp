@@ -1,0 +1,167 @@
+#include "mail/ui/inbox/mail_reader.h"
+
+#include "engine/audio/audio.h"
+#include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/controls/scrollbar.h"
+#include "engine/input/input.h"
+#include "engine/input/input_consts.h"
+#include "mail/client/mail_addresses.h"
+#include "mail/ui/kit/mail_key_hint.h"
+#include "mail/ui/mail_texts.h"
+#include "ui/ui_gamepad.h"
+
+namespace pimlet {
+namespace {
+
+using namespace MailColors;
+using Kit = MailUiKit;
+using MailTexts::L;
+using enum MailUiKit::Face;
+
+constexpr Color READ_ON_PAPER{0.18f, 0.48f, 0.3f, 1};
+constexpr MailButtonColors DELETE_ARMED{Danger.WithAlpha(0.28f), Danger.WithAlpha(0.36f), Danger.WithAlpha(0.44f)};
+constexpr float HEAD_HEIGHT = 45;
+constexpr float SCROLL_SPEED = 1100;
+constexpr float DISABLED_ALPHA = 0.45f;
+
+} // namespace
+
+MailReader::MailReader(const Component& parent) : m_root(&Kit::Node("Reader", parent)) {
+    Kit::Fill(*m_root);
+    Kit::Column(*m_root, 21);
+
+    const Image& paper = Kit::Box("Paper", *m_root, Paper, Kit::ROW_RADIUS);
+    Kit::Fill(paper);
+    Kit::Column(paper, 21, {Kit::PAPER_PADDING, Kit::PAPER_PADDING, 36, 30});
+    BuildHead(paper);
+    Kit::Size(Kit::Box("Rule", paper, PaperMuted.WithAlpha(0.18f), 0), Widget::UNSET, 2);
+
+    m_scroll = &Kit::Scroller("BodyScroll", paper, 0);
+    m_scroll->scrollbar = &Kit::PaperScrollbar(*m_scroll);
+    m_body = &Kit::Paragraph("Body", *m_scroll->content, {27, PaperInk, Regular, Align::TopLeft});
+    m_body->style.lineSpacing = 12;
+    m_signature = &Kit::Line("Signature", paper, {24, PaperMuted, Italic, Align::Right});
+
+    BuildActions();
+}
+
+void MailReader::BuildHead(const Component& paper) {
+    const Widget& head = Kit::Node("Head", paper);
+    Kit::Size(head, Widget::UNSET, HEAD_HEIGHT);
+    Kit::Row(head, 15);
+    m_fromLabel = &Kit::Caption("From", head, {19, PaperMuted, Bold});
+    m_name = &Kit::Line("Name", head, {30, PaperInk, Bold});
+    m_address = &Kit::Line("Address", head, {22, PaperAddress, Bold});
+    Kit::FillWidth(*m_address);
+
+    m_status = &Kit::Node("Status", head);
+    Kit::Row(*m_status, 6);
+    m_statusIcon = &Kit::Icon("Icon", *m_status, MailIcon::Check, READ_ON_PAPER, 22);
+    m_statusIcon->GetWidget().position.y = -3; // down to the baseline
+    m_statusText = &Kit::Caption("Text", *m_status, {21, READ_ON_PAPER, Bold});
+
+    m_date = &Kit::Caption("Date", head, {21, PaperMuted});
+    Kit::OnBaseline(HEAD_HEIGHT, {m_fromLabel.Get(), m_name.Get(), m_address.Get(), m_statusText.Get(), m_date.Get()});
+}
+
+void MailReader::BuildActions() {
+    const Widget& actions = Kit::Node("Actions", *m_root);
+    Kit::Size(actions, Widget::UNSET, Kit::ACTION_HEIGHT);
+    Kit::Row(actions, 21);
+
+    m_replyButton = &Kit::TextButton("Reply", actions, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 260});
+    m_replyIcon = m_replyButton->Object().FindChild("Icon")->Get<Image>();
+    m_replyButton->Clicked.Connect(this, [this] { ReplyWanted(); });
+    MailKeyHint::Attach(*m_replyButton, "enter", "pad_a");
+
+    m_deleteButton = &Kit::TextButton("Delete", actions, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, 320});
+    m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
+    MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
+
+    m_note = &Kit::Paragraph("Note", actions, {19.5f, TextMuted, Regular, Align::Right});
+    m_note->style.minSize = 14;
+    Kit::Fill(*m_note);
+}
+
+void MailReader::Show(const ListedLetter& letter) {
+    if (letter.id != m_letterId || letter.sent != m_sent) {
+        m_letterId = letter.id;
+        m_sent = letter.sent;
+        m_deleteArmedUntil.reset();
+        m_scroll->StopMoving();
+        m_scroll->content->position = {};
+    }
+    const std::string place = MailAddresses::GetPlaceName(letter.houseId);
+    const std::string address = place.empty() ? L("mail.no_house") : place;
+    ShowHead(letter, address);
+    m_body->SetText(letter.body);
+    m_signature->SetText(letter.sent ? MailAddresses::OwnSignature()
+                                     : MailAddresses::Signature(letter.name, letter.houseId < 0 ? "" : address));
+    ShowActions(letter);
+}
+
+void MailReader::ShowHead(const ListedLetter& letter, const std::string& address) {
+    m_fromLabel->SetText(L(letter.sent ? "mail.to" : "mail.from"));
+    m_name->SetText(letter.name);
+    m_address->SetText(address);
+    m_date->SetText(MailTexts::FormatDate(letter.sentAt));
+
+    m_status->Object().SetActive(letter.sent);
+    m_statusIcon->Object().SetActive(letter.read);
+    m_statusText->SetText(L(letter.read ? "mail.read" : "mail.not_read"));
+    m_statusText->color = letter.read ? READ_ON_PAPER : PaperMuted;
+}
+
+void MailReader::ShowActions(const ListedLetter& letter) {
+    const bool canReply = MailAddresses::ResidentOf(letter.houseId).has_value();
+    m_replyButton->interactable = canReply;
+    m_replyButton->SetText(L(letter.sent ? "mail.write_again" : "mail.reply"));
+    m_replyIcon->sprite = SpriteOf(letter.sent ? MailIcon::Pen : MailIcon::Reply);
+    m_replyButton->GetLabel()->color = m_replyIcon->color = OnAccent.WithAlpha(canReply ? 1 : DISABLED_ALPHA);
+
+    const std::string keptNote = L(letter.sent ? "mail.sent_note" : "mail.kept_note");
+    m_note->SetText(canReply ? keptNote : L("mail.reply_no_house", letter.name));
+    ShowDeleteLook();
+}
+
+void MailReader::Update() {
+    if (m_deleteArmedUntil && Clock::UnscaledTime() > *m_deleteArmedUntil) DisarmDelete();
+
+    if (const float tilt = Input::Axis(UIGamepad::SCROLL_ACTION); std::abs(tilt) > UIGamepad::SCROLL_DEAD_ZONE) {
+        m_scroll->StopMoving();
+        m_scroll->SetOffset(m_scroll->Offset() - tilt * SCROLL_SPEED * Clock::UnscaledDeltaTime());
+    }
+    if (Input::Pressed(InputConsts::Action::UISubmit)) {
+        m_replyButton->Submit();
+    } else if (Input::Pressed(Key::Delete) || Input::Pressed(PadButton::West)) {
+        m_deleteButton->Submit();
+    }
+}
+
+void MailReader::OnDeleteClicked() {
+    if (!m_deleteArmedUntil) {
+        m_deleteArmedUntil = Clock::UnscaledTime() + DELETE_CONFIRM_TIME;
+        return ShowDeleteLook();
+    }
+    DisarmDelete();
+    Audio::PlayOneShot("Mail/Crumple");
+    DeleteConfirmed();
+}
+
+void MailReader::DisarmDelete() {
+    m_deleteArmedUntil.reset();
+    ShowDeleteLook();
+}
+
+void MailReader::ShowDeleteLook() {
+    auto& feedback = *m_deleteButton->Object().Get<MailButtonFeedback>();
+    if (m_deleteArmedUntil) {
+        feedback.SetColors(DELETE_ARMED);
+        m_deleteButton->SetText(L(m_sent ? "mail.remove_confirm" : "mail.delete_confirm"));
+    } else {
+        feedback.SetColors(Kit::ColorsOf(Kit::ButtonStyle::Danger));
+        m_deleteButton->SetText(L(m_sent ? "mail.remove" : "mail.delete"));
+    }
+}
+
+} // namespace pimlet

@@ -1,0 +1,46 @@
+// The right side of the inbox: the selected letter on a sheet of paper, with the buttons to answer it and to throw it
+// away. Throwing away takes two clicks.
+#pragma once
+
+#include "mail/ui/inbox/listed_letter.h"
+#include "mail/ui/kit/mail_ui_kit.h"
+
+namespace pimlet {
+
+class MailReader : public Tracked {
+public:
+    static constexpr double DELETE_CONFIRM_TIME = 4;
+
+    explicit MailReader(const Component& parent);
+
+    SceneObject& Object() const { return m_root->Object(); }
+    // Showing the same letter again keeps the place in it.
+    void Show(const ListedLetter& letter);
+    // Takes the keys for the buttons and for scrolling.
+    void Update();
+    void DisarmDelete();
+
+    Signal<> ReplyWanted, DeleteConfirmed;
+
+private:
+    void BuildHead(const Component& paper);
+    void BuildActions();
+
+    void ShowHead(const ListedLetter& letter, const std::string& address);
+    void ShowActions(const ListedLetter& letter);
+    void OnDeleteClicked();
+    void ShowDeleteLook();
+
+    Ref<Widget> m_root, m_status;
+    Ref<Label> m_fromLabel, m_name, m_address, m_statusText, m_date, m_body, m_signature, m_note;
+    Ref<Image> m_statusIcon, m_replyIcon;
+    Ref<ScrollView> m_scroll;
+    Ref<Button> m_replyButton, m_deleteButton;
+
+    // A letter to oneself has the same id in both tabs.
+    int m_letterId = -1;
+    bool m_sent = false;
+    std::optional<double> m_deleteArmedUntil;
+};
+
+} // namespace pimlet

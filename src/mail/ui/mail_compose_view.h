@@ -1,0 +1,59 @@
+// The editor for a letter to one house. It keeps a draft for every house until that letter has been accepted, and on a
+// phone it docks above the soft keyboard.
+#pragma once
+
+#include <map>
+
+#include "core/messages/mail_messages.h"
+#include "mail/client/mail_addresses.h"
+#include "mail/ui/mail_view.h"
+
+namespace pimlet {
+
+class MailComposeView : public MailView {
+public:
+    static constexpr double SEND_TIMEOUT = 10;
+
+    explicit MailComposeView(UIMailPage& page);
+
+    void Open(const MailAddresses::Resident& recipient);
+    void OnLetterResult(MailResult result, int houseId);
+    // While it is sending, it waits for the server's answer. An answer at any other time is ignored.
+    void SetSending(bool sending);
+
+    void LayoutPanel() override;
+    void Update() override;
+    void Relabel() override;
+    Control* DefaultSelection() const override;
+
+private:
+    void BuildRecipientRow(const Component& well);
+    void BuildPaper(const Component& well);
+    void BuildFooter();
+
+    void OnInputChanged(const std::string& typed);
+    void SaveDraft();
+    void OnSendClicked();
+    void Refuse(MailResult reason);
+    void UpdateCounter();
+
+    // Whether the keyboard is up, and the panel has been fitted above it.
+    bool UpdateMobileDock();
+
+    Ref<Widget> m_header, m_toRow;
+    Ref<Label> m_toName, m_toAddress, m_toStatus;
+    Ref<Label> m_yourLetterLabel, m_signature, m_counter, m_composeHint;
+    Ref<InputField> m_input;
+    Ref<Button> m_sendButton;
+
+    MailAddresses::Resident m_recipient;
+    std::map<int, std::string> m_drafts; // by house id
+    std::optional<MailResult> m_refusal;
+    bool m_sending = false;
+    double m_sendTimeout = 0;
+
+    double m_lastTypingTime = -100;
+    Vec2 m_band{0, 1}; // the bottom and top of what the keyboard leaves free, as shares of the screen's height
+};
+
+} // namespace pimlet

@@ -1,0 +1,25 @@
+// The note at the top of the screen that says a letter has come. It takes no input, and goes by itself.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace pimlet {
+
+class CanvasGroup;
+class Label;
+
+class MailToast : public Component {
+public:
+    static constexpr float TOAST_DURATION = 4;
+
+    static MailToast& BuildToast(const Component& interfaceRoot);
+
+    // Starts over if it is still showing.
+    void Show(std::string text);
+
+private:
+    Ref<CanvasGroup> m_group;
+    Ref<Label> m_text;
+};
+
+} // namespace pimlet

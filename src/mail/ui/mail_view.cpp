@@ -1,0 +1,32 @@
+#include "mail/ui/mail_view.h"
+
+#include "mail/mail_service.h"
+#include "mail/ui/ui_mail_page.h"
+
+namespace pimlet {
+namespace {
+
+constexpr Vec2 INBOX_SIZE{1710, 960};
+constexpr Vec2 LEAST_MARGINS{100, 80};
+
+} // namespace
+
+MailView::MailView(UIMailPage& page, std::string name) : m_page(page) {
+    Image& panel = MailUiKit::Box(std::move(name), page, MailColors::Panel, MailUiKit::PANEL_RADIUS);
+    panel.shadow = Shadow{.offset = {0, -10}, .blur = 36};
+    MailUiKit::Column(panel, 24, {30, 30, 27, 30});
+    m_panel = &panel.GetWidget().Place(Align::Center, {}, INBOX_SIZE);
+    m_group = &panel.Object().Add<CanvasGroup>();
+    panel.Object().SetActive(false);
+}
+
+void MailView::LayoutPanel() {
+    m_panel->size = glm::min(INBOX_SIZE, PageSize() - LEAST_MARGINS);
+}
+
+MailClient* MailView::Mail() {
+    MailService* service = MailService::Instance();
+    return service ? &service->Client() : nullptr;
+}
+
+} // namespace pimlet
