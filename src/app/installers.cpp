@@ -13,6 +13,7 @@
 #include "engine/render/install.h"
 #include "events/install.h"
 #include "housing/install.h"
+#include "mail/install.h"
 #include "minigames/install.h"
 #include "transport/adapter/install.h"
 #include "ui/install.h"
@@ -42,6 +43,7 @@ std::vector<Installer> GameInstallers() {
         // The activities
         InstallHousing,
         InstallDecorator,
+        InstallMail,
         InstallMiniGames,
         InstallEvents,
     };

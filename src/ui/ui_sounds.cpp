@@ -1,6 +1,7 @@
 #include "ui/ui_sounds.h"
 
 #include "engine/audio/audio.h"
+#include "engine/canvas/controls/control.h"
 #include "engine/canvas/events/canvas_events.h"
 #include "engine/content/fields.h"
 
@@ -19,7 +20,9 @@ void UISounds::Describe(Fields& fields) {
 
 void UISounds::OnCreate() {
     CanvasEvents::ControlUsed().Connect(this, [this](Control&) { PlayClick(); });
-    CanvasEvents::ControlHighlighted().Connect(this, [this](Control&) { PlayHover(); });
+    CanvasEvents::ControlHighlighted().Connect(this, [this](Control& control) {
+        if (!control.Object().Get<SilentHover>()) PlayHover();
+    });
 }
 
 void UISounds::PlayClick() {

@@ -6,6 +6,9 @@
 
 namespace pimlet {
 
+// Keeps the control beside it from making the hover sound, as the rows of a long list should not.
+class SilentHover : public Component {};
+
 class UISounds : public Component {
 public:
     void Describe(Fields& fields) override;

@@ -35,6 +35,8 @@ struct HudHooks {
     std::function<bool()> hasHome;
     std::function<void()> goHome;
     std::vector<std::function<bool()>> isInMiniGame;
+    // A gamepad has no button to spare for the mail, so the pause menu offers it.
+    std::function<bool()> hasMail;
 };
 
 } // namespace pimlet

@@ -27,7 +27,7 @@ void UIPauseMenu::Describe(Fields& fields) {
     fields.Required("resumeButton", m_resumeButton).Required("unstuckButton", m_unstuckButton);
     fields.Required("goHomeButton", m_goHomeButton).Required("achievementsButton", m_achievementsButton);
     fields.Required("settingsButton", m_settingsButton).Required("disconnectButton", m_disconnectButton);
-    fields.Required("mobileCloseButton", m_mobileCloseButton)("socials", m_socials);
+    fields.Required("mailButton", m_mailButton).Required("mobileCloseButton", m_mobileCloseButton)("socials", m_socials);
     fields.Required("onlinePlayerText", m_onlinePlayerText)
         .Required("pingText", m_pingText)
         .Required("fpsText", m_fpsText);
@@ -40,6 +40,7 @@ void UIPauseMenu::Initialize(PageId id) {
     m_unstuckButton->Clicked.Connect(this, &UIPauseMenu::OnClick_Unstuck);
     m_goHomeButton->Clicked.Connect(this, &UIPauseMenu::OnClick_GoHome);
     m_achievementsButton->Clicked.Connect(this, &UIPauseMenu::OnClick_Achievements);
+    m_mailButton->Clicked.Connect(this, &UIPauseMenu::OnClick_Mail);
     m_settingsButton->Clicked.Connect(this, &UIPauseMenu::OnClick_Settings);
     m_disconnectButton->Clicked.Connect(this, &UIPauseMenu::OnClick_Disconnect);
 }
@@ -47,13 +48,15 @@ void UIPauseMenu::Initialize(PageId id) {
 void UIPauseMenu::Show() {
     UIPage::Show();
     m_goHomeButton->Object().SetActive(CanGoHome());
+    const auto& hasMail = HudHooks::Get().hasMail;
+    m_mailButton->Object().SetActive(UIGamepad::IsActive() && hasMail && hasMail());
     m_mobileCloseButton->Object().SetActive(MobileManager::IsMobilePlatform());
     RefreshStatus();
 }
 
 void UIPauseMenu::OnFocused() {
     const Ref<Button> column[] = {m_goHomeButton,       m_unstuckButton,  m_resumeButton,
-                                  m_achievementsButton, m_settingsButton, m_disconnectButton};
+                                  m_achievementsButton, m_mailButton, m_settingsButton, m_disconnectButton};
     UIGamepad::SetVerticalNavigation(column);
     if (m_socials) UIGamepad::SetRowNavigationBelow(m_socials->Buttons(), column);
 }
@@ -92,6 +95,10 @@ void UIPauseMenu::OnClick_GoHome() {
 
 void UIPauseMenu::OnClick_Achievements() {
     UIManager::Instance()->ShowPage(PageId::ACHIEVEMENTS);
+}
+
+void UIPauseMenu::OnClick_Mail() {
+    UIManager::Instance()->ShowPage(PageId::MAIL);
 }
 
 void UIPauseMenu::OnClick_Settings() {

@@ -29,11 +29,12 @@ private:
     void OnClick_Unstuck();
     void OnClick_GoHome();
     void OnClick_Achievements();
+    void OnClick_Mail();
     void OnClick_Settings();
     void OnClick_Disconnect();
 
     Ref<Button> m_resumeButton, m_unstuckButton, m_goHomeButton, m_achievementsButton, m_settingsButton;
-    Ref<Button> m_disconnectButton, m_mobileCloseButton;
+    Ref<Button> m_mailButton, m_disconnectButton, m_mobileCloseButton;
     Ref<UISocials> m_socials;
     Ref<Label> m_onlinePlayerText, m_pingText, m_fpsText;
 };

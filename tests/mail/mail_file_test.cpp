@@ -1,0 +1,58 @@
+#include "mail/server/mail_file.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/storage/files.h"
+#include "support/test_engine.h"
+
+namespace pimlet {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+struct MailFileTest : testing::Test {
+    std::filesystem::path Path() const { return Application::DataDir() / "Mail.json"; }
+
+    TestEngine engine;
+};
+
+TEST_F(MailFileTest, SkipsRecordsOfNobodyAndSavesFiveSecondsAfterTheFirstChange) {
+    const std::string planted = R"({"LETTERS": [null, {"Id": 1}, {"Id": 2, "To": 18446744073709551615, "Body": null}]})";
+    WriteFileDurably(Path(), planted);
+    MailFile file;
+    StoredMail mail = file.LoadLetters();
+    ASSERT_EQ(mail.letters.size(), 1u);
+
+    mail.letters[0].Body = "こんにちは\n\"Bob\"";
+    file.MarkMailDirty();
+    engine.Advance(4.5);
+    file.MarkMailDirty();
+    file.SaveIfDue(mail);
+    EXPECT_EQ(ReadFile(Path()), planted);
+    engine.Advance(0.6);
+    file.SaveIfDue(mail);
+
+    const SavedLetter loaded = MailFile().LoadLetters().letters.at(0);
+    EXPECT_EQ(loaded.Body, mail.letters[0].Body);
+    EXPECT_EQ(loaded.To, UINT64_MAX);
+}
+
+TEST_F(MailFileTest, EitherListOfTheWrongTypeTurnsMailOffAndIsNeverWrittenOver) {
+    for (const std::string planted : {R"({"LETTERS": "oops"})", R"({"LETTERS": [{"Id": 1, "To": 2}], "SENT": [7]})"}) {
+        WriteFileDurably(Path(), planted);
+        MailFile file;
+        EXPECT_TRUE(file.LoadLetters().letters.empty());
+        EXPECT_TRUE(file.IsMailOff());
+        EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("MAIL IS OFF")));
+        EXPECT_EQ(ReadFile(Path().string() + ".unreadable-20260101-120100"), planted);
+
+        file.MarkMailDirty();
+        file.SaveNow({});
+        EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("retrying in 30 s")));
+        EXPECT_EQ(ReadFile(Path()), planted);
+    }
+}
+
+} // namespace
+} // namespace pimlet
