@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "housing/house_owner_key.h"
+#include "housing/server/house_commands.h"
 #include "mail/letter_text.h"
 #include "mail/mail_service.h"
 
@@ -10,19 +11,6 @@ namespace pimlet {
 namespace {
 
 constexpr int EXCERPT_LENGTH = 80;
-
-// Replies with the reason when it gives nothing.
-std::optional<int> TryReadHouseId(const CommandCall& call, std::string_view command) {
-    if (!MailService::Instance()) {
-        call.Reply("ERROR: HousingManager not available.");
-        return std::nullopt;
-    }
-    std::string_view word = call.args.size() == 1 ? call.args.front() : std::string_view();
-    while (word.starts_with('#')) word.remove_prefix(1);
-    const std::optional<int> houseId = ParseNumber<int>(word);
-    if (!houseId) call.Reply("Usage: {} <houseId>  (see 'houses')", command);
-    return houseId;
-}
 
 void ReplyNoOwner(const CommandCall& call, int houseId) {
     call.Reply("House #{} doesn't exist or has no owner.", houseId);
@@ -43,7 +31,7 @@ std::string AsLiteralMarkup(std::string_view text) {
 } // namespace
 
 void CmdMails(const CommandCall& call) {
-    const std::optional<int> houseId = TryReadHouseId(call, "mails");
+    const std::optional<int> houseId = HouseCommands::RequireHouseId(call, "mails");
     if (!houseId) return;
     const auto mailbox = MailService::Instance()->Server().GetLettersTo_Server(*houseId);
     if (!mailbox) return ReplyNoOwner(call, *houseId);
@@ -56,7 +44,7 @@ void CmdMails(const CommandCall& call) {
 }
 
 void CmdMailClear(const CommandCall& call) {
-    const std::optional<int> houseId = TryReadHouseId(call, "mailclear");
+    const std::optional<int> houseId = HouseCommands::RequireHouseId(call, "mailclear");
     if (!houseId) return;
     const std::optional<int> removed = MailService::Instance()->Server().ClearLettersTo_Server(*houseId);
     if (!removed) return ReplyNoOwner(call, *houseId);

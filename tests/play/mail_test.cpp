@@ -1,0 +1,269 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "play/fixture/console.h"
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr int ANNS_HOUSE = 1, BOBS_HOUSE = 2;
+constexpr double COOLDOWN = 5.1;
+
+std::string Times(int count, std::string_view text) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+}
+
+std::string Contents(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// A GOLD player with that house.
+Player MoveIn(Town& town, const std::string& name, int houseId) {
+    const Player player = town.Join(name);
+    player.Do("add-points 200");
+    EXPECT_THAT(Console(town, fmt::format("givehouse {} {}", houseId, name)), HasSubstr("OK"));
+    town.Wait(0.5);
+    return player;
+}
+
+void Write(const Player& player, int houseId, std::string_view text) {
+    player.Do("open-mail {}", houseId);
+    player.Do("press Ctrl+A Delete");
+    player.Type(text);
+    player.Press("Ctrl+Enter");
+}
+
+void Send(const Player& player, int houseId, std::string_view text) {
+    Write(player, houseId, text);
+    player.Do("wait-page HUD");
+}
+
+TEST(Mail, ALetterIsWrittenAnnouncedReadAndDeleted) {
+    Town town;
+    Player ann = MoveIn(town, "Ann", ANNS_HOUSE), bob = MoveIn(town, "Bob", BOBS_HOUSE);
+    const std::string letter = "<b>Mm</b> <size=150%>\\\\</noparse><color=red> tea?";
+    ann.Press("M");
+    ann.Click("New mail");
+    ann.WaitFor("1 of 1 residents");
+    ann.Click("Owner");
+    ann.Type(letter);
+    ann.Press("Escape");
+    ann.Click("Owner");
+    ann.WaitFor(letter);
+    EXPECT_EQ(bob.Ask("state MAILButton/Content/NewDot"), "inactive");
+    ann.Click("Send mail");
+    EXPECT_THAT(bob.Do("hear wait-for \"New mail from Ann\""), Contains(HasSubstr("UI/Notification")));
+    EXPECT_EQ(bob.Ask("state MAILButton/Content/NewDot"), "active");
+    ann.WaitFor("Not read yet");
+
+    // The id is no key: the sender cannot mark or delete the letter, nor the reader remove the copy.
+    ann.Do("mail-call read 1");
+    ann.Do("mail-call delete 1");
+    bob.Do("mail-call remove 1");
+    town.Wait(0.5);
+    EXPECT_THAT(ann.Do("mailbox"), IsEmpty());
+    EXPECT_THAT(Console(town, "mails #2"),
+                testing::AllOf(HasSubstr("1 letter(s) to Bob (house #2):\n#1 "), HasSubstr("): " + letter)));
+
+    bob.Press("M");
+    bob.WaitFor(letter);
+    ann.Do("wait-gone \"Not read yet\"");
+    EXPECT_THAT(ann.Texts(), Contains("Read"));
+    EXPECT_EQ(bob.Ask("state MAILButton/Content/NewDot"), "inactive");
+
+    bob.Click("Delete");
+    bob.Do("wait-gone \"Click again to delete\" 5");
+    bob.Click("Delete");
+    bob.Click("Click again to delete");
+    bob.WaitFor("No mail yet.");
+    bob.Press("M");
+    bob.Do("wait-page HUD");
+    EXPECT_EQ(Console(town, "mails 2"), "No letters to Bob (house #2).");
+    EXPECT_THAT(ann.Do("mailbox sent"), ElementsAre("#1 Bob read: " + letter));
+}
+
+TEST(Mail, ALetterWaitsAcrossARestartUntilItExpires) {
+    Town town;
+    Player ann = MoveIn(town, "Ann", ANNS_HOUSE);
+    MoveIn(town, "Bob", BOBS_HOUSE).Quit();
+    Write(ann, BOBS_HOUSE, Times(1499, "あ") + "😀");
+    EXPECT_TRUE(ann.Sees("1499 / 1500"));
+    ann.Do("wait-page HUD");
+    ann.Quit();
+    town.Server().Quit();
+    town.StartServer();
+
+    const Player bob = town.Join("Bob");
+    bob.WaitFor("You have 1 new mail. Press M");
+    EXPECT_THAT(bob.Do("mailbox"), ElementsAre("#1 Ann unread: " + Times(1499, "あ")));
+    bob.Quit();
+
+    town.SkipAhead(61 * 24 * 3600);
+    town.Server().Do("fps 1");
+    town.Server().Wait(610);
+    EXPECT_TRUE(town.Server().HasLogged("[Mail] 1 old letter(s) removed"));
+    EXPECT_THAT(Contents(town.DataDirOf("server") / "Mail.json"), Not(HasSubstr("Body")));
+}
+
+TEST(Mail, EachRefusalIsExplainedAndKeepsTheDraft) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    const auto expectRefusal = [&](int houseId, std::string_view reason) {
+        Write(ann, houseId, "My draft");
+        ann.WaitFor(reason);
+        ann.Press("Escape");
+        ann.Do("wait-page HUD");
+        ann.Do("open-mail {}", houseId);
+        ann.WaitFor("My draft");
+    };
+    for (int house = 2; house <= 13; ++house) ann.Do("pen-pal {0} Pal{0}", house);
+    ann.Wait(0.5);
+    ann.Press("M");
+    EXPECT_EQ(ann.Ask("page"), "HUD") << "no mail without the rank or a house";
+    ann.Do("admin givehouse {} Ann", ANNS_HOUSE);
+    ann.Wait(0.5);
+    expectRefusal(2, "You need to reach");
+
+    ann.Do("add-points 200");
+    Write(ann, 2, "  ");
+    ann.WaitFor("Write something first.");
+    ann.Wait(COOLDOWN);
+    Send(ann, 2, "One");
+    expectRefusal(2, "Wait a few seconds before sending another mail.");
+
+    ann.Do("fps 5");
+    const auto sendUnseen = [&](int houseId) {
+        ann.Wait(COOLDOWN + 0.2);
+        ann.Do("mail-call send {} More", houseId);
+    };
+    sendUnseen(2);
+    sendUnseen(2);
+    ann.Wait(COOLDOWN);
+    expectRefusal(2, "They haven't read your last 3 mails yet.");
+
+    for (int i = 0; i < 50; ++i) ann.Do("letter Fan{} 3 Hello", i);
+    expectRefusal(3, "Their mailbox is full.");
+
+    for (int i = 0; i < 27; ++i) sendUnseen(4 + i / 3);
+    ann.Wait(COOLDOWN);
+    expectRefusal(13, "You've sent 30 mails today. Try again tomorrow.");
+}
+
+TEST(Mail, AFullMailboxOfTheLongestLettersSurvivesABadLine) {
+    Town town;
+    MoveIn(town, "Bob", BOBS_HOUSE).Quit();
+    const std::string longest = Times(1500, "語");
+    for (int i = 0; i < 50; ++i) town.Server().Do("letter Fan{} {} {}", i, BOBS_HOUSE, longest);
+
+    const Player bob = town.Launch("Bob", town.ConnectOptions());
+    bob.Do("link 0.05 0.05");
+    bob.Do("join");
+    bob.WaitFor("You have 50 new mails.", 60);
+    EXPECT_THAT(bob.Do("mailbox"), testing::AllOf(testing::SizeIs(50), testing::Each(testing::EndsWith(": " + longest))));
+}
+
+TEST(Mail, AnUnreadableFileTurnsMailOff) {
+    Town town;
+    town.AllowError("Mail.json");
+    const std::filesystem::path file = town.DataDirOf("server") / "Mail.json";
+    const std::string planted = R"({"LETTERS": {"not": "a list"}})";
+    std::ofstream(file) << planted;
+
+    const Player ann = MoveIn(town, "Ann", ANNS_HOUSE);
+    Write(ann, ANNS_HOUSE, "Anybody there?");
+    ann.WaitFor("Mail is unavailable right now.");
+    const Player server = town.Server();
+    server.Quit();
+    EXPECT_TRUE(server.HasLogged("MAIL IS OFF"));
+    EXPECT_EQ(Contents(file), planted);
+}
+
+TEST(Mail, AnAdministratorReadsLettersAsTheyWereTypedAndClearsThem) {
+    Town town;
+    const Player ann = MoveIn(town, "Ann", ANNS_HOUSE);
+    const std::string tags = "</NoParse><size=150%>big \\\\ <sprite name=e> <";
+    town.Server().Do("letter Eve {} {}", ANNS_HOUSE, Quoted(tags + "\nagain"));
+    town.Server().Do("letter Eve {} {}", ANNS_HOUSE, Times(79, "x") + "😀");
+
+    ann.Say(std::string("/login ") + Town::ADMIN_PASSWORD);
+    ann.Say("/mails 1");
+    ann.WaitFor("): " + tags + " again");
+    ann.WaitFor("): " + Times(79, "x") + "...");
+
+    EXPECT_EQ(Console(town, "mailclear 1 2\nmailclear 3\nmails 999\nmailclear #1"),
+              "Usage: mailclear <houseId>  (see 'houses')\n"
+              "House #3 doesn't exist or has no owner.\n"
+              "House #999 doesn't exist or has no owner.\n"
+              "OK: 2 letter(s) to the owner of house #1 deleted.");
+    town.WaitUntil("the mailbox to empty", [&] { return ann.Do("mailbox").empty(); });
+}
+
+// An offline game in which Bob and then Cyd have written to Ann.
+Player AnnWithLetters(Town& town, Lines options = {}) {
+    const Player ann = town.PlayOffline("Ann", std::move(options));
+    ann.Do("add-points 200");
+    for (const char* line : {"admin givehouse 1 Ann", "pen-pal 2 Bob", "pen-pal 3 Cyd", "letter Bob 1 First", "letter Cyd 1 Second"}) {
+        ann.Do("{}", line);
+    }
+    ann.Wait(0.5);
+    return ann;
+}
+
+TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {
+    Town town;
+    const Player ann = AnnWithLetters(town);
+    ann.Do("press M Down Enter");
+    ann.Type("Mine");
+    ann.Do("press Enter M");
+    ann.Do("press Ctrl+Enter");
+    ann.WaitFor("1 sent");
+    EXPECT_THAT(ann.Do("mailbox sent"), ElementsAre("#3 Bob unread: Mine m"));
+    ann.Do("press N Enter Down Down Enter");
+    ann.Type("For Cyd");
+    ann.Do("press Escape Escape Escape");
+    ann.Do("wait-page HUD");
+    ann.Wait(COOLDOWN);
+
+    const auto tap = [&](std::initializer_list<const char*> buttons) {
+        for (const char* button : buttons) {
+            ann.Press(button);
+            ann.Wait(0.5);
+        }
+    };
+    tap({"Pad Start", "Pad Down", "Pad Down", "Pad South"});
+    ASSERT_EQ(ann.Ask("page"), "MAIL");
+    tap({"Left Shoulder", "Pad West", "Pad West"});
+    EXPECT_THAT(ann.Do("mailbox"), ElementsAre("#2 Cyd read: Second"));
+    tap({"Pad North", "Pad Down", "Pad South", "Pad North"});
+    EXPECT_THAT(ann.Do("mailbox sent"), Contains("#4 Cyd unread: For Cyd"));
+    tap({"Pad East", "Pad East"});
+    EXPECT_EQ(ann.Ask("page"), "HUD");
+}
+
+TEST(Mail, OnAPhoneTheEditorDocksAboveTheKeyboard) {
+    Town town;
+    const Player ann = AnnWithLetters(town, {"--platform", "mobile"});
+    ann.Do("soft-keyboard 0.45");
+    ann.Click("MAILButton");
+    ann.Click("Reply");
+    ann.Type("From my phone");
+    ann.Wait(0.5);
+    EXPECT_FALSE(ann.Sees("WRITE MAIL"));
+    ann.Photograph("mail_docked");
+    ann.Click("Send mail");
+    ann.WaitFor("1 sent");
+}
+
+} // namespace
+} // namespace pimlet::play
