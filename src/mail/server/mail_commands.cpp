@@ -12,6 +12,11 @@ namespace {
 
 constexpr int EXCERPT_LENGTH = 80;
 
+// Replies with the reason when it gives nothing.
+std::optional<int> ReadHouseId(const CommandCall& call, std::string_view command) {
+    return HouseCommands::RequireHousing(call) ? HouseCommands::RequireHouseId(call, command) : std::nullopt;
+}
+
 void ReplyNoOwner(const CommandCall& call, int houseId) {
     call.Reply("House #{} doesn't exist or has no owner.", houseId);
 }
@@ -31,7 +36,7 @@ std::string AsLiteralMarkup(std::string_view text) {
 } // namespace
 
 void CmdMails(const CommandCall& call) {
-    const std::optional<int> houseId = HouseCommands::RequireHouseId(call, "mails");
+    const std::optional<int> houseId = ReadHouseId(call, "mails");
     if (!houseId) return;
     const auto mailbox = MailService::Instance()->Server().GetLettersTo_Server(*houseId);
     if (!mailbox) return ReplyNoOwner(call, *houseId);
@@ -44,7 +49,7 @@ void CmdMails(const CommandCall& call) {
 }
 
 void CmdMailClear(const CommandCall& call) {
-    const std::optional<int> houseId = HouseCommands::RequireHouseId(call, "mailclear");
+    const std::optional<int> houseId = ReadHouseId(call, "mailclear");
     if (!houseId) return;
     const std::optional<int> removed = MailService::Instance()->Server().ClearLettersTo_Server(*houseId);
     if (!removed) return ReplyNoOwner(call, *houseId);
