@@ -62,9 +62,11 @@ TEST(Mail, ALetterIsWrittenAnnouncedReadAndDeleted) {
     ann.Click("Owner");
     ann.WaitFor(letter);
     EXPECT_EQ(bob.Ask("state MAILButton/Content/NewDot"), "inactive");
-    ann.Click("Send mail");
-    EXPECT_THAT(bob.Do("hear wait-for \"New mail from Ann\""), Contains(HasSubstr("UI/Notification")));
+    ann.Do("down Ctrl+Enter");
+    EXPECT_THAT(bob.Do("hear wait 0.5"), Contains(HasSubstr("UI/Notification")));
+    EXPECT_THAT(bob.Texts(), Contains("New mail from Ann"));
     EXPECT_EQ(bob.Ask("state MAILButton/Content/NewDot"), "active");
+    ann.Do("up Ctrl+Enter");
     ann.WaitFor("Not read yet");
 
     // The id is no key: the sender cannot mark or delete the letter, nor the reader remove the copy.
@@ -88,7 +90,10 @@ TEST(Mail, ALetterIsWrittenAnnouncedReadAndDeleted) {
     bob.Click("Click again to delete");
     bob.WaitFor("No mail yet.");
     bob.Press("M");
+    town.Server().Do("letter Eve {} Missed me", BOBS_HOUSE);
     bob.Do("wait-page HUD");
+    EXPECT_THAT(bob.Do("mailbox"), ElementsAre("#2 Eve unread: Missed me")) << "a closing page reads nothing";
+    Console(town, "mailclear 2");
     EXPECT_EQ(Console(town, "mails 2"), "No letters to Bob (house #2).");
     EXPECT_THAT(ann.Do("mailbox sent"), ElementsAre("#1 Bob read: " + letter));
 }
@@ -165,8 +170,11 @@ TEST(Mail, AFullMailboxOfTheLongestLettersSurvivesABadLine) {
     MoveIn(town, "Bob", BOBS_HOUSE).Quit();
     const std::string longest = Times(1500, "語");
     for (int i = 0; i < 50; ++i) town.Server().Do("letter Fan{} {} {}", i, BOBS_HOUSE, longest);
+    town.Server().Quit();
+    town.StartServer();
 
     const Player bob = town.Launch("Bob", town.ConnectOptions());
+    bob.Do("wait-loaded");
     bob.Do("link 0.05 0.05");
     bob.Do("join");
     bob.WaitFor("You have 50 new mails.", 60);
@@ -225,7 +233,10 @@ TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {
     const Player ann = AnnWithLetters(town);
     ann.Do("press M Down Enter");
     ann.Type("Mine");
-    ann.Do("press Enter M");
+    ann.Do("press Enter");
+    ann.Do("down M");
+    ann.Type("m");
+    ann.Do("up M");
     ann.Do("press Ctrl+Enter");
     ann.WaitFor("1 sent");
     EXPECT_THAT(ann.Do("mailbox sent"), ElementsAre("#3 Bob unread: Mine m"));

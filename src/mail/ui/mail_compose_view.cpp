@@ -26,11 +26,13 @@ using enum MailUiKit::Face;
 
 constexpr Vec2 COMPOSE_SIZE{1170, 948};
 constexpr float LEAST_MARGINS = 60;
+constexpr Insets PAPER_INSETS{Kit::PAPER_PADDING, Kit::PAPER_PADDING, 33, 27};
 constexpr int NEARLY_FULL = MAX_LETTER_LENGTH * 9 / 10;
 
 constexpr double DOCK_GRACE = 0.4;
 constexpr float DOCK_FOLLOW_SPEED = 18, DOCK_MARGIN = 10, DOCK_THRESHOLD = 0.05f;
 constexpr float DOCKED_MAX_WIDTH = 1900, DOCKED_MIN_HEIGHT = 260, DOCKED_SIDE_MARGINS = 40;
+constexpr Insets DOCKED_PAPER_INSETS{Kit::PAPER_PADDING, Kit::PAPER_PADDING, 15, 15};
 
 bool WasAskedToSend() {
     const bool modifier = Input::Held(Key::LeftControl) || Input::Held(Key::RightControl) ||
@@ -45,6 +47,7 @@ MailComposeView::MailComposeView(UIMailPage& page) : MailView(page, "Compose") {
     m_header = &Kit::Header(Panel(), "mail.write_title");
     Kit::CloseButton(*m_header).Clicked.Connect(&page, &UIMailPage::GoBack);
     const Image& well = Kit::Well(Panel(), 24);
+    m_wellLayout = well.Object().Get<StackLayout>();
     BuildRecipientRow(well);
     BuildPaper(well);
     BuildFooter();
@@ -72,7 +75,7 @@ void MailComposeView::BuildRecipientRow(const Component& well) {
 void MailComposeView::BuildPaper(const Component& well) {
     const Image& paper = Kit::Box("Paper", well, Colors::Paper, Kit::ROW_RADIUS);
     Kit::Fill(paper);
-    Kit::Column(paper, 15, {Kit::PAPER_PADDING, Kit::PAPER_PADDING, 33, 27});
+    m_paperLayout = &Kit::Column(paper, 15, PAPER_INSETS);
     m_yourLetterLabel = &Kit::Caption("Label", paper, {19, Colors::PaperMuted, Bold});
     Kit::Localize(*m_yourLetterLabel, "mail.your_letter");
 
@@ -121,6 +124,13 @@ void MailComposeView::Open(const MailAddresses::Resident& recipient) {
     m_band = {0, 1};
     Relabel();
     UpdateCounter();
+    m_page.StartRoutine(FocusInputCo());
+}
+
+// Twice, because the page stack clears the selection when it notices a page that has just opened.
+Routine MailComposeView::FocusInputCo() {
+    m_input->Focus();
+    co_await NextFrame();
     m_input->Focus();
 }
 
@@ -136,7 +146,6 @@ Control* MailComposeView::DefaultSelection() const {
 }
 
 void MailComposeView::Update() {
-    UpdateCounter();
     if (WasAskedToSend()) m_sendButton->Submit();
     if (m_sending && Clock::UnscaledTime() > m_sendTimeout) Refuse(MailResult::NoIdentity);
 }
@@ -151,7 +160,11 @@ void MailComposeView::UpdateCounter() {
 void MailComposeView::OnInputChanged(const std::string& typed) {
     std::string limited = LetterText::LimitLetterLines(typed);
     if (limited != typed) m_input->ShowText(std::move(limited));
+    UpdateCounter();
     SaveDraft();
+    if (m_refusal != MailResult::Empty) return;
+    m_refusal.reset();
+    Relabel();
 }
 
 // After every change, so that no way of leaving the editor can lose it.
@@ -203,9 +216,13 @@ void MailComposeView::Refuse(MailResult reason) {
 void MailComposeView::LayoutPanel() {
     const bool docked = MobileManager::IsMobilePlatform() && UpdateMobileDock();
     if (!docked) Panel().Place(Align::Center, {}, glm::min(COMPOSE_SIZE, PageSize() - LEAST_MARGINS));
-    for (SceneObject* part : {&m_header->Object(), &m_toRow->Object(), &m_yourLetterLabel->Object()}) {
+
+    // A tall keyboard leaves room for little but the text.
+    for (auto* part : {&m_header->Object(), &m_toRow->Object(), &m_yourLetterLabel->Object(), &m_signature->Object()}) {
         part->SetActive(!docked);
     }
+    m_wellLayout->padding = Insets::All(docked ? 0 : Kit::WELL_PADDING);
+    m_paperLayout->padding = docked ? DOCKED_PAPER_INSETS : PAPER_INSETS;
 }
 
 // The grace keeps the buttons under a finger that has just left the field to press one.

@@ -31,6 +31,7 @@ private:
     void BuildPaper(const Component& well);
     void BuildFooter();
 
+    Routine FocusInputCo();
     void OnInputChanged(const std::string& typed);
     void SaveDraft();
     void OnSendClicked();
@@ -41,6 +42,7 @@ private:
     bool UpdateMobileDock();
 
     Ref<Widget> m_header, m_toRow;
+    Ref<StackLayout> m_wellLayout, m_paperLayout;
     Ref<Label> m_toName, m_toAddress, m_toStatus;
     Ref<Label> m_yourLetterLabel, m_signature, m_counter, m_composeHint;
     Ref<InputField> m_input;

@@ -50,7 +50,7 @@ private:
     void SwitchTo(MailView& view);
     void ReturnTo(Origin origin);
     bool WasAskedToGoBack() const;
-    bool IsShowing(const MailView& view) const { return Shown() && m_view == &view; }
+    bool IsShowing(const MailView& view) const { return Shown() && !IsHiding() && m_view == &view; }
     void Relabel();
 
     void AnimateIn();

@@ -53,6 +53,7 @@ void MailReader::BuildHead(const Component& paper) {
     m_name = &Kit::Line("Name", head, {30, PaperInk, Bold});
     m_address = &Kit::Line("Address", head, {22, PaperAddress, Bold});
     Kit::FillWidth(*m_address);
+    m_address->GetWidget().clip = true; // a long name may leave no room even for the ellipsis
 
     m_status = &Kit::Node("Status", head);
     Kit::Row(*m_status, 6);
@@ -67,9 +68,9 @@ void MailReader::BuildHead(const Component& paper) {
 void MailReader::BuildActions() {
     const Widget& actions = Kit::Node("Actions", *m_root);
     Kit::Size(actions, Widget::UNSET, Kit::ACTION_HEIGHT);
-    Kit::Row(actions, 21);
+    Kit::Row(actions, 18);
 
-    m_replyButton = &Kit::TextButton("Reply", actions, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 260});
+    m_replyButton = &Kit::TextButton("Reply", actions, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 240});
     m_replyIcon = m_replyButton->Object().FindChild("Icon")->Get<Image>();
     m_replyButton->Clicked.Connect(this, [this] { ReplyWanted(); });
     MailKeyHint::Attach(*m_replyButton, "enter", "pad_a");
@@ -78,7 +79,7 @@ void MailReader::BuildActions() {
     m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
     MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
 
-    m_note = &Kit::Paragraph("Note", actions, {19.5f, TextMuted, Regular, Align::Right});
+    m_note = &Kit::Paragraph("Note", actions, {19, TextMuted, Regular, Align::Right});
     m_note->style.minSize = 14;
     Kit::Fill(*m_note);
 }
@@ -155,6 +156,7 @@ void MailReader::DisarmDelete() {
 
 void MailReader::ShowDeleteLook() {
     auto& feedback = *m_deleteButton->Object().Get<MailButtonFeedback>();
+    m_deleteButton->GetLabel()->color = m_deleteArmedUntil ? Color::White() : Danger;
     if (m_deleteArmedUntil) {
         feedback.SetColors(DELETE_ARMED);
         m_deleteButton->SetText(L(m_sent ? "mail.remove_confirm" : "mail.delete_confirm"));

@@ -187,7 +187,7 @@ Button& MailUiKit::CloseButton(const Component& parent) {
 Image& MailUiKit::Well(const Component& parent, float spacing) {
     Image& well = Box("Well", parent, Colors::Well, WELL_RADIUS);
     Fill(well);
-    Column(well, spacing, Insets::All(27));
+    Column(well, spacing, Insets::All(WELL_PADDING));
     return well;
 }
 

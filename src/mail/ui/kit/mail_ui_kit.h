@@ -24,6 +24,7 @@ public:
     static constexpr float BUTTON_RADIUS = 9;
     static constexpr float HEADER_HEIGHT = 66;
     static constexpr float ACTION_HEIGHT = 72;
+    static constexpr float WELL_PADDING = 27;
     static constexpr float PAPER_PADDING = 45;
 
     enum class ButtonStyle { Primary, Secondary, Danger };
