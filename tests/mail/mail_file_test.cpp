@@ -18,7 +18,8 @@ struct MailFileTest : testing::Test {
 };
 
 TEST_F(MailFileTest, SkipsRecordsOfNobodyAndSavesFiveSecondsAfterTheFirstChange) {
-    const std::string planted = R"({"LETTERS": [null, {"Id": 1}, {"Id": 2, "To": 18446744073709551615, "Body": null}]})";
+    const std::string planted =
+        R"({"LETTERS": [null, {"Id": 1}, {"Id": 2, "To": 18446744073709551615, "Body": null}]})";
     WriteFileDurably(Path(), planted);
     MailFile file;
     StoredMail mail = file.LoadLetters();

@@ -67,10 +67,11 @@ TEST_F(PostOfficeTest, EachSenderKeepsTheFiftyNewestCopies) {
 }
 
 TEST_F(PostOfficeTest, MailExpiresByItsOwnDateAndIdsGoOnFromTheHighest) {
-    office.Open({.letters = {{.Id = 5, .To = BOB, .SentAt = "2025-12-31 12:00"},
-                             {.Id = 1, .To = BOB, .SentAt = "2025-01-01 00:00", .ReadAt = "2026-01-30 12:00", .Read = true},
-                             {.Id = 2, .To = BOB, .SentAt = "2025-01-01 00:00", .ReadAt = "long ago", .Read = true}},
-                 .sent = {{.Id = 9, .From = ANN, .SentAt = "2026-01-30 12:00"}}});
+    office.Open(
+        {.letters = {{.Id = 5, .To = BOB, .SentAt = "2025-12-31 12:00"},
+                     {.Id = 1, .To = BOB, .SentAt = "2025-01-01 00:00", .ReadAt = "2026-01-30 12:00", .Read = true},
+                     {.Id = 2, .To = BOB, .SentAt = "2025-01-01 00:00", .ReadAt = "long ago", .Read = true}},
+         .sent = {{.Id = 9, .From = ANN, .SentAt = "2026-01-30 12:00"}}});
     office.RemoveOldLetters(now);
     EXPECT_THAT(Ids(office.LettersTo(BOB)), ElementsAre(1, 2, 5));
     EXPECT_THAT(Ids(office.CopiesFrom(ANN)), ElementsAre(9));

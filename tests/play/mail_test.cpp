@@ -178,7 +178,8 @@ TEST(Mail, AFullMailboxOfTheLongestLettersSurvivesABadLine) {
     bob.Do("link 0.05 0.05");
     bob.Do("join");
     bob.WaitFor("You have 50 new mails.", 60);
-    EXPECT_THAT(bob.Do("mailbox"), testing::AllOf(testing::SizeIs(50), testing::Each(testing::EndsWith(": " + longest))));
+    EXPECT_THAT(bob.Do("mailbox"),
+                testing::AllOf(testing::SizeIs(50), testing::Each(testing::EndsWith(": " + longest))));
 }
 
 TEST(Mail, AnUnreadableFileTurnsMailOff) {
@@ -221,7 +222,8 @@ TEST(Mail, AnAdministratorReadsLettersAsTheyWereTypedAndClearsThem) {
 Player AnnWithLetters(Town& town, Lines options = {}) {
     const Player ann = town.PlayOffline("Ann", std::move(options));
     ann.Do("add-points 200");
-    for (const char* line : {"admin givehouse 1 Ann", "pen-pal 2 Bob", "pen-pal 3 Cyd", "letter Bob 1 First", "letter Cyd 1 Second"}) {
+    for (const char* line :
+         {"admin givehouse 1 Ann", "pen-pal 2 Bob", "pen-pal 3 Cyd", "letter Bob 1 First", "letter Cyd 1 Second"}) {
         ann.Do("{}", line);
     }
     ann.Wait(0.5);

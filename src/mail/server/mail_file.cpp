@@ -28,8 +28,9 @@ StoredMail MailFile::LoadLetters() {
     m_mailChangesToSave = false;
     m_mailSaveBlocked = !letters || !sent || m_file.ReadFailed();
     if (m_mailSaveBlocked) {
-        Log::Error("[Mail] {} could not be read. MAIL IS OFF until the file is fixed and the server restarted. Copy: {}",
-                   m_file.FilePath(), m_file.CopyAside(".unreadable-"));
+        Log::Error(
+            "[Mail] {} could not be read. MAIL IS OFF until the file is fixed and the server restarted. Copy: {}",
+            m_file.FilePath(), m_file.CopyAside(".unreadable-"));
         return {};
     }
     if (m_file.KeyExists(MAIL_SAVE_KEY)) {
@@ -49,7 +50,9 @@ void MailFile::SaveIfDue(const StoredMail& mail) {
 
 void MailFile::SaveNow(const StoredMail& mail) {
     if (!m_mailChangesToSave) return;
-    const auto write = [&] { return m_file.Save(MAIL_SAVE_KEY, mail.letters) && m_file.Save(SENT_SAVE_KEY, mail.sent); };
+    const auto write = [&] {
+        return m_file.Save(MAIL_SAVE_KEY, mail.letters) && m_file.Save(SENT_SAVE_KEY, mail.sent);
+    };
     if (!SaveLock::CanSave() || (!m_mailSaveBlocked && write())) {
         m_mailChangesToSave = false;
         return;

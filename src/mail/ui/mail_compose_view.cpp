@@ -44,8 +44,8 @@ bool WasAskedToSend() {
 } // namespace
 
 MailComposeView::MailComposeView(UIMailPage& page) : MailView(page, "Compose") {
-    m_header = &Kit::Header(Panel(), "mail.write_title");
-    Kit::CloseButton(*m_header).Clicked.Connect(&page, &UIMailPage::GoBack);
+    m_composeHeader = &Kit::Header(Panel(), "mail.write_title");
+    Kit::CloseButton(*m_composeHeader).Clicked.Connect(&page, &UIMailPage::GoBack);
     const Image& well = Kit::Well(Panel(), 24);
     m_wellLayout = well.Object().Get<StackLayout>();
     BuildRecipientRow(well);
@@ -84,7 +84,7 @@ void MailComposeView::BuildPaper(const Component& well) {
     m_input->label->style.lineSpacing = 12;
     m_input->SetMultiLine(true);
     m_input->SetLimit(MAX_LETTER_LENGTH);
-    m_input->scrollbar = &Kit::PaperScrollbar(*m_input);
+    m_input->scrollbar = &Kit::BuildPaperScrollbar(*m_input);
     m_input->Changed.Connect(this, &MailComposeView::OnInputChanged);
 
     m_signature = &Kit::Line("Signature", paper, {24, Colors::PaperMuted, Italic, Align::Right});
@@ -106,7 +106,8 @@ void MailComposeView::BuildFooter() {
     Kit::Localize(cancel, "mail.cancel");
     cancel.Clicked.Connect(&m_page, &UIMailPage::GoBack);
 
-    m_sendButton = &Kit::TextButton("Send", footer, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Send, 280});
+    m_sendButton =
+        &Kit::TextButton("Send", footer, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Send, 280});
     m_sendButton->Clicked.Connect(this, &MailComposeView::OnSendClicked);
     MailKeyHint::Attach(*m_sendButton, "ctrl enter", "pad_y");
 }
@@ -218,7 +219,8 @@ void MailComposeView::LayoutPanel() {
     if (!docked) Panel().Place(Align::Center, {}, glm::min(COMPOSE_SIZE, PageSize() - LEAST_MARGINS));
 
     // A tall keyboard leaves room for little but the text.
-    for (auto* part : {&m_header->Object(), &m_toRow->Object(), &m_yourLetterLabel->Object(), &m_signature->Object()}) {
+    for (auto* part :
+         {&m_composeHeader->Object(), &m_toRow->Object(), &m_yourLetterLabel->Object(), &m_signature->Object()}) {
         part->SetActive(!docked);
     }
     m_wellLayout->padding = Insets::All(docked ? 0 : Kit::WELL_PADDING);
@@ -235,7 +237,8 @@ bool MailComposeView::UpdateMobileDock() {
 
     const Vec2 page = PageSize();
     const float bottom = m_band.x * page.y + DOCK_MARGIN, top = m_band.y * page.y - DOCK_MARGIN;
-    const Vec2 size{std::min(page.x - DOCKED_SIDE_MARGINS, DOCKED_MAX_WIDTH), std::max(top - bottom, DOCKED_MIN_HEIGHT)};
+    const Vec2 size{std::min(page.x - DOCKED_SIDE_MARGINS, DOCKED_MAX_WIDTH),
+                    std::max(top - bottom, DOCKED_MIN_HEIGHT)};
     Panel().Place(Align::Bottom, {0, bottom}, size);
     return true;
 }

@@ -41,7 +41,7 @@ private:
     // Whether the keyboard is up, and the panel has been fitted above it.
     bool UpdateMobileDock();
 
-    Ref<Widget> m_header, m_toRow;
+    Ref<Widget> m_composeHeader, m_toRow;
     Ref<StackLayout> m_wellLayout, m_paperLayout;
     Ref<Label> m_toName, m_toAddress, m_toStatus;
     Ref<Label> m_yourLetterLabel, m_signature, m_counter, m_composeHint;

@@ -33,7 +33,7 @@ MailPickerView::MailPickerView(UIMailPage& page) : MailView(page, "Picker") {
 
     m_pickerScroll = &Kit::Scroller("List", well, 12, Insets::All(RING_ROOM));
     m_pickerScroll->Viewport().Stretch(Insets::All(-RING_ROOM));
-    m_pickerScroll->scrollbar = &Kit::ListScrollbar(*m_pickerScroll);
+    m_pickerScroll->scrollbar = &Kit::BuildListScrollbar(*m_pickerScroll);
     m_pickerEmpty = &Kit::Paragraph("Empty", *m_pickerScroll, {25, Colors::TextMuted, Regular, Align::Center});
 
     Kit::Localize(Kit::Line("Note", Panel(), {21, Colors::TextMuted}), "mail.picker_note");

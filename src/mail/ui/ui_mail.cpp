@@ -119,7 +119,8 @@ void UIMail::OpenCompose(int houseId) {
 
 void UIMail::TellUnreadLetters(int count) {
     if (count <= 0) return;
-    TellInChat(fmt::format("<b>{}</b> {}", count == 1 ? L("mail.unread_one") : L("mail.unread_many", count), OpenHint()));
+    TellInChat(
+        fmt::format("<b>{}</b> {}", count == 1 ? L("mail.unread_one") : L("mail.unread_many", count), OpenHint()));
 }
 
 void UIMail::TellLetterArrived(const MailLetter& letter) {

@@ -136,7 +136,8 @@ void UIMailPage::ReturnTo(Origin origin) {
 }
 
 void UIMailPage::Close() {
-    if (UIManager::IsInstanced() && UIManager::Instance()->CurrentPage() == this) UIManager::Instance()->PopCurrentPage();
+    if (UIManager::IsInstanced() && UIManager::Instance()->CurrentPage() == this)
+        UIManager::Instance()->PopCurrentPage();
 }
 
 void UIMailPage::OnUpdate() {

@@ -27,7 +27,8 @@ void UIPauseMenu::Describe(Fields& fields) {
     fields.Required("resumeButton", m_resumeButton).Required("unstuckButton", m_unstuckButton);
     fields.Required("goHomeButton", m_goHomeButton).Required("achievementsButton", m_achievementsButton);
     fields.Required("settingsButton", m_settingsButton).Required("disconnectButton", m_disconnectButton);
-    fields.Required("mailButton", m_mailButton).Required("mobileCloseButton", m_mobileCloseButton)("socials", m_socials);
+    fields.Required("mailButton", m_mailButton)
+        .Required("mobileCloseButton", m_mobileCloseButton)("socials", m_socials);
     fields.Required("onlinePlayerText", m_onlinePlayerText)
         .Required("pingText", m_pingText)
         .Required("fpsText", m_fpsText);
@@ -55,8 +56,8 @@ void UIPauseMenu::Show() {
 }
 
 void UIPauseMenu::OnFocused() {
-    const Ref<Button> column[] = {m_goHomeButton,       m_unstuckButton,  m_resumeButton,
-                                  m_achievementsButton, m_mailButton, m_settingsButton, m_disconnectButton};
+    const Ref<Button> column[] = {m_goHomeButton, m_unstuckButton,  m_resumeButton,    m_achievementsButton,
+                                  m_mailButton,   m_settingsButton, m_disconnectButton};
     UIGamepad::SetVerticalNavigation(column);
     if (m_socials) UIGamepad::SetRowNavigationBelow(m_socials->Buttons(), column);
 }

@@ -58,7 +58,8 @@ void Call(Session& session, Arguments& arguments) {
 
 void PrintMailbox(Session& session, Arguments& arguments) {
     const auto print = [&](const auto& letter, const std::string& name) {
-        session.Print("#{} {} {}: {}", letter.Id, name, letter.Read ? "read" : "unread", LetterText::OnOneLine(letter.Body));
+        session.Print("#{} {} {}: {}", letter.Id, name, letter.Read ? "read" : "unread",
+                      LetterText::OnOneLine(letter.Body));
     };
     if (arguments.Take("sent")) {
         for (const MailSentLetter& copy : Service().Client().SentLetters()) print(copy, copy.ToName);

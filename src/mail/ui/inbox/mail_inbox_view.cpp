@@ -43,11 +43,11 @@ MailInboxView::MailInboxView(UIMailPage& page) : MailView(page, "Inbox") {
     Kit::Size(left, LIST_WIDTH, Widget::UNSET);
     Kit::Column(left, 18);
     BuildTabs(left);
-    m_list = &Kit::Scroller("List", left, 12);
-    m_list->scrollbar = &Kit::ListScrollbar(*m_list);
+    m_listRoot = &Kit::Scroller("List", left, 12);
+    m_listRoot->scrollbar = &Kit::BuildListScrollbar(*m_listRoot);
 
     m_reader.emplace(body);
-    m_reader->ReplyWanted.Connect(this, &MailInboxView::OnReplyWanted);
+    m_reader->ReplyWanted.Connect(this, &MailInboxView::OnReplyClicked);
     m_reader->DeleteConfirmed.Connect(this, &MailInboxView::OnDeleteConfirmed);
     BuildEmptyState(body);
 }
@@ -57,7 +57,8 @@ void MailInboxView::BuildHeader() {
     m_countLabel = &Kit::Caption("Count", header, {21, Colors::TextMuted});
     m_countLabel->padding.right = 6;
 
-    m_newLetterButton = &Kit::TextButton("NewLetter", header, {Kit::ButtonStyle::Primary, Kit::HEADER_HEIGHT, MailIcon::Plus});
+    m_newLetterButton =
+        &Kit::TextButton("NewLetter", header, {Kit::ButtonStyle::Primary, Kit::HEADER_HEIGHT, MailIcon::Plus});
     Kit::Localize(*m_newLetterButton, "mail.new_letter");
     m_newLetterButton->Clicked.Connect(this, [this] { m_page.ShowPicker(true); });
     MailKeyHint::Attach(*m_newLetterButton, "n", "pad_y");
@@ -100,9 +101,9 @@ void MailInboxView::BuildEmptyState(const Component& parent) {
     m_emptyLabel = &Kit::Paragraph("Text", *m_emptyRoot, {25, Colors::TextMuted, Regular, Align::Center});
 }
 
-void MailInboxView::CreateRow() {
-    const size_t index = m_rows.size();
-    m_rows.emplace_back(*m_list->content).Root().Clicked.Connect(this, [this, index] { Select(index); });
+void MailInboxView::CreateItem() {
+    const size_t index = m_items.size();
+    m_items.emplace_back(*m_listRoot->content).Root().Clicked.Connect(this, [this, index] { Select(index); });
 }
 
 void MailInboxView::PreferUnread() {
@@ -136,25 +137,25 @@ void MailInboxView::RefreshInbox(bool animateNew) {
     m_emptyIcon->sprite = SpriteOf(m_tab == Sent ? MailIcon::Send : MailIcon::Envelope);
     m_emptyRoot->Object().SetActive(empty);
     m_reader->Object().SetActive(!empty);
-    m_list->Object().SetActive(!empty);
+    m_listRoot->Object().SetActive(!empty);
     if (empty) return m_tabs[m_tab].selectedId.reset();
 
     const size_t selected = SelectedIndex().value_or(0);
     Select(selected);
     // A change of the mail leaves the list where the player has scrolled it.
-    if (!animateNew) m_list->Reveal(m_rows[selected].Root().GetWidget());
+    if (!animateNew) m_listRoot->Reveal(m_items[selected].Root().GetWidget());
 }
 
 void MailInboxView::FillRows(bool animateNew) {
-    while (m_rows.size() < m_listed.size()) CreateRow();
+    while (m_items.size() < m_listed.size()) CreateItem();
     const std::set<int> seenBefore = std::exchange(m_tabs[m_tab].seenIds, {});
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        m_rows[i].Root().Object().SetActive(i < m_listed.size());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        m_items[i].Root().Object().SetActive(i < m_listed.size());
         if (i >= m_listed.size()) continue;
         const int id = m_listed[i].id;
-        m_rows[i].Fill(m_listed[i]);
+        m_items[i].Fill(m_listed[i]);
         m_tabs[m_tab].seenIds.insert(id);
-        if ((animateNew && !seenBefore.contains(id)) || (m_flashNewest && i == 0)) m_rows[i].PlayArrival();
+        if ((animateNew && !seenBefore.contains(id)) || (m_flashNewest && i == 0)) m_items[i].PlayArrival();
     }
     m_flashNewest = false;
 }
@@ -186,8 +187,8 @@ void MailInboxView::SetTab(Tab tab) {
 }
 
 void MailInboxView::ScrollListToTop() {
-    m_list->StopMoving();
-    m_list->content->position = {};
+    m_listRoot->StopMoving();
+    m_listRoot->content->position = {};
 }
 
 std::optional<size_t> MailInboxView::SelectedIndex() const {
@@ -200,7 +201,7 @@ std::optional<size_t> MailInboxView::SelectedIndex() const {
 void MailInboxView::Select(size_t index) {
     const ListedLetter& letter = m_listed[index];
     m_tabs[m_tab].selectedId = letter.id;
-    for (size_t i = 0; i < m_rows.size(); ++i) m_rows[i].Highlight(i == index);
+    for (size_t i = 0; i < m_items.size(); ++i) m_items[i].Highlight(i == index);
     m_reader->Show(letter);
     if (letter.sent || letter.read || !Mail()) return;
 
@@ -241,10 +242,10 @@ void MailInboxView::MoveSelection(int direction) {
     if (to < 0 || to >= std::ssize(m_listed)) return;
     UIManager::PlayHoverSound();
     Select(to);
-    m_list->Reveal(m_rows[to].Root().GetWidget());
+    m_listRoot->Reveal(m_items[to].Root().GetWidget());
 }
 
-void MailInboxView::OnReplyWanted() {
+void MailInboxView::OnReplyClicked() {
     if (const auto index = SelectedIndex()) m_page.ShowCompose(m_listed[*index].houseId, UIMailPage::Origin::Inbox);
 }
 

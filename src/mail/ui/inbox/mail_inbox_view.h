@@ -42,7 +42,7 @@ private:
     void BuildTabs(const Component& parent);
     void BuildTab(const Component& parent, Tab tab, std::string key, MailIcon icon);
     void BuildEmptyState(const Component& parent);
-    void CreateRow();
+    void CreateItem();
 
     void FillRows(bool animateNew);
     void ShowCounts();
@@ -54,20 +54,20 @@ private:
     void Select(size_t index);
     void MoveSelection(int direction);
     int TakeVerticalMove();
-    void OnReplyWanted();
+    void OnReplyClicked();
     void OnDeleteConfirmed();
 
     Tab m_tab = Received;
     std::array<TabView, 2> m_tabs;
     // The letters of the visible tab. Each is shown by the row of its index.
     std::vector<ListedLetter> m_listed;
-    std::vector<MailLetterRow> m_rows;
+    std::vector<MailLetterRow> m_items;
     bool m_flashNewest = false;
     int m_heldMove = 0;
     double m_nextMoveTime = 0;
 
     std::optional<MailReader> m_reader;
-    Ref<ScrollView> m_list;
+    Ref<ScrollView> m_listRoot;
     Ref<CanvasGroup> m_bodyGroup;
     Ref<Button> m_newLetterButton;
     Ref<Widget> m_emptyRoot;

@@ -36,11 +36,11 @@ MailReader::MailReader(const Component& parent) : m_root(&Kit::Node("Reader", pa
     BuildHead(paper);
     Kit::Size(Kit::Box("Rule", paper, PaperMuted.WithAlpha(0.18f), 0), Widget::UNSET, 2);
 
-    m_scroll = &Kit::Scroller("BodyScroll", paper, 0);
-    m_scroll->scrollbar = &Kit::PaperScrollbar(*m_scroll);
-    m_body = &Kit::Paragraph("Body", *m_scroll->content, {27, PaperInk, Regular, Align::TopLeft});
-    m_body->style.lineSpacing = 12;
-    m_signature = &Kit::Line("Signature", paper, {24, PaperMuted, Italic, Align::Right});
+    m_readerScroll = &Kit::Scroller("BodyScroll", paper, 0);
+    m_readerScroll->scrollbar = &Kit::BuildPaperScrollbar(*m_readerScroll);
+    m_readerBody = &Kit::Paragraph("Body", *m_readerScroll->content, {27, PaperInk, Regular, Align::TopLeft});
+    m_readerBody->style.lineSpacing = 12;
+    m_readerSignature = &Kit::Line("Signature", paper, {24, PaperMuted, Italic, Align::Right});
 
     BuildActions();
 }
@@ -49,20 +49,21 @@ void MailReader::BuildHead(const Component& paper) {
     const Widget& head = Kit::Node("Head", paper);
     Kit::Size(head, Widget::UNSET, HEAD_HEIGHT);
     Kit::Row(head, 15);
-    m_fromLabel = &Kit::Caption("From", head, {19, PaperMuted, Bold});
-    m_name = &Kit::Line("Name", head, {30, PaperInk, Bold});
-    m_address = &Kit::Line("Address", head, {22, PaperAddress, Bold});
-    Kit::FillWidth(*m_address);
-    m_address->GetWidget().clip = true; // a long name may leave no room even for the ellipsis
+    m_readerFromLabel = &Kit::Caption("From", head, {19, PaperMuted, Bold});
+    m_readerName = &Kit::Line("Name", head, {30, PaperInk, Bold});
+    m_readerAddress = &Kit::Line("Address", head, {22, PaperAddress, Bold});
+    Kit::FillWidth(*m_readerAddress);
+    m_readerAddress->GetWidget().clip = true; // a long name may leave no room even for the ellipsis
 
-    m_status = &Kit::Node("Status", head);
-    Kit::Row(*m_status, 6);
-    m_statusIcon = &Kit::Icon("Icon", *m_status, MailIcon::Check, READ_ON_PAPER, 22);
-    m_statusIcon->GetWidget().position.y = -3; // down to the baseline
-    m_statusText = &Kit::Caption("Text", *m_status, {21, READ_ON_PAPER, Bold});
+    m_readerStatus = &Kit::Node("Status", head);
+    Kit::Row(*m_readerStatus, 6);
+    m_readerStatusIcon = &Kit::Icon("Icon", *m_readerStatus, MailIcon::Check, READ_ON_PAPER, 22);
+    m_readerStatusIcon->GetWidget().position.y = -3; // down to the baseline
+    m_readerStatusText = &Kit::Caption("Text", *m_readerStatus, {21, READ_ON_PAPER, Bold});
 
-    m_date = &Kit::Caption("Date", head, {21, PaperMuted});
-    Kit::OnBaseline(HEAD_HEIGHT, {m_fromLabel.Get(), m_name.Get(), m_address.Get(), m_statusText.Get(), m_date.Get()});
+    m_readerDate = &Kit::Caption("Date", head, {21, PaperMuted});
+    Kit::OnBaseline(HEAD_HEIGHT, {m_readerFromLabel.Get(), m_readerName.Get(), m_readerAddress.Get(),
+                                  m_readerStatusText.Get(), m_readerDate.Get()});
 }
 
 void MailReader::BuildActions() {
@@ -70,18 +71,20 @@ void MailReader::BuildActions() {
     Kit::Size(actions, Widget::UNSET, Kit::ACTION_HEIGHT);
     Kit::Row(actions, 18);
 
-    m_replyButton = &Kit::TextButton("Reply", actions, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 240});
+    m_replyButton =
+        &Kit::TextButton("Reply", actions, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 240});
     m_replyIcon = m_replyButton->Object().FindChild("Icon")->Get<Image>();
     m_replyButton->Clicked.Connect(this, [this] { ReplyWanted(); });
     MailKeyHint::Attach(*m_replyButton, "enter", "pad_a");
 
-    m_deleteButton = &Kit::TextButton("Delete", actions, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, 320});
+    m_deleteButton =
+        &Kit::TextButton("Delete", actions, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, 320});
     m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
     MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
 
-    m_note = &Kit::Paragraph("Note", actions, {19, TextMuted, Regular, Align::Right});
-    m_note->style.minSize = 14;
-    Kit::Fill(*m_note);
+    m_readerNote = &Kit::Paragraph("Note", actions, {19, TextMuted, Regular, Align::Right});
+    m_readerNote->style.minSize = 14;
+    Kit::Fill(*m_readerNote);
 }
 
 void MailReader::Show(const ListedLetter& letter) {
@@ -89,28 +92,28 @@ void MailReader::Show(const ListedLetter& letter) {
         m_letterId = letter.id;
         m_sent = letter.sent;
         m_deleteArmedUntil.reset();
-        m_scroll->StopMoving();
-        m_scroll->content->position = {};
+        m_readerScroll->StopMoving();
+        m_readerScroll->content->position = {};
     }
     const std::string place = MailAddresses::GetPlaceName(letter.houseId);
     const std::string address = place.empty() ? L("mail.no_house") : place;
     ShowHead(letter, address);
-    m_body->SetText(letter.body);
-    m_signature->SetText(letter.sent ? MailAddresses::OwnSignature()
-                                     : MailAddresses::Signature(letter.name, letter.houseId < 0 ? "" : address));
+    m_readerBody->SetText(letter.body);
+    m_readerSignature->SetText(letter.sent ? MailAddresses::OwnSignature()
+                                           : MailAddresses::Signature(letter.name, letter.houseId < 0 ? "" : address));
     ShowActions(letter);
 }
 
 void MailReader::ShowHead(const ListedLetter& letter, const std::string& address) {
-    m_fromLabel->SetText(L(letter.sent ? "mail.to" : "mail.from"));
-    m_name->SetText(letter.name);
-    m_address->SetText(address);
-    m_date->SetText(MailTexts::FormatDate(letter.sentAt));
+    m_readerFromLabel->SetText(L(letter.sent ? "mail.to" : "mail.from"));
+    m_readerName->SetText(letter.name);
+    m_readerAddress->SetText(address);
+    m_readerDate->SetText(MailTexts::FormatDate(letter.sentAt));
 
-    m_status->Object().SetActive(letter.sent);
-    m_statusIcon->Object().SetActive(letter.read);
-    m_statusText->SetText(L(letter.read ? "mail.read" : "mail.not_read"));
-    m_statusText->color = letter.read ? READ_ON_PAPER : PaperMuted;
+    m_readerStatus->Object().SetActive(letter.sent);
+    m_readerStatusIcon->Object().SetActive(letter.read);
+    m_readerStatusText->SetText(L(letter.read ? "mail.read" : "mail.not_read"));
+    m_readerStatusText->color = letter.read ? READ_ON_PAPER : PaperMuted;
 }
 
 void MailReader::ShowActions(const ListedLetter& letter) {
@@ -121,16 +124,16 @@ void MailReader::ShowActions(const ListedLetter& letter) {
     m_replyButton->GetLabel()->color = m_replyIcon->color = OnAccent.WithAlpha(canReply ? 1 : DISABLED_ALPHA);
 
     const std::string keptNote = L(letter.sent ? "mail.sent_note" : "mail.kept_note");
-    m_note->SetText(canReply ? keptNote : L("mail.reply_no_house", letter.name));
-    ShowDeleteLook();
+    m_readerNote->SetText(canReply ? keptNote : L("mail.reply_no_house", letter.name));
+    SetDeleteArmedLook();
 }
 
 void MailReader::Update() {
     if (m_deleteArmedUntil && Clock::UnscaledTime() > *m_deleteArmedUntil) DisarmDelete();
 
     if (const float tilt = Input::Axis(UIGamepad::SCROLL_ACTION); std::abs(tilt) > UIGamepad::SCROLL_DEAD_ZONE) {
-        m_scroll->StopMoving();
-        m_scroll->SetOffset(m_scroll->Offset() - tilt * SCROLL_SPEED * Clock::UnscaledDeltaTime());
+        m_readerScroll->StopMoving();
+        m_readerScroll->SetOffset(m_readerScroll->Offset() - tilt * SCROLL_SPEED * Clock::UnscaledDeltaTime());
     }
     if (Input::Pressed(InputConsts::Action::UISubmit)) {
         m_replyButton->Submit();
@@ -142,7 +145,7 @@ void MailReader::Update() {
 void MailReader::OnDeleteClicked() {
     if (!m_deleteArmedUntil) {
         m_deleteArmedUntil = Clock::UnscaledTime() + DELETE_CONFIRM_TIME;
-        return ShowDeleteLook();
+        return SetDeleteArmedLook();
     }
     DisarmDelete();
     Audio::PlayOneShot("Mail/Crumple");
@@ -151,10 +154,10 @@ void MailReader::OnDeleteClicked() {
 
 void MailReader::DisarmDelete() {
     m_deleteArmedUntil.reset();
-    ShowDeleteLook();
+    SetDeleteArmedLook();
 }
 
-void MailReader::ShowDeleteLook() {
+void MailReader::SetDeleteArmedLook() {
     auto& feedback = *m_deleteButton->Object().Get<MailButtonFeedback>();
     m_deleteButton->GetLabel()->color = m_deleteArmedUntil ? Color::White() : Danger;
     if (m_deleteArmedUntil) {

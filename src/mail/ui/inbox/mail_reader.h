@@ -29,12 +29,13 @@ private:
     void ShowHead(const ListedLetter& letter, const std::string& address);
     void ShowActions(const ListedLetter& letter);
     void OnDeleteClicked();
-    void ShowDeleteLook();
+    void SetDeleteArmedLook();
 
-    Ref<Widget> m_root, m_status;
-    Ref<Label> m_fromLabel, m_name, m_address, m_statusText, m_date, m_body, m_signature, m_note;
-    Ref<Image> m_statusIcon, m_replyIcon;
-    Ref<ScrollView> m_scroll;
+    Ref<Widget> m_root, m_readerStatus;
+    Ref<Label> m_readerFromLabel, m_readerName, m_readerAddress, m_readerStatusText, m_readerDate, m_readerBody,
+        m_readerSignature, m_readerNote;
+    Ref<Image> m_readerStatusIcon, m_replyIcon;
+    Ref<ScrollView> m_readerScroll;
     Ref<Button> m_replyButton, m_deleteButton;
 
     // A letter to oneself has the same id in both tabs.

@@ -53,7 +53,8 @@ void MailButtonFeedback::OnDisable() {
 void MailButtonFeedback::FadeBackground() {
     const Color lit = m_state == State::Pressed ? m_colors.pressed : m_colors.hover;
     m_colorTween.Kill();
-    m_colorTween = CanvasTween::Recolor(*m_background, m_state == State::Resting ? m_colors.normal : lit, FADE).Unscaled();
+    m_colorTween =
+        CanvasTween::Recolor(*m_background, m_state == State::Resting ? m_colors.normal : lit, FADE).Unscaled();
 }
 
 void MailButtonFeedback::Bounce() {

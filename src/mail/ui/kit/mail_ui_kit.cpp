@@ -231,7 +231,8 @@ InputField& MailUiKit::Field(std::string name, const Component& parent, const Le
     area.clip = true;
 
     auto& field = root.Object().Add<InputField>();
-    field.placeholder = &Paragraph("Placeholder", area, {lettering.size, placeholderColor, Face::Italic, lettering.align});
+    field.placeholder =
+        &Paragraph("Placeholder", area, {lettering.size, placeholderColor, Face::Italic, lettering.align});
     Localize(*field.placeholder, std::move(placeholderKey));
     field.label = &Paragraph("Text", area, lettering);
     field.label->padding = field.placeholder->padding = {2, 2};
@@ -240,11 +241,11 @@ InputField& MailUiKit::Field(std::string name, const Component& parent, const Le
     return field;
 }
 
-Scrollbar& MailUiKit::PaperScrollbar(const Component& parent) {
+Scrollbar& MailUiKit::BuildPaperScrollbar(const Component& parent) {
     return SlimScrollbar(parent, PAPER_PADDING - PAPER_SCROLLBAR_EDGE - PAPER_SCROLLBAR_WIDTH / 2, Colors::PaperMuted);
 }
 
-Scrollbar& MailUiKit::ListScrollbar(const Component& parent) {
+Scrollbar& MailUiKit::BuildListScrollbar(const Component& parent) {
     return SlimScrollbar(parent, LIST_SCROLLBAR_OFFSET, Colors::TextMuted);
 }
 

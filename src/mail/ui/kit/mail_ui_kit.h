@@ -84,8 +84,8 @@ public:
     static InputField& Field(std::string name, const Component& parent, const Lettering& lettering,
                              std::string placeholderKey, Color placeholderColor);
     // Slim bars in the margin to the right of the parent.
-    static Scrollbar& PaperScrollbar(const Component& parent);
-    static Scrollbar& ListScrollbar(const Component& parent);
+    static Scrollbar& BuildPaperScrollbar(const Component& parent);
+    static Scrollbar& BuildListScrollbar(const Component& parent);
 };
 
 } // namespace pimlet
