@@ -3,8 +3,8 @@
 #include "core/localization/l10n.h"
 #include "decorator/kit/decorator_kit.h"
 #include "engine/base/application.h"
+#include "engine/canvas/text/rich_text.h"
 #include "engine/platform/desktop.h"
-#include "housing/client/housing_texts.h"
 #include "housing/decorator_hooks.h"
 #include "housing/housing_manager.h"
 #include "ui/ui_gamepad.h"
@@ -32,7 +32,7 @@ ConfirmDialog::ConfirmDialog(SceneObject& host, std::string canvasName, const Qu
     AddTitle(panel, question.title, 40);
     DecoratorKit::CreateText(panel, "Message", 28, Align::Center, question.message).color.a = 0.85f;
     if (!question.url.empty()) {
-        Label& url = DecoratorKit::CreateText(panel, "Url", 30, Align::Center, HousingTexts::Literal(question.url));
+        Label& url = DecoratorKit::CreateText(panel, "Url", 30, Align::Center, RichText::Literal(question.url));
         url.style.bold = true;
         url.color = DecoratorColors::AccentColor;
     }

@@ -2,6 +2,7 @@
 
 #include "core/localization/l10n.h"
 #include "decorator/kit/decorator_kit.h"
+#include "engine/canvas/text/rich_text.h"
 #include "engine/input/input.h"
 #include "housing/buildings/apartment_elevator.h"
 #include "housing/buildings/apartment_hallway.h"
@@ -35,7 +36,7 @@ std::string GetResidentText(const HouseDoor& door) {
     const HouseSummary* summary = housing ? housing->TryGetSummary(door.HouseId()) : nullptr;
     if (!summary || summary->IsFree())
         return "<alpha=#99>" + L10n::Get(L10n::UI, "housing.elevator.vacant") + "<alpha=#FF>";
-    if (!IsLocalHome(&door)) return HousingTexts::Literal(summary->OwnerName);
+    if (!IsLocalHome(&door)) return RichText::Literal(summary->OwnerName);
     return HousingTexts::Colored("#FF873C", "★") + " <b>" + L10n::Get(L10n::UI, "housing.elevator.home") + "</b>";
 }
 

@@ -5,6 +5,7 @@
 #include "core/progress_manager.h"
 #include "engine/base/text.h"
 #include "engine/canvas/label.h"
+#include "engine/canvas/text/rich_text.h"
 #include "engine/content/fields.h"
 #include "housing/client/housing_texts.h"
 #include "housing/client/player_locations.h"
@@ -98,7 +99,7 @@ void HouseDoor::Refresh() {
     if (!owner) {
         m_signText->SetText(SaleText() + inside);
     } else {
-        m_signText->SetText(inside.empty() ? *owner : HousingTexts::Literal(ReplaceAll(*owner, "<", "")) + inside);
+        m_signText->SetText(inside.empty() ? *owner : RichText::Literal(ReplaceAll(*owner, "<", "")) + inside);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/localization/l10n.h"
 #include "core/progress_manager.h"
-#include "engine/base/text.h"
 
 #include <array>
 
@@ -23,11 +22,6 @@ std::string HousingTexts::Answer(HousingMessage message, Rank requiredRank) {
     const auto index = static_cast<size_t>(message);
     if (index >= ANSWER_KEYS.size()) return std::to_string(index);
     return L10n::Format(L10n::UI, ANSWER_KEYS[index], ProgressManager::GetRankName(requiredRank));
-}
-
-// The span is closed and opened again after every "<", so that no closing tag can be spelt inside it.
-std::string HousingTexts::Literal(std::string_view text) {
-    return "<noparse>" + ReplaceAll(text, "<", "<</noparse><noparse>") + "</noparse>";
 }
 
 std::string HousingTexts::Colored(std::string_view hexColor, std::string_view text) {

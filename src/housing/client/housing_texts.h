@@ -12,8 +12,6 @@ namespace pimlet {
 class HousingTexts {
 public:
     static std::string Answer(HousingMessage message, Rank requiredRank);
-    // Rich text that shows a player's words as they are, whatever tags they hold.
-    static std::string Literal(std::string_view text);
     static std::string Colored(std::string_view hexColor, std::string_view text);
 };
 

@@ -3,6 +3,7 @@
 #include "core/localization/l10n.h"
 #include "engine/base/text.h"
 #include "engine/canvas/label.h"
+#include "engine/canvas/text/rich_text.h"
 #include "engine/canvas/text/text_layout.h"
 #include "engine/content/fields.h"
 #include "housing/buildings/house_door.h"
@@ -30,7 +31,7 @@ std::string ApartmentDirectory::Column::GetResident(size_t row) const {
     const auto owner = OwnerOf(door.HouseId());
 
     std::string entry = HousingTexts::Colored(LABEL_COLOR, row < labels.size() ? labels[row] : door.UnitLabel()) + "  ";
-    entry += owner ? HousingTexts::Literal(*owner)
+    entry += owner ? RichText::Literal(*owner)
                    : HousingTexts::Colored(VACANT_COLOR, L10n::Get(L10n::UI, "housing.elevator.vacant"));
     if (const int inside = PlayerLocations::CountInHouse(door.HouseId()); inside > 0)
         entry += "  " + HousingTexts::Colored(INSIDE_COLOR, "(" + PlayerLocations::FormatInsideCount(inside) + ")");

@@ -1,0 +1,125 @@
+// The house file, the owner key, the layout cache and the neighbours' news.
+
+#include <gmock/gmock.h>
+
+#include "app/installers.h"
+#include "core/saves/save_utils.h"
+#include "engine/storage/files.h"
+#include "housing/client/house_layout_cache.h"
+#include "housing/client/house_news.h"
+#include "housing/house_owner_key.h"
+#include "housing/housing_manager.h"
+#include "support/test_engine.h"
+
+namespace pimlet {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+class HousingStorage : public Test {
+protected:
+    fs::path File(std::string_view name) const { return m_engine.saves.Path() / name; }
+
+    TestEngine m_engine{GameInstallers()};
+};
+
+TEST_F(HousingStorage, RecordsAreRepairedAtLoadAndOnlyThoseWorthKeepingAreSaved) {
+    WriteFileDurably(File("Housing.json"), R"({"HOUSE_SAVES": [null, {"HouseId": 7, "OwnerKeyHash": 1},
+        {"HouseId": 7, "OwnerKeyHash": 18446744073709551615, "OwnerName": null, "WallFinish": 200, "FloorFinish": 2},
+        {"HouseId": 3, "HasLayout": true, "Pieces": "BQBkAAAABv9aAAAA"}, {"HouseId": 4}]})");
+    HouseStore store;
+    store.LoadRecords();
+    store.MarkDirty();
+    store.SaveNow();
+    store.LoadRecords();
+
+    ASSERT_THAT(store.All(), ElementsAre(Key(3), Key(7)));
+    EXPECT_EQ(store.TryGetRecord(3)->Items.at(0).Z, -250);
+    const HouseRecord& owned = *store.TryGetRecordOwnedBy(UINT64_MAX);
+    EXPECT_EQ(owned.Finishes, (RoomFinishes{0, 2}));
+    EXPECT_EQ(owned.OwnerLastSeen, HouseStore::Now());
+}
+
+TEST_F(HousingStorage, ASaveFollowsTheFirstChangeByFiveSeconds) {
+    HouseStore store;
+    store.LoadRecords();
+    for (const bool saved : {false, true}) {
+        store.MarkDirty();
+        m_engine.Step(1, 3);
+        store.SaveIfDue();
+        EXPECT_EQ(fs::exists(File("Housing.json")), saved);
+    }
+}
+
+TEST(HouseStore, OnlyRealDatesParse) {
+    EXPECT_EQ(HouseStore::ParseDate("1970-01-02 00:01"), DateTime{86460});
+    for (const char* text :
+         {"", "yesterday", "2026-02-30 12:00", "2026-13-01 12:00", "2026/01/01 12:00", "2026-01-01 24:00"})
+        EXPECT_FALSE(HouseStore::ParseDate(text)) << text;
+}
+
+TEST_F(HousingStorage, TheKeyLastsIsPrivateAndIsNeverLogged) {
+    const std::string key = HouseOwnerKey::Key();
+    EXPECT_TRUE(HouseOwnerKey::IsValidKey(key));
+    m_engine.Restart();
+    EXPECT_EQ(HouseOwnerKey::Key(), key);
+
+    for (const char* name : {"HouseKey.json", "HouseKey.json.bak"})
+        EXPECT_EQ(fs::status(File(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
+    EXPECT_THAT(m_engine.TakeLog(LogLevel::Info), Each(Not(HasSubstr(key))));
+    EXPECT_EQ(HouseOwnerKey::ComputeHash(""), 0x141CFC9842C4B0E3);
+    EXPECT_EQ(HouseOwnerKey::Describe(0x141CFC9842C4B0E3), "141cfc98");
+}
+
+TEST_F(HousingStorage, AKeyThatCannotBeWrittenServesForTheRunAndSaysSo) {
+    fs::create_directories(File("HouseKey.json") / "in the way");
+    EXPECT_TRUE(HouseOwnerKey::IsValidKey(HouseOwnerKey::Key()));
+    EXPECT_THAT(m_engine.TakeLog(LogLevel::Warning), Contains(HasSubstr("this run only")));
+    EXPECT_THAT(m_engine.TakeLog(LogLevel::Info), Each(Not(HasSubstr("Created"))));
+    m_engine.TakeErrors();
+}
+
+TEST_F(HousingStorage, TheCacheKeepsOfflineApartAndFollowsANewDefaultLayout) {
+    FurnitureLayout defaultLayout{{1}};
+    const FurnitureLayout own{{2}, {3}};
+    const auto defaultOf = [&](int houseId) { return houseId < 9 ? &defaultLayout : nullptr; };
+    HouseLayoutCache cache;
+    cache.Load(false, defaultOf);
+    cache.Set(0, defaultLayout, LayoutCodec::ComputeLayoutHash(defaultLayout), defaultLayout);
+    for (const int houseId : {1, 9}) cache.Set(houseId, own, LayoutCodec::ComputeLayoutHash(own), defaultLayout);
+
+    cache.Load(true, defaultOf);
+    EXPECT_FALSE(cache.TryGet(1));
+
+    defaultLayout = {{4}};
+    cache.Load(false, defaultOf);
+    EXPECT_EQ(cache.TryGet(0)->Hash, LayoutCodec::ComputeLayoutHash(defaultLayout));
+    EXPECT_EQ(cache.TryGet(1)->Items, own);
+    EXPECT_FALSE(cache.TryGet(9));
+}
+
+TEST_F(HousingStorage, NewsNamesWhoCameAndWentButNotWhoMovedOrWasRenamed) {
+    const HouseNews::Owners before{{0, 10, "Ada"}, {1, 11, "Bea"}, {2, 99, "Me"}};
+    const HouseNews::Owners now{{0, 11, "Beatrix"}, {1, 12, "<b>"}, {2, 13, ""},
+                                {3, 14, "Eve"},     {4, 15, "Fay"}, {5, 16, "Gus"}};
+    EXPECT_THAT(HouseNews::Report(before, now, 99),
+                ElementsAre(StartsWith("[System] Your house was freed"),
+                            "[Neighbours] Moved in: b, ?, Eve, Fay +1  ·  Moved out: Ada"));
+    EXPECT_THAT(HouseNews::Report(now, now, 99), IsEmpty());
+}
+
+TEST_F(HousingStorage, AHouseWhoseSummaryHasNotArrivedKeepsItsStoredOwner) {
+    m_engine.Build(
+        "- {name: Housing, components: {HousingManager: {}, HouseInterior: {}, HouseDoor: {houseId: 2, interior: .}}}");
+    const HouseNews::Owners stored{{2, HouseOwnerKey::Hash(), "Me"}};
+    SaveUtils::Save(HouseNews::SAVE_KEY_ONLINE, stored);
+
+    EXPECT_EQ(HouseNews::Snapshot(*HousingManager::Instance(), stored), stored);
+    HouseNews::ShowSinceLastVisit(*HousingManager::Instance(), false);
+    EXPECT_EQ(SaveUtils::Load<HouseNews::Owners>(HouseNews::SAVE_KEY_ONLINE), stored);
+}
+
+} // namespace
+
+} // namespace pimlet

@@ -1,0 +1,264 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "play/fixture/console.h"
+#include "play/fixture/town.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+constexpr int ROSE_COURT_2A = 20;
+
+// Stands the player before something that faces into its room, looking at it.
+void StandAt(const Player& player, const std::string& object) {
+    Vec3 at;
+    float yaw = 0;
+    std::istringstream(player.Ask("where {}", object)) >> at.x >> at.y >> at.z >> yaw;
+    at += FromYaw(yaw) * FORWARD;
+    player.Do("teleport {} {} {} {}", at.x, at.y + 0.02f, at.z, yaw + 180);
+    player.Wait(1);
+}
+
+void StandAtDeed(const Player& player, int houseId) {
+    player.Do("enter-house {}", houseId);
+    StandAt(player, fmt::format("Apartment{}/Shell/South/Deed", houseId));
+}
+
+std::string LastLine(const Player& player) {
+    player.Wait(1.1); // long enough for the answer, and for the next request to be allowed
+    return player.Do("chat-log").back();
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream stream(file);
+    return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+TEST(Housing, AGoldPlayerWalksInFromTheStreetClaimsAndComesHomeAgain) {
+    Town town;
+    Player ann = town.PlayOffline();
+    StandAt(ann, "RoseCourtEntrance");
+    ann.Photograph("housing_porch");
+    ann.Hold("W", 0.6);
+    ann.Wait(2.5);
+    EXPECT_TRUE(ann.Sees("RESIDENTS"));
+
+    StandAt(ann, "RoseCourtHallway/Lobby/Elevator");
+    ann.Press("E");
+    ann.WaitFor("Lobby  ·  You are here");
+    ann.Press("Up");
+    ann.Press("Down");
+    ann.Press("Down");
+    ann.Press("E");
+    EXPECT_THAT(ann.Do("hear wait 2.5"), Contains(HasSubstr("ElevatorDing")));
+    EXPECT_NEAR(ann.PimletAt().y, ann.Where("HouseDoor_RoseCourt_2A").y, 0.1);
+
+    StandAt(ann, "HouseDoor_RoseCourt_2A");
+    EXPECT_TRUE(ann.Sees("FOR SALE"));
+    ann.Press("E");
+    ann.Wait(3);
+    ASSERT_EQ(ann.Ask("house"), "20");
+    EXPECT_THAT(ann.Do("room"), Contains(StartsWith("fireplace")));
+
+    StandAt(ann, "Apartment20/Shell/South/Deed");
+    EXPECT_FALSE(ann.Sees("Claim"));
+    ann.Photograph("housing_deed");
+    ann.Do("ask-claim 20");
+    EXPECT_EQ(LastLine(ann), "[System] You need the Gold rank to claim a house.");
+
+    ann.Do("add-points 200");
+    ann.WaitFor("Claim");
+    ann.Press("E");
+    ann.WaitFor("It becomes yours for good");
+    ann.Press("Escape");
+    ann.Wait(0.5);
+    EXPECT_EQ(ann.Ask("page"), "HUD");
+    ann.Press("E");
+    ann.WaitFor("It becomes yours for good");
+    ann.Press("E");
+    ann.WaitFor("Ann's house");
+    EXPECT_TRUE(ann.Sees("Decorate"));
+
+    StandAt(ann, "Apartment20/Shell/South/ApartmentExit");
+    ann.Press("E");
+    ann.Wait(3);
+    EXPECT_EQ(ann.Ask("house"), "-1");
+    EXPECT_EQ(ann.Ask("state Apartment20/Shell"), "inactive");
+    StandAt(ann, "RoseCourtHallway/Floor2/Stairs");
+    ann.Press("E");
+    ann.Wait(3);
+    StandAt(ann, "RoseCourtHallway/Lobby/Entrance");
+    ann.Hold("W", 0.6);
+    ann.Wait(3);
+    EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("RoseCourtEntrance")), 5);
+
+    ann.Press("Escape");
+    ann.Click("Go home");
+    ann.Wait(3);
+    EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Apartment20/Arrival")), 1);
+}
+
+TEST(Housing, OneOfTwoClaimsWinsAndTheNeighbourSeesWhoLivesThere) {
+    Town town;
+    Player alice = town.Join("Alice"), bob = town.Join("Bob");
+    for (const Player& player : {alice, bob}) player.Do("add-points 200");
+    town.Wait(2);
+    bob.Do("ask-claim 20");
+    EXPECT_EQ(LastLine(bob), "[System] You must be inside the house.");
+    for (const Player& player : {alice, bob}) StandAtDeed(player, ROSE_COURT_2A);
+
+    bob.Press("E");
+    bob.WaitFor("It becomes yours for good");
+    for (const Player& player : {alice, bob}) player.Do("ask-claim 20");
+    EXPECT_THAT(LastLine(alice), HasSubstr("This house is yours!"));
+    EXPECT_THAT(LastLine(bob), HasSubstr("Somebody else already owns this house."));
+    EXPECT_FALSE(bob.Sees("It becomes yours for good"));
+
+    bob.Say("/where");
+    EXPECT_THAT(LastLine(bob),
+                AllOf(HasSubstr("Alice - At home · Rose Court 2A"), HasSubstr("Bob - At Alice's · Rose Court 2A")));
+
+    StandAt(bob, "HouseDoor_RoseCourt_2A");
+    bob.WaitFor("Alice\n1 inside");
+    bob.Photograph("housing_door");
+    StandAt(bob, "RoseCourtHallway/Lobby/Elevator");
+    bob.WaitFor("2A  Alice  (1 inside)");
+    bob.Press("Tab");
+    bob.WaitFor("Rose Court 2A");
+    bob.Photograph("housing_board");
+
+    alice.Say("/house release");
+    alice.Say("/house release");
+    bob.WaitFor("2A  Vacant  (1 inside)");
+}
+
+TEST(Housing, OnlyTheOwnersSoundLayoutReachesVisitorsAndItOutlivesTheServer) {
+    Town town;
+    Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    EXPECT_EQ(Console(town, "givehouse #0 ann"), "OK: house #0 given to Ann.");
+    EXPECT_EQ(Console(town, "givehouse 1 ann"), "ERROR: Ann already owns house #0 (expropriate it first).");
+    EXPECT_EQ(Console(town, "givehouse 0 bob"), "ERROR: House #0 belongs to Ann.");
+    for (const Player& player : {ann, bob}) player.Do("enter-house 0");
+    const Lines asBuilt = bob.Do("room");
+
+    const Lines saved{"wall 4 floor 2", "throne 1 0 2 x1", "daisy_poster 0 2 -4 x1.5"};
+    ann.Do("save-layout throne 1 0 2 daisy_poster 0 2 -4 scale 1.5");
+    ann.Do("save-finish 4 2");
+    EXPECT_EQ(LastLine(ann), "[System] Your house is saved.");
+    EXPECT_EQ(bob.Do("room"), saved);
+
+    std::string crowd = "save-layout";
+    for (int i = 0; i < 41; ++i) crowd += " cactus 0 0 0";
+    const std::tuple<Player, std::string, std::string> refusals[] = {
+        {bob, "save-layout sofa 0 0 0", "This is not your house."},
+        {bob, "save-finish 1 1", "This is not your house."},
+        {ann, crowd, "The server refused"},
+        {ann, "save-layout sofa 5 0 0", "The server refused"},
+        {ann, "save-finish 99 1", "The server refused"},
+    };
+    for (const auto& [player, request, answer] : refusals) {
+        SCOPED_TRACE(request.substr(0, 30));
+        player.Do("{}", request);
+        EXPECT_THAT(LastLine(player), HasSubstr(answer));
+        for (const Player& onlooker : {ann, bob}) EXPECT_EQ(onlooker.Do("room"), saved);
+    }
+
+    for (const Player& player : {ann, bob, town.Server()}) player.Quit();
+    town.StartServer();
+    Player cat = town.Join("Cat");
+    cat.Do("enter-house 0");
+    EXPECT_EQ(cat.Do("room"), saved);
+    EXPECT_THAT(Console(town, "houses"),
+                AllOf(StartsWith("36 house(s), 1 owned:\nMaple House (20):\n  2A #0 Ann (key "),
+                      HasSubstr("), 2 items, 1 inside\n  2B #1 free, default layout, 0 inside")));
+
+    EXPECT_EQ(Console(town, "resethouse 0"), "OK: house #0 is back to its default furniture.");
+    town.Wait(0.5);
+    EXPECT_EQ(cat.Do("room"), asBuilt);
+
+    ann = town.Join("Ann");
+    EXPECT_THAT(Console(town, "expropriate 0"), StartsWith("OK: house #0 taken back from Ann."));
+    ann.WaitFor("An administrator took your house back.");
+    EXPECT_EQ(Console(town, "expropriate 0"), "House #0 doesn't exist or has no owner.");
+}
+
+TEST(Housing, ThirtyDaysAwayCostTheHouseAndTheNewsSaysSo) {
+    Town town;
+    Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    Console(town, "givehouse 0 Ann\ngivehouse 1 Bob");
+    town.Wait(3);
+    for (const Player& player : {ann, bob}) player.Quit();
+
+    const auto restartAfter = [&](int days) {
+        town.Wait(1); // for the server to see who has left
+        town.SkipAhead(days * 86400);
+        town.Server().Quit();
+        town.StartServer();
+    };
+    restartAfter(29);
+    EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 2 owned"));
+    town.Join("Bob").Quit();
+    restartAfter(2);
+    EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 1 owned"));
+
+    town.Join("Bob").WaitFor("[Neighbours] Moved out: Ann");
+    town.Join("Ann").WaitFor("Your house was freed while you were away");
+}
+
+TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
+    Town town;
+    town.AllowError("the furniture of house #3 could not be read. HOUSES ARE FROZEN");
+    const fs::path file = town.DataDirOf("server") / "Housing.json";
+    const std::string broken = R"({"HOUSE_SAVES": [{"HouseId": 1, "OwnerKeyHash": 5}, {"HouseId": 3, "Pieces": "?"}]})";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << broken;
+
+    Player ann = town.Join("Ann");
+    ann.Do("ask-claim 0");
+    EXPECT_THAT(LastLine(ann), HasSubstr("Houses can't be changed right now"));
+    EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 0 owned - SAVE UNREADABLE, HOUSES FROZEN:"));
+    for (const char* command : {"givehouse 0 Ann", "resethouse 0"})
+        EXPECT_EQ(Console(town, command), "ERROR: Houses are frozen (Housing.json couldn't be read).");
+    town.Server().Quit();
+
+    EXPECT_EQ(Contents(file), broken);
+    Lines copies;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().string().starts_with(file.string() + ".unreadable-")) copies.push_back(Contents(entry));
+    }
+    EXPECT_THAT(copies, ElementsAre(broken));
+}
+
+TEST(Housing, AClientOfUnknownVersionGetsTheFurnitureWithoutSizesOrFinishes) {
+    Town town;
+    Player ann = town.Join("Ann"), old = town.Launch("Old", town.ConnectOptions());
+    old.Do("withhold-version");
+    old.Do("join Old");
+    Console(town, "givehouse 0 Ann");
+    ann.Do("enter-house 0");
+    ann.Do("save-layout daisy_poster 0 2 -4 scale 1.5");
+    ann.Do("save-finish 4 2");
+    old.Do("enter-house 0");
+    EXPECT_THAT(old.Do("room"), ElementsAre("wall 0 floor 0", "daisy_poster 0 2 -4 x1"));
+}
+
+TEST(Housing, TheMapSignAsksBeforeOpeningItsPageAndGivesUpWhenLeft) {
+    Town town;
+    Player ann = town.PlayOffline("Ann", {"--map-url", "https://town.example/housing?from=sign"});
+    StandAt(ann, "\"Square map\"");
+    ann.Photograph("housing_map");
+    ann.Press("E");
+    ann.WaitFor("town.example/housing");
+    EXPECT_FALSE(ann.Sees("from=sign"));
+    ann.Photograph("housing_link");
+    ann.Do("teleport 0 0 -12");
+    ann.Do("wait-gone town.example");
+}
+
+} // namespace
+} // namespace pimlet::play
