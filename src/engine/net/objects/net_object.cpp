@@ -46,6 +46,14 @@ NetTransform* NetObject::StreamedTransform() const {
     return m_transform.Get();
 }
 
+std::vector<uint8_t> NetObject::ServerCallNumbers(const NetComponent& component) {
+    std::vector<uint8_t> numbers;
+    for (const RemoteCall* call : component.m_calls) {
+        if (call->m_rules.runsOn == NetSide::Server) numbers.push_back(call->m_number);
+    }
+    return numbers;
+}
+
 void NetObject::ForEachComponent(const std::function<void(NetComponent&)>& visit) const {
     for (const Ref<NetComponent>& component : m_components) {
         if (component) visit(*component);

@@ -47,6 +47,8 @@ public:
     SceneObject* Root() const;
     NetComponent* ComponentAt(size_t index) const;
     NetTransform* StreamedTransform() const;
+    // The numbers of the calls that clients can make of a component, for tools that try them all.
+    static std::vector<uint8_t> ServerCallNumbers(const NetComponent& component);
 
     // Starting takes two steps, so that objects which start together all run before any of them hears of it.
     void Attach(NetSide side, uint32_t id, int ownerId);

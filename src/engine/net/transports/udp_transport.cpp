@@ -21,6 +21,7 @@ constexpr int SERVER_SOCKET_BUFFER = 8 * 1024 * 1024;
 constexpr enet_uint32 DATAGRAMS_PER_SERVICE = 256;
 constexpr int MAX_SERVICES_PER_FRAME = 64;
 constexpr int SERVER_CONNECTION_ID = 0;
+constexpr uint32_t IP_AND_UDP_HEADERS = 28;
 
 } // namespace
 
@@ -96,6 +97,7 @@ public:
         Flush();
     }
 
+    uint32_t ReceivedBytes() const { return m_host->totalReceivedData + m_host->totalReceivedPackets * IP_AND_UDP_HEADERS; }
     bool HasLostServer() const { return m_lostServer; }
 
 private:
@@ -266,6 +268,11 @@ size_t UdpTransport::GetMTU(Channel) const {
 size_t UdpTransport::GetQueuedBytes(NetSide side, int connectionId) const {
     const Socket* socket = SocketOf(side);
     return socket ? socket->QueuedBytes(side == NetSide::Server ? connectionId : SERVER_CONNECTION_ID) : 0;
+}
+
+uint32_t UdpTransport::GetReceivedBytes(NetSide side) const {
+    const Socket* socket = SocketOf(side);
+    return socket ? socket->ReceivedBytes() : 0;
 }
 
 } // namespace pimlet

@@ -24,6 +24,9 @@ public:
     size_t GetMTU(Channel) const override;
     size_t GetQueuedBytes(NetSide side, int connectionId) const override;
 
+    // What that side's line has carried to it, with every header from IP's on. It wraps at 4 GB.
+    uint32_t GetReceivedBytes(NetSide side) const;
+
 private:
     class Socket;
 

@@ -1,0 +1,111 @@
+#include "clients/bare_client.h"
+
+#include "measure.h"
+#include "core/messages/connection_messages.h"
+#include "engine/base/crypto.h"
+#include "engine/net/broadcast.h"
+#include "engine/net/objects/spawn_record.h"
+#include "housing/house_owner_key.h"
+
+namespace pimlet {
+namespace {
+
+constexpr double PING_INTERVAL = 1;
+constexpr int32_t DEFAULT_SKIN = 0;
+constexpr int16_t NO_LEADERBOARD_ENTRY = -1;
+
+} // namespace
+
+BareClient::BareClient(const TownFacts& town, uint16_t port, Identity identity)
+    : m_town(town), m_identity(std::move(identity)) {
+    m_transport.Initialize(*this);
+    m_transport.SetClientAddress("127.0.0.1");
+    m_transport.SetPort(port);
+}
+
+double BareClient::TransportTime() const {
+    return WallTime();
+}
+
+void BareClient::Step(double now) {
+    if (!std::exchange(m_started, true)) m_transport.StartConnection(NetSide::Client);
+    m_transport.IterateIncoming(NetSide::Client);
+    if (m_dropped) return;
+
+    if (HasJoined()) Act(now);
+    if (m_clientId != NO_CLIENT && now >= m_nextPing) {
+        m_nextPing = now + PING_INTERVAL;
+        Send(Channel::Unreliable, StartMessage(MessageKind::Ping)(now, uint16_t{0}));
+    }
+    m_link.Flush();
+    m_transport.IterateOutgoing(NetSide::Client);
+}
+
+BareClient::Address BareClient::AddressOf(const TownFacts::Place& place, uint8_t number) const {
+    const auto found = m_objectIdBySceneKey.find(place.sceneKey);
+    return {found == m_objectIdBySceneKey.end() ? 0 : found->second, place.componentIndex, number};
+}
+
+BareClient::Address BareClient::AddressOf(const CallName& call) const {
+    const auto found = m_town.places.find(call.component);
+    return found == m_town.places.end() ? Address{} : AddressOf(found->second, call.number);
+}
+
+void BareClient::SendPose(uint32_t objectId, const StreamedPose& pose) {
+    const PoseEntry entry{objectId, ToStamp(WallTime() + m_networkTimeOffset), pose};
+    WireWriter message = StartPoseMessage(entry.stamp);
+    entry.Write(message);
+    Send(Channel::Unreliable, message);
+}
+
+void BareClient::OnClientConnectionState(LocalConnectionState state) {
+    m_dropped |= state == LocalConnectionState::Stopped;
+    if (state != LocalConnectionState::Started) return;
+    const GameVersion version = m_town.version;
+    Send(Channel::Reliable, ComposeBroadcast(VersionRequestBroadcast{version.Major, version.Minor, version.Patch}));
+}
+
+void BareClient::OnClientReceivedData(ByteSpan datagram, Channel channel) {
+    m_dropped |= !m_link.Receive(datagram, channel, [this](ByteSpan message) {
+        Receive(WireReader(message));
+        return true;
+    });
+}
+
+void BareClient::Receive(WireReader message) {
+    switch (message.Take<MessageKind>()) {
+        case MessageKind::Welcome:
+            m_clientId = message.Take<int32_t>();
+            m_networkTimeOffset = message.Take<double>() - WallTime();
+            return Send(Channel::Reliable, StartMessage(MessageKind::Ready));
+        case MessageKind::Spawn: return ReceiveSpawn(message);
+        case MessageKind::Call: return ReceiveCall(message);
+        case MessageKind::Poses: return OnPoses(message);
+        default: return;
+    }
+}
+
+void BareClient::ReceiveSpawn(WireReader& message) {
+    while (!HasJoined() && !message.AtEnd()) {
+        const auto record = message.Take<SpawnRecord>();
+        if (record.origin.sceneKey != TownFacts::ON_AVATAR) m_objectIdBySceneKey[record.origin.sceneKey] = record.id;
+        if (record.ownerId != m_clientId) continue;
+        m_objectIdBySceneKey[TownFacts::ON_AVATAR] = m_avatarId = record.id;
+        Call(calls::INIT_PLAYER, NO_LEADERBOARD_ENTRY, std::string(), m_identity.points);
+    }
+}
+
+void BareClient::ReceiveCall(WireReader& message) {
+    const auto address = message.Take<Address>();
+    if (!HasJoined() && address == AddressOf(calls::ASK_CHARACTER_DATA)) return IntroduceOneself();
+    OnCall(address, message);
+}
+
+void BareClient::IntroduceOneself() {
+    Call(calls::REGISTER_OWNER_KEY, ToHex(Sha256(Name())).substr(0, HouseOwnerKey::KEY_LENGTH));
+    Call(calls::ASK_TICK_RATE);
+    Call(calls::ASK_LEADERBOARD);
+    Call(calls::SPAWN_CHARACTER, DEFAULT_SKIN, Name());
+}
+
+} // namespace pimlet

@@ -1,0 +1,83 @@
+// The least that is a player to a server: a UDP socket of its own, the handshake, an avatar, calls and poses. It keeps
+// no scene, so one process can be a thousand of them.
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+
+#include "town_facts.h"
+#include "clients/calls.h"
+#include "engine/net/link/message_link.h"
+#include "engine/net/link/protocol.h"
+#include "engine/net/transports/udp_transport.h"
+
+namespace pimlet {
+
+class BareClient : private TransportListener {
+public:
+    struct Identity {
+        std::string name;
+        int16_t points = 0;
+    };
+
+    BareClient(const TownFacts& town, uint16_t port, Identity identity);
+    virtual ~BareClient() = default;
+
+    // One frame: reads, acts and sends. The first one connects.
+    void Step(double now);
+
+    bool HasJoined() const { return m_avatarId != 0; }
+    bool WasDropped() const { return m_dropped; }
+
+protected:
+    struct Address {
+        uint32_t objectId = 0;
+        uint8_t componentIndex = 0;
+        uint8_t number = 0;
+
+        void Serialize(auto& wire) { wire(objectId, componentIndex, number); }
+        bool operator==(const Address&) const = default;
+    };
+
+    // Every frame once it has an avatar.
+    virtual void Act(double now) = 0;
+    virtual void OnCall(const Address&, WireReader& /*arguments*/) {}
+    virtual void OnPoses(WireReader&) {}
+
+    Address AddressOf(const TownFacts::Place& place, uint8_t number) const;
+    Address AddressOf(const CallName& call) const;
+    void Call(const CallName& call, const auto&... arguments) {
+        Send(Channel::Reliable, StartMessage(MessageKind::Call)(AddressOf(call), arguments...));
+    }
+    void SendPose(uint32_t objectId, const StreamedPose& pose);
+    void Send(Channel channel, const WireWriter& message) { m_link.Queue(channel, message.Bytes()); }
+
+    const TownFacts& Town() const { return m_town; }
+    const std::string& Name() const { return m_identity.name; }
+    uint32_t AvatarId() const { return m_avatarId; }
+    uint32_t ReceivedBytes() const { return m_transport.GetReceivedBytes(NetSide::Client); }
+
+private:
+    void OnClientConnectionState(LocalConnectionState state) override;
+    void OnClientReceivedData(ByteSpan datagram, Channel channel) override;
+    double TransportTime() const override;
+
+    void Receive(WireReader message);
+    void ReceiveSpawn(WireReader& message);
+    void ReceiveCall(WireReader& message);
+    void IntroduceOneself();
+
+    const TownFacts& m_town;
+    Identity m_identity;
+    UdpTransport m_transport;
+    MessageLink m_link{m_transport, NetSide::Client, NO_CLIENT, MessageLink::MAX_QUEUED_BYTES};
+    std::unordered_map<uint64_t, uint32_t> m_objectIdBySceneKey;
+    int32_t m_clientId = NO_CLIENT;
+    uint32_t m_avatarId = 0;
+    double m_networkTimeOffset = 0;
+    double m_nextPing = 0;
+    bool m_started = false;
+    bool m_dropped = false;
+};
+
+} // namespace pimlet

@@ -1,0 +1,45 @@
+// Starts real dedicated servers on loopback and puts them under strain. docs/performance.md says what each run shows.
+
+#include <sys/resource.h>
+
+#include <CLI/CLI.hpp>
+
+#include "runs/runs.h"
+#include "tick_log.h"
+
+namespace {
+
+// Every client has a socket.
+void AllowManyFiles() {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace pimlet;
+    if (argc > 1 && std::string_view(argv[1]) == "--serve") return TickLog::Serve({argv + 2, argv + argc});
+
+    CrowdSettings crowd;
+    bool empty = false;
+    CLI::App options("Measures a dedicated server. The last line of the output is JSON.");
+    options.option_defaults()->always_capture_default();
+    options.add_option("--clients", crowd.clients, "Players who walk, emote and chat")->check(CLI::Range(1, 4000));
+    options.add_option("--seconds", crowd.seconds, "How long to measure")->check(CLI::PositiveNumber);
+    options.add_option("--hostile", crowd.vandals, "Hostile clients among them")->check(CLI::Range(0, 50));
+    options.add_option("--leaderboard", crowd.leaderboardEntries, "Entries that the server has saved already");
+    options.add_flag("--empty", empty, "Instead: what a server costs with nobody on it");
+    CLI11_PARSE(options, argc, argv);
+
+    AllowManyFiles();
+    try {
+        const bool sound = empty ? RunEmptyServer(crowd.seconds) : RunCrowd(crowd);
+        return sound ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,17 @@
+// The measurements. Each ends its output with one line of JSON, and is false when something broke. A figure that
+// is merely slow does not count as broken.
+#pragma once
+
+namespace pimlet {
+
+struct CrowdSettings {
+    int clients = 1000;
+    int seconds = 30;
+    int vandals = 0;
+    int leaderboardEntries = 2000;
+};
+
+bool RunCrowd(const CrowdSettings& settings);
+bool RunEmptyServer(int seconds);
+
+} // namespace pimlet
