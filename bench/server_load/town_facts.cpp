@@ -1,7 +1,5 @@
 #include "town_facts.h"
 
-#include <cxxabi.h>
-
 #include "app/installers.h"
 #include "app/version.h"
 #include "avatar/pimlet_spawner.h"
@@ -18,16 +16,9 @@
 namespace pimlet {
 namespace {
 
-std::string TypeNameOf(const NetComponent& component) {
-    const std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, nullptr), std::free);
-    const std::string_view qualified = name.get();
-    return std::string(qualified.substr(qualified.rfind(':') + 1));
-}
-
 void AddPlaces(TownFacts& facts, const NetObject& object) {
     for (uint8_t index = 0; const NetComponent* component = object.ComponentAt(index); ++index) {
-        facts.places.emplace(TypeNameOf(*component), TownFacts::Place{object.GetOrigin().sceneKey, index,
+        facts.places.emplace(TypeName(typeid(*component)), TownFacts::Place{object.GetOrigin().sceneKey, index,
                                                                       NetObject::ServerCallNumbers(*component)});
     }
 }

@@ -18,6 +18,7 @@
 #include "core/progress_manager.h"
 #include "core/saves/save_lock.h"
 #include "core/saves/save_utils.h"
+#include "engine/animation/animator.h"
 #include "engine/base/process_wide.h"
 #include "engine/net/network_manager.h"
 
@@ -160,7 +161,10 @@ void NetworkedPimlet::OnStartNetwork() {
 void NetworkedPimlet::OnStartServer() {
     m_effects.StartServer();
     m_appearance.StartServer();
-    if (!Network().IsHost()) Object().SetLayerRecursively(Layer::Named(PLAYER_LAYER));
+    if (Network().IsHost()) return;
+    Object().SetLayerRecursively(Layer::Named(PLAYER_LAYER));
+    // Only a bot's animation matters here, for the moment at which its emote speaks.
+    if (auto* animator = m_skin->Object().Get<Animator>()) animator->SetEnabled(m_isBot);
 }
 
 void NetworkedPimlet::OnStartClient() {

@@ -56,7 +56,7 @@ void InformationPanel::OnStopNetwork() {
 
 void InformationPanel::CountJoin() {
     m_totalPlayerCount = m_totalPlayerCount + 1;
-    SaveUtils::Save(TOTAL_PLAYER_COUNT_KEY, m_totalPlayerCount.Get());
+    SaveUtils::SaveInBackground(TOTAL_PLAYER_COUNT_KEY, m_totalPlayerCount.Get());
 }
 
 void InformationPanel::ShowArrival(const NetworkedPimlet& avatar, const std::string& userName) {

@@ -47,7 +47,9 @@ void LeaderboardManager::OnStopServer() {
 void LeaderboardManager::OnUpdate() {
     if (!m_store.HasChangesToSave()) return;
     m_elapsedTime += Clock::DeltaTime();
-    if (m_elapsedTime > m_saveDelay) SaveNow();
+    if (!std::exchange(m_hasNewEntries, false) && m_elapsedTime <= m_saveDelay) return;
+    m_store.StartSaving();
+    m_elapsedTime = 0;
 }
 
 void LeaderboardManager::SaveNow() {
@@ -80,7 +82,7 @@ void LeaderboardManager::AddEntryFor(NetworkedPimlet& pimlet) {
     if (!claim) return;
     pimlet.SetLeaderboardId(claim->id);
     pimlet.SendLeaderboardToken_Server(claim->token);
-    SaveNow();
+    m_hasNewEntries = true;
 }
 
 void LeaderboardManager::TryUpdateLeaderboardUsername(int16_t leaderboardId, const std::string& userName) {

@@ -65,6 +65,8 @@ private:
     LeaderboardStore m_store;
     std::unordered_set<int> m_syncedConnections;
     double m_elapsedTime = 0;
+    // These do not wait for the delay. All that one frame brings share a write.
+    bool m_hasNewEntries = false;
 
     // Apart from the store even on a host, where an answer would otherwise replace entries made since it was sent.
     std::vector<LeaderboardData> m_clientCopy;

@@ -44,12 +44,22 @@ void LeaderboardStore::Load() {
     tokens.resize(m_dataPerLeaderboardId.size());
 }
 
+bool LeaderboardStore::HasChangesToSave() {
+    m_changesToSave |= SaveUtils::File().TakeFailedSave(LEADERBOARD_DATA_KEY);
+    return m_changesToSave;
+}
+
 void LeaderboardStore::Save() {
-    if (!m_changesToSave) return;
-    // Tokens first: after a crash between the two, a token too many is dropped, but one too few would orphan an entry.
-    SaveFile& file = SaveUtils::File();
-    m_changesToSave = !file.Save(LEADERBOARD_TOKENS_KEY, m_tokensPerLeaderboardId) ||
-                      !file.Save(LEADERBOARD_DATA_KEY, m_dataPerLeaderboardId);
+    SaveUtils::File().FinishSaving();
+    StartSaving();
+    SaveUtils::File().FinishSaving();
+}
+
+void LeaderboardStore::StartSaving() {
+    if (!HasChangesToSave()) return;
+    m_changesToSave = false;
+    SaveUtils::File().SaveInBackground(
+        {{LEADERBOARD_TOKENS_KEY, m_tokensPerLeaderboardId}, {LEADERBOARD_DATA_KEY, m_dataPerLeaderboardId}});
 }
 
 bool LeaderboardStore::IsOwnedBy(int id, std::string_view token) const {

@@ -21,9 +21,11 @@ public:
     static std::string NewToken();
 
     void Load();
-    bool HasChangesToSave() const { return m_changesToSave; }
-    // The changes stay marked if the write fails.
+    // Changes count as unsaved again once their write has failed.
+    bool HasChangesToSave();
+    // Save waits for the disk, and StartSaving does not.
     void Save();
+    void StartSaving();
 
     const std::vector<LeaderboardData>& Entries() const { return m_dataPerLeaderboardId; }
     bool Has(int id) const { return id >= 0 && id < std::ssize(m_dataPerLeaderboardId); }

@@ -8,6 +8,7 @@
 #include "engine/base/application.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/storage/background_writer.h"
 
 namespace pimlet {
 namespace {
@@ -48,10 +49,15 @@ SaveFile::~SaveFile() {
 
 void SaveFile::InitStatic() {
     for (SaveFile* file : AllFiles()) {
+        file->m_writer.reset();
         file->m_store.reset();
         file->m_readFailed = false;
         file->m_startupCheckDone = false;
     }
+}
+
+void SaveFile::FinishSavingAll() {
+    for (SaveFile* file : AllFiles()) file->m_writer.reset();
 }
 
 std::string SaveFile::FilePath() const {
@@ -66,7 +72,7 @@ KeyValueFile& SaveFile::Store() {
 }
 
 bool SaveFile::KeyExists(std::string_view key) {
-    CheckSaveFileOnce();
+    PrepareForUse();
     // Asked again after a restore, or the caller would write its default over what the backup holds.
     for (bool restored = false;; restored = true) {
         try {
@@ -84,7 +90,7 @@ bool SaveFile::KeyExists(std::string_view key) {
 }
 
 SaveValue SaveFile::Read(std::string_view key) {
-    CheckSaveFileOnce();
+    PrepareForUse();
     return WithFileInUseRetries([&] { return Store().Load(key); });
 }
 
@@ -94,19 +100,39 @@ void SaveFile::ReportFailedLoad(std::string_view key, const StorageError& error)
 }
 
 bool SaveFile::Write(std::string_view key, const SaveValue& value) {
-    CheckSaveFileOnce();
+    PrepareForUse();
+    return TryWrite({{std::string(key), value}});
+}
+
+// Also runs on the background writer's thread.
+bool SaveFile::TryWrite(const SaveValue::Record& values) {
     if (!SaveLock::CanSave() || m_readFailed) return false;
     try {
-        WithFileInUseRetries([&] { Store().Save(key, value); });
+        WithFileInUseRetries([&] { Store().Save(values); });
         return true;
     } catch (const StorageError& error) {
-        Log::Error("[Save] Failed to save '{}' in {}: {}", key, FilePath(), error.what());
+        Log::Error("[Save] Failed to save '{}' in {}: {}", values.back().first, FilePath(), error.what());
         return false;
     }
 }
 
-void SaveFile::DeleteKey(std::string_view key) {
+void SaveFile::SaveInBackground(std::initializer_list<PendingValue> values) {
     CheckSaveFileOnce();
+    if (!m_writer) m_writer = std::make_unique<BackgroundWriter>(std::bind_front(&SaveFile::TryWrite, this));
+    m_writer->Submit(values);
+    if (Clock::IsManual()) FinishSaving();
+}
+
+void SaveFile::FinishSaving() {
+    if (m_writer) m_writer->Finish();
+}
+
+bool SaveFile::TakeFailedSave(std::string_view key) {
+    return m_writer && m_writer->TakeFailure(key);
+}
+
+void SaveFile::DeleteKey(std::string_view key) {
+    PrepareForUse();
     if (!SaveLock::CanSave() || m_readFailed) return;
     try {
         WithFileInUseRetries([&] { Store().Delete(key); });
@@ -123,6 +149,11 @@ std::string SaveFile::CopyAside(std::string_view suffix) const {
     } catch (const StorageError& error) {
         return fmt::format("(copy failed: {})", error.what());
     }
+}
+
+void SaveFile::PrepareForUse() {
+    FinishSaving();
+    CheckSaveFileOnce();
 }
 
 void SaveFile::CheckSaveFileOnce() {

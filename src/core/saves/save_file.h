@@ -5,8 +5,11 @@
 #include <optional>
 
 #include "engine/storage/key_value_file.h"
+#include "engine/storage/pending_value.h"
 
 namespace pimlet {
+
+class BackgroundWriter;
 
 class SaveFile {
 public:
@@ -22,6 +25,7 @@ public:
 
     // Forgets what every file learnt in an earlier run.
     static void InitStatic();
+    static void FinishSavingAll();
 
     std::string FilePath() const;
     std::string BackupFilePath() const;
@@ -54,6 +58,13 @@ public:
         return Write(key, SaveValue::From(value));
     }
 
+    // For what a server saves while people play: starts the write, of all the keys or none, and does not wait for the
+    // disk. Every other use of the file waits for it. Under the manual clock it is done when the call returns.
+    void SaveInBackground(std::initializer_list<PendingValue> values);
+    void FinishSaving();
+    // True, once, when the key's last background save has failed. The log says why.
+    bool TakeFailedSave(std::string_view key);
+
     // Copies the file to its path, the suffix and the UTC time. Gives the copy's path, or "(copy failed: ...)".
     std::string CopyAside(std::string_view suffix) const;
 
@@ -61,7 +72,9 @@ private:
     KeyValueFile& Store();
     SaveValue Read(std::string_view key);
     bool Write(std::string_view key, const SaveValue& value);
+    bool TryWrite(const SaveValue::Record& values);
     void ReportFailedLoad(std::string_view key, const StorageError& error);
+    void PrepareForUse();
     void CheckSaveFileOnce();
     bool QuarantineSaveFile(const StorageError& cause);
     bool TryRestoreBackup();
@@ -74,6 +87,8 @@ private:
     std::optional<KeyValueFile> m_store;
     bool m_readFailed = false;
     bool m_startupCheckDone = false;
+    // Last, because its thread uses the rest until it is destroyed.
+    std::unique_ptr<BackgroundWriter> m_writer;
 };
 
 } // namespace pimlet

@@ -49,6 +49,7 @@ void SaveLock::Acquire() {
 }
 
 void SaveLock::Release() {
+    SaveFile::FinishSavingAll();
     s_lockFile->reset();
     *s_state = State::Pending;
 }

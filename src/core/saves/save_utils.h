@@ -34,6 +34,12 @@ public:
         File().Save(key, value);
     }
 
+    // For what players can make a server save as often as they like.
+    template <class T>
+    static void SaveInBackground(std::string_view key, T value) {
+        File().SaveInBackground({{key, std::move(value)}});
+    }
+
     // Tells the player in the chat log.
     static void WarnIfReadFailed();
 };

@@ -1,7 +1,6 @@
 #include "engine/storage/key_value_file.h"
 
 #include <fcntl.h>
-#include <fmt/format.h>
 
 #include "engine/storage/json.h"
 
@@ -32,12 +31,13 @@ SaveValue KeyValueFile::Load(std::string_view key) {
 }
 
 void KeyValueFile::Save(std::string_view key, const SaveValue& value) {
+    Save({{std::string(key), value}});
+}
+
+void KeyValueFile::Save(const SaveValue::Record& values) {
     Entries entries = Current();
-    std::string text = ToJson(value);
-    if (std::string& stored = entries[std::string(key)]; stored != text) {
-        stored = std::move(text);
-        Write(std::move(entries));
-    }
+    for (const auto& [key, value] : values) entries[key] = ToJson(value);
+    if (entries != m_entries) Write(std::move(entries));
 }
 
 void KeyValueFile::Delete(std::string_view key) {
@@ -66,9 +66,11 @@ const KeyValueFile::Entries& KeyValueFile::Current() {
 }
 
 void KeyValueFile::Write(Entries entries) {
-    std::vector<std::string> lines;
-    for (const auto& [key, text] : entries) lines.push_back(fmt::format("  {}: {}", ToJson({key}), text));
-    WriteFileDurably(m_path, fmt::format("{{\n{}\n}}\n", fmt::join(lines, ",\n")), m_access);
+    std::string document = "{";
+    for (const auto& [key, text] : entries) {
+        document.append(document.size() > 1 ? ",\n  " : "\n  ").append(ToJson({key})).append(": ").append(text);
+    }
+    WriteFileDurably(m_path, document.append("\n}\n"), m_access);
     m_entries = std::move(entries);
     m_stamp = OpenFile(m_path, O_RDONLY).Stamp();
 }

@@ -22,6 +22,8 @@ public:
     bool Has(std::string_view key);
     SaveValue Load(std::string_view key);
     void Save(std::string_view key, const SaveValue& value);
+    // Several keys, in one write.
+    void Save(const SaveValue::Record& values);
     void Delete(std::string_view key);
 
 private:

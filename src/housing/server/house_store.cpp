@@ -125,21 +125,33 @@ void HouseStore::MarkDirty() {
 }
 
 void HouseStore::SaveIfDue() {
-    if (Clock::UnscaledTime() >= m_saveTime) SaveNow();
+    if (Clock::UnscaledTime() >= m_saveTime) StartSaving();
+    if (m_file.TakeFailedSave(SAVE_KEY)) RetryLater();
 }
 
 void HouseStore::SaveNow() {
-    if (!m_changesToSave) return;
+    m_file.FinishSaving();
+    m_changesToSave |= m_file.TakeFailedSave(SAVE_KEY);
+    StartSaving();
+    m_file.FinishSaving();
+    if (m_file.TakeFailedSave(SAVE_KEY)) RetryLater();
+}
+
+void HouseStore::StartSaving() {
+    if (!std::exchange(m_changesToSave, false) || !SaveLock::CanSave()) return;
+    if (m_saveBlocked) return RetryLater();
+
     std::vector<SavedHouse> houses;
     for (const auto& [houseId, record] : m_records) {
         if (!record.IsFree() || record.HasLayout || record.Finishes != RoomFinishes{})
             houses.push_back(ToSaved(record));
     }
-    if (!SaveLock::CanSave() || (!m_saveBlocked && m_file.Save(SAVE_KEY, houses))) {
-        m_changesToSave = false;
-        return;
-    }
+    m_file.SaveInBackground({{SAVE_KEY, std::move(houses)}});
+}
+
+void HouseStore::RetryLater() {
     Log::Error("[Housing] Could not save {}, retrying in {} s", m_file.FilePath(), SAVE_RETRY_DELAY);
+    m_changesToSave = true;
     m_saveTime = Clock::UnscaledTime() + SAVE_RETRY_DELAY;
 }
 

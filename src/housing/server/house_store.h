@@ -36,6 +36,8 @@ public:
     void SaveNow();
 
 private:
+    void StartSaving();
+    void RetryLater();
     void BlockSaving(std::string_view reason);
 
     SaveFile m_file{std::string(SAVE_FILE)};

@@ -120,17 +120,28 @@ void PoseRelay::Fill(PoseViewer& viewer, size_t maxMessageSize, const Sender& se
     packer.Finish();
 }
 
-void PoseRelay::FindNearest(PoseViewer& viewer) {
-    const Vec3 eye = m_objects[*viewer.eye].entry.pose.position;
+void PoseRelay::GatherAround(uint32_t eye, float reachSq) {
+    const Vec3 center = m_objects[eye].entry.pose.position;
     m_byDistance.clear();
     for (uint32_t slot = 0; slot < m_objects.size(); ++slot) {
-        if (!m_objects[slot].used || slot == *viewer.eye) continue;
-        m_byDistance.emplace_back(DistanceSq(eye, m_objects[slot].entry.pose.position), slot);
+        const float distance = DistanceSq(center, m_objects[slot].entry.pose.position);
+        if (distance <= reachSq && m_objects[slot].used && slot != eye) m_byDistance.emplace_back(distance, slot);
     }
+}
+
+void PoseRelay::FindNearest(PoseViewer& viewer) {
+    // Ranking everybody is most of the cost, so those within the last search's reach are tried first.
+    GatherAround(*viewer.eye, viewer.searchReach);
+    if (m_byDistance.size() < NEAREST_COUNT) GatherAround(*viewer.eye, std::numeric_limits<float>::max());
+
     const auto last = m_byDistance.begin() + static_cast<ptrdiff_t>(std::min(NEAREST_COUNT, m_byDistance.size()));
     std::nth_element(m_byDistance.begin(), last, m_byDistance.end());
     viewer.nearest.clear();
-    for (auto entry = m_byDistance.begin(); entry != last; ++entry) viewer.nearest.push_back(entry->second);
+    viewer.searchReach = 0;
+    for (const auto& [distance, slot] : std::span(m_byDistance.begin(), last)) {
+        viewer.nearest.push_back(slot);
+        viewer.searchReach = std::max(viewer.searchReach, 2 * distance);
+    }
 }
 
 } // namespace pimlet

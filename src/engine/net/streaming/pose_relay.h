@@ -18,6 +18,8 @@ struct PoseViewer {
     // The slot of the object that the client sees the world from.
     std::optional<uint32_t> eye;
     std::vector<uint32_t> nearest;
+    // The squared distance within which its nearest will probably be found next time.
+    float searchReach = 0;
     uint32_t nextInTurn = 0;
 };
 
@@ -57,6 +59,7 @@ private:
     };
 
     void FindNearest(PoseViewer& viewer);
+    void GatherAround(uint32_t eye, float reachSq);
 
     std::vector<Object> m_objects;
     std::vector<Slot> m_slots;

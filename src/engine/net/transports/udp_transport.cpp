@@ -28,7 +28,8 @@ constexpr uint32_t IP_AND_UDP_HEADERS = 28;
 // One ENet host with its peers, for either side.
 class UdpTransport::Socket {
 public:
-    Socket(UdpTransport& transport, NetSide side, ENetHost* host) : m_transport(transport), m_side(side), m_host(host) {
+    Socket(UdpTransport& transport, NetSide side, ENetHost* host) : m_transport(transport), m_side(side), m_host(host), m_slotCount(host->peerCount) {
+        m_host->peerCount = std::min<size_t>(m_slotCount, DATAGRAMS_PER_SERVICE);
         m_host->maximumPacketSize = MAX_DATAGRAM_SIZE;
         m_host->maximumWaitingData = MAX_WAITING_BYTES;
         // A server that restarts by executing itself must be able to bind its port again.
@@ -73,6 +74,7 @@ public:
         for (int batch = 0; batch < MAX_SERVICES_PER_FRAME; ++batch) {
             const enet_uint32 before = m_host->totalReceivedPackets;
             enet_host_service(m_host, nullptr, 0);
+            if (m_host->totalReceivedPackets != before) OpenMoreSlots();
             for (ENetEvent event; enet_host_check_events(m_host, &event) > 0;) Handle(event);
             if (m_host->totalReceivedPackets - before < DATAGRAMS_PER_SERVICE) break;
         }
@@ -114,6 +116,14 @@ private:
     }
 
     static int IdOf(const ENetPeer& peer) { return static_cast<int>(reinterpret_cast<intptr_t>(peer.data)) - 1; }
+
+    // ENet walks every slot that it knows of several times a frame, so it is told of just enough free ones for all the
+    // newcomers that one service call can bring.
+    void OpenMoreSlots() {
+        size_t end = m_host->peerCount;
+        while (end > 0 && m_host->peers[end - 1].state == ENET_PEER_STATE_DISCONNECTED) --end;
+        m_host->peerCount = std::min<size_t>(m_slotCount, std::max<size_t>(m_host->peerCount, end + DATAGRAMS_PER_SERVICE));
+    }
 
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
     void SetClock() const {
@@ -174,6 +184,7 @@ private:
     UdpTransport& m_transport;
     NetSide m_side;
     ENetHost* m_host;
+    size_t m_slotCount;
     std::unordered_map<int, Peer> m_peers;
     // Never erased: packets point at these counters until ENet frees them.
     std::unordered_map<enet_uint16, size_t> m_unacknowledgedBySlot;
