@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 
 #include "runs/runs.h"
 #include "tick_log.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--serve") return TickLog::Serve({argv + 2, argv + argc});
 
     CrowdSettings crowd;
-    bool empty = false;
+    bool empty = false, fullDisk = false;
+    int kills = 0, terminations = 0;
     CLI::App options("Measures a dedicated server. The last line of the output is JSON.");
     options.option_defaults()->always_capture_default();
     options.add_option("--clients", crowd.clients, "Players who walk, emote and chat")->check(CLI::Range(1, 4000));
@@ -32,12 +34,20 @@ int main(int argc, char** argv) {
     options.add_option("--hostile", crowd.vandals, "Hostile clients among them")->check(CLI::Range(0, 50));
     options.add_option("--leaderboard", crowd.leaderboardEntries, "Entries that the server has saved already");
     options.add_flag("--empty", empty, "Instead: what a server costs with nobody on it");
+    options.add_option("--kills", kills, "Instead: kill this many servers while they save");
+    options.add_option("--terminations", terminations, "Instead: end this many with SIGTERM");
+    options.add_flag("--full-disk", fullDisk, "Instead: let a server's writes fail for a while");
     CLI11_PARSE(options, argc, argv);
 
+    const auto run = [&] {
+        if (empty) return RunEmptyServer(crowd.seconds);
+        if (kills > 0) return RunStops(kills, SIGKILL);
+        if (terminations > 0) return RunStops(terminations, SIGTERM);
+        return fullDisk ? RunFullDisk() : RunCrowd(crowd);
+    };
     AllowManyFiles();
     try {
-        const bool sound = empty ? RunEmptyServer(crowd.seconds) : RunCrowd(crowd);
-        return sound ? EXIT_SUCCESS : EXIT_FAILURE;
+        return run() ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return EXIT_FAILURE;

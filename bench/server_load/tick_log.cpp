@@ -38,7 +38,8 @@ int TickLog::Serve(const std::vector<std::string>& arguments) {
     const int exitCode = Game(options, {installStopwatch}).Run();
 
     std::ofstream file(options.dataDir / FILE_NAME);
-    for (const Frame& frame : frames) file << std::fixed << frame.start << ' ' << frame.wall << ' ' << frame.processor << '\n';
+    for (const Frame& frame : frames)
+        file << std::fixed << frame.start << ' ' << frame.wall << ' ' << frame.processor << '\n';
     return exitCode;
 }
 

@@ -19,7 +19,7 @@ namespace {
 void AddPlaces(TownFacts& facts, const NetObject& object) {
     for (uint8_t index = 0; const NetComponent* component = object.ComponentAt(index); ++index) {
         facts.places.emplace(TypeName(typeid(*component)), TownFacts::Place{object.GetOrigin().sceneKey, index,
-                                                                      NetObject::ServerCallNumbers(*component)});
+                                                                            NetObject::ServerCallNumbers(*component)});
     }
 }
 
@@ -28,7 +28,8 @@ void AddHouses(TownFacts& facts, const HousingManager& housing) {
         const HouseInterior& room = *housing.TryGetInterior(id);
         if (room.DefaultLayout().empty()) continue;
         FurnitureLayout layout;
-        for (int i = 0; i < room.MaxItems(); ++i) layout.push_back(room.DefaultLayout()[i % room.DefaultLayout().size()]);
+        for (int i = 0; i < room.MaxItems(); ++i)
+            layout.push_back(room.DefaultLayout()[i % room.DefaultLayout().size()]);
         facts.houses.push_back({id, layout});
     }
 }
@@ -47,7 +48,8 @@ TownFacts TownFacts::Gather() {
     for (const auto& object : objects.FindSceneObjects()) AddPlaces(facts, *object);
     if (HousingManager::IsInstanced()) AddHouses(facts, *HousingManager::Instance());
 
-    const auto avatar = objects.TakeFromPool(std::string(PimletSpawner::SkinDatabase()->Default()->Template.Name()), {}, {});
+    const auto avatar =
+        objects.TakeFromPool(std::string(PimletSpawner::SkinDatabase()->Default()->Template.Name()), {}, {});
     avatar->Root()->SetActive(true);
     AddPlaces(facts, *avatar);
     facts.animatorState = avatar->StreamedTransform()->Sample().extra;

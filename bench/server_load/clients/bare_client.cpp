@@ -1,11 +1,11 @@
 #include "clients/bare_client.h"
 
-#include "measure.h"
 #include "core/messages/connection_messages.h"
 #include "engine/base/crypto.h"
 #include "engine/net/broadcast.h"
 #include "engine/net/objects/spawn_record.h"
 #include "housing/house_owner_key.h"
+#include "measure.h"
 
 namespace pimlet {
 namespace {

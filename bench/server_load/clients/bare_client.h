@@ -5,11 +5,11 @@
 #include <optional>
 #include <unordered_map>
 
-#include "town_facts.h"
 #include "clients/calls.h"
 #include "engine/net/link/message_link.h"
 #include "engine/net/link/protocol.h"
 #include "engine/net/transports/udp_transport.h"
+#include "town_facts.h"
 
 namespace pimlet {
 
@@ -53,6 +53,7 @@ protected:
     void Send(Channel channel, const WireWriter& message) { m_link.Queue(channel, message.Bytes()); }
 
     const TownFacts& Town() const { return m_town; }
+    const Identity& GetIdentity() const { return m_identity; }
     const std::string& Name() const { return m_identity.name; }
     uint32_t AvatarId() const { return m_avatarId; }
     uint32_t ReceivedBytes() const { return m_transport.GetReceivedBytes(NetSide::Client); }

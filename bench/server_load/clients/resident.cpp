@@ -1,8 +1,8 @@
 #include "clients/resident.h"
 
-#include "measure.h"
 #include "core/messages/housing_messages.h"
 #include "core/messages/mail_messages.h"
+#include "measure.h"
 
 namespace pimlet {
 namespace {
@@ -18,6 +18,11 @@ int16_t StartingPoints(int visit) {
 }
 
 } // namespace
+
+std::string Receipt::ToString() const {
+    constexpr std::string_view NAMES[] = {"layout of house", "letter", "vote", "leaderboard entry of", "points of"};
+    return fmt::format("{} {} ({})", NAMES[static_cast<size_t>(kind)], subject, value);
+}
 
 Resident::Resident(const TownFacts& town, uint16_t port, int index, int neighbours, int visit)
     : BareClient(town, port, {fmt::format("Resident{}", index), StartingPoints(visit)}),
@@ -56,7 +61,8 @@ void Resident::Refurnish() {
 
 void Resident::WriteLetter() {
     const std::string opening = fmt::format("Letter {} from {}", m_random.Bits(), Name());
-    Call(calls::SEND_LETTER, Town().houses[m_random.Range(0, m_neighbours)].id, opening + std::string(LETTER_LENGTH, '.'));
+    Call(calls::SEND_LETTER, Town().houses[m_random.Range(0, m_neighbours)].id,
+         opening + std::string(LETTER_LENGTH, '.'));
     m_waitingLetters.push_back({Receipt::Kind::Letter, opening});
 }
 
@@ -79,7 +85,7 @@ void Resident::OnCall(const Address& address, WireReader& arguments) {
         Settle(m_waitingVotes, true);
         Settle(m_waitingPoints, true);
     } else if (address == AddressOf(calls::LEADERBOARD_TOKEN)) {
-        m_receipts.push_back({Receipt::Kind::LeaderboardEntry, Name(), m_points, WallTime()});
+        m_receipts.push_back({Receipt::Kind::LeaderboardEntry, Name(), GetIdentity().points, WallTime()});
     }
 }
 

@@ -12,6 +12,8 @@ namespace pimlet {
 struct Receipt {
     enum class Kind { Layout, Letter, Vote, LeaderboardEntry, Points };
 
+    std::string ToString() const;
+
     Kind kind;
     // The house's id, the letter's text or the player's name.
     std::string subject;

@@ -33,7 +33,9 @@ constexpr int MESSAGES_PER_FAVOURITE = 200;
 } // namespace
 
 Vandal::Vandal(const TownFacts& town, uint16_t port, int messagesPerFrame, uint64_t seed)
-    : BareClient(town, port, {"<b>Vandal</b>\n", HIGHEST<int16_t>}), m_messagesPerFrame(messagesPerFrame), m_random(seed) {}
+    : BareClient(town, port, {"<b>Vandal</b>\n", HIGHEST<int16_t>}),
+      m_messagesPerFrame(messagesPerFrame),
+      m_random(seed) {}
 
 void Vandal::Act(double) {
     if (m_calls.empty()) {
@@ -49,6 +51,12 @@ void Vandal::Attack() {
     if (m_random.Chance(0.05f)) {
         const Vec3 farAway = m_random.OnUnitSphere() * 60'000.0f;
         return SendPose(m_random.Chance(0.5f) ? AvatarId() : PickForeignId(), {farAway, AngleAxis(120, FORWARD)});
+    }
+
+    if (m_random.Chance(0.02f)) {
+        WireWriter broadcast = StartMessage(MessageKind::Broadcast);
+        WriteAwkwardValue(broadcast(static_cast<uint8_t>(m_random.Range(0, 6))));
+        return Send(Channel::Reliable, broadcast);
     }
 
     Address address = m_random.Chance(0.5f) ? m_calls[m_favourite] : m_random.Pick(m_calls);

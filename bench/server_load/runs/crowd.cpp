@@ -4,13 +4,14 @@
 #include "clients/resident.h"
 #include "clients/vandal.h"
 #include "clients/walker.h"
-#include "measure.h"
-#include "server_process.h"
-#include "tick_log.h"
 #include "core/leaderboard/leaderboard_store.h"
-#include "core/saves/save_utils.h"
+#include "engine/storage/key_value_file.h"
+#include "measure.h"
 #include "runs/runs.h"
+#include "saved_town.h"
+#include "server_process.h"
 #include "support/temp_folder.h"
+#include "tick_log.h"
 
 namespace pimlet {
 namespace {
@@ -22,7 +23,7 @@ constexpr int MAX_RESIDENTS = 20;
 void WriteOldLeaderboard(const std::filesystem::path& saves, int entryCount) {
     std::vector<LeaderboardData> entries;
     for (int i = 0; i < entryCount; ++i) entries.push_back({fmt::format("Veteran{}", i), 100});
-    KeyValueFile(saves / fmt::format("SaveFileV{}.json", SaveUtils::SAVE_VERSION))
+    KeyValueFile(saves / SavedTown::MainFileName())
         .Save(LeaderboardStore::LEADERBOARD_DATA_KEY, SaveValue::From(entries));
 }
 
@@ -54,7 +55,8 @@ private:
     void StepVandal(size_t index, double now) {
         std::optional<Vandal>& vandal = m_vandals[index];
         if (!vandal || vandal->WasDropped()) {
-            vandal.emplace(m_town, m_port, index % 2 ? Vandal::FLOODING : Vandal::PERSISTENT, std::bit_cast<uint64_t>(now));
+            vandal.emplace(m_town, m_port, index % 2 ? Vandal::FLOODING : Vandal::PERSISTENT,
+                           std::bit_cast<uint64_t>(now));
         }
         const int64_t before = vandal->MessagesSent();
         vandal->Step(now);
@@ -95,7 +97,8 @@ void PrintTicks(std::string_view phase, const TickLog& ticks) {
 void PrintLog(ServerProcess& server) {
     for (const std::string_view level : {"warning: ", "error: "}) {
         const auto lines = server.LogLinesWith(level);
-        if (!lines.empty()) fmt::print("{} lines in the server's log like {:.150}\n", lines.size(), lines[lines.size() / 2]);
+        if (!lines.empty())
+            fmt::print("{} lines in the server's log like {:.150}\n", lines.size(), lines[lines.size() / 2]);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <csignal>
 
 #include "measure.h"
-#include "server_process.h"
 #include "runs/runs.h"
+#include "server_process.h"
 #include "support/temp_folder.h"
 
 namespace pimlet {
@@ -24,7 +24,8 @@ bool RunEmptyServer(int seconds) {
     SleepUntil(WallTime() + seconds);
     fmt::print(R"({{"console_s": {:.2f}, "start_cpu_s": {:.2f}, "rss_mb": {:.1f}, "cpu_percent": {:.2f}}})"
                "\n",
-               startSeconds, usedToStart, server.PeakMemoryMb(), (server.ProcessorSeconds() - usedToStart) / seconds * 100);
+               startSeconds, usedToStart, server.PeakMemoryMb(),
+               (server.ProcessorSeconds() - usedToStart) / seconds * 100);
     return server.Stop(SIGTERM);
 }
 

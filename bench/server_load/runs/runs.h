@@ -13,5 +13,8 @@ struct CrowdSettings {
 
 bool RunCrowd(const CrowdSettings& settings);
 bool RunEmptyServer(int seconds);
+// Ends busy servers with the signal, and checks what they have saved against what they had confirmed.
+bool RunStops(int count, int signal);
+bool RunFullDisk();
 
 } // namespace pimlet

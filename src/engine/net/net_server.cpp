@@ -119,12 +119,14 @@ void NetServer::Queue(int clientId, Channel channel, ByteSpan message) {
 }
 
 void NetServer::QueueForObservers(Channel channel, ByteSpan message, int except) {
+    m_sentToAll = true;
     for (ClientConnection* client : m_observers) {
         if (client->ClientId() != except && client->IsActive()) client->link.Queue(channel, message);
     }
 }
 
 void NetServer::QueueForAuthenticated(Channel channel, ByteSpan message) {
+    m_sentToAll = true;
     for (const auto& [id, client] : m_clients) {
         if (client->IsAuthenticated() && client->IsActive()) client->link.Queue(channel, message);
     }
@@ -132,7 +134,8 @@ void NetServer::QueueForAuthenticated(Channel channel, ByteSpan message) {
 
 void NetServer::Receive() {
     if (!IsStarted()) return;
-    for (const auto& [id, client] : m_clients) client->floodGuard.Refill(m_network.Time().FrameTime());
+    const NetTime& time = m_network.Time();
+    for (const auto& [id, client] : m_clients) client->floodGuard.Refill(time.FrameTime(), time.TickRate());
     m_transport->IterateIncoming(NetSide::Server);
 
     using Kind = TransportInbox::Event::Kind;
@@ -172,7 +175,9 @@ void NetServer::ReceiveDatagram(ClientConnection& client, ByteSpan datagram, Cha
     if (!client.floodGuard.AdmitBytes(datagram.size())) return Drop(client, "it floods the server");
     if (client.IsAuthenticated()) client.lastHeard = m_network.Time().RunningTime();
     const bool framed = client.link.Receive(datagram, channel, [&](ByteSpan message) {
+        m_sentToAll = false;
         client.floodGuard.AdmitMessage() ? Dispatch(client, message, channel) : Drop(client, "it floods the server");
+        if (m_sentToAll && !client.floodGuard.AdmitRelay()) Drop(client, "it floods the other players");
         return client.IsActive();
     });
     if (!framed) Drop(client, "it sent a malformed or oversized message");

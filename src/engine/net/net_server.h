@@ -118,6 +118,8 @@ private:
     std::map<int, ClientPointer> m_clients;
     std::vector<ClientConnection*> m_observers;
     std::map<int, Closing> m_closing;
+    // Whether the message at hand has caused one to everybody.
+    bool m_sentToAll = false;
 };
 
 } // namespace pimlet

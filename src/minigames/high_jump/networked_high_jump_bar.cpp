@@ -141,7 +141,7 @@ void NetworkedHighJumpBar::ResetBar() {
     if (!RequireServer()) return;
     CountAttempt();
     m_failedAttemptsCount = m_failedAttemptsCount + 1;
-    SaveUtils::Save(HIGH_JUMP_FAILED_ATTEMPT_KEY, m_failedAttemptsCount.Get());
+    SaveUtils::SaveInBackground(HIGH_JUMP_FAILED_ATTEMPT_KEY, m_failedAttemptsCount.Get());
 
     const float height = m_launcher.RollLaunchHeight(Random::Shared());
     const Vec3 direction = m_launcher.RollLaunchDirection(Random::Shared());

@@ -38,7 +38,7 @@ void PollStation::OnStartServer() {
 void PollStation::CountVote(Connection&, int32_t index) {
     if (index < 0 || index >= CHOICE_COUNT) return Log::Error("Invalid choice index {}", index);
     m_voteCounts.Set(index, m_voteCounts[index] + 1);
-    SaveUtils::Save(ServerSaveKey(), m_voteCounts.Items());
+    SaveUtils::SaveInBackground(ServerSaveKey(), m_voteCounts.Items());
 }
 
 void PollStation::OnStartClient() {

@@ -216,6 +216,21 @@ TEST_F(Connections, ForgedAndRandomMessagesChangeNothing) {
     EXPECT_TRUE(mallory->IsClientStarted());
 }
 
+TEST_F(Connections, WhatIsPassedOnToEverybodyHasALowerLimit) {
+    Listen();
+    const Peer rider = Join(), pest = Join();
+    for (int tick = 0; tick < 600; ++tick) {
+        rider.board->RpcServer_Wave();
+        for (int i = 0; i < 10; ++i) rider.board->RpcServer_Say("for the server alone");
+        for (int i = 0; i < 10 && pest->IsClientStarted(); ++i) pest.board->RpcServer_Wave();
+        engine.Advance(1.0 / 30);
+    }
+
+    EXPECT_THAT(engine.TakeLog(LogLevel::Warning), ElementsAre(HasSubstr("floods the other players")));
+    EXPECT_TRUE(rider->IsClientStarted());
+    EXPECT_FALSE(pest->IsClientStarted());
+}
+
 TEST_F(Connections, APeerThatFloodsOrStopsReadingIsDroppedAlone) {
     Listen();
     const Peer ann = Join(), flooder = Join(), bloater = Join(), sleeper = Join();

@@ -26,6 +26,7 @@ public:
     ObserversCall<std::string> RpcClient_TellAll{this, 5, To::ServerToo, &Probe::Note};
     ObserversCall<std::string> RpcClient_Post{this, 6, To::LateJoiners, &Probe::Note};
     ObserversCall<Ref<Probe>> RpcClient_Point{this, 7, To::Everyone, &Probe::OnPoint};
+    ServerCall<> RpcServer_Wave{this, 8, From::AnyClient, &Probe::OnWave};
 
     Synced<int32_t> score{this, 0, -1};
     Synced<std::string> title{this, 1};
@@ -60,6 +61,7 @@ private:
     void Note(std::string text) { notes.push_back(std::move(text)); }
     void OnSay(Connection& sender, const std::string& text) { Note(fmt::format("{}: {}", sender.ClientId(), text)); }
     void OnSetScore(int32_t value) { score = value; }
+    void OnWave() { RpcClient_Tell("wave"); }
     void OnPoint(Ref<Probe> target) { pointedAt = target; }
 };
 

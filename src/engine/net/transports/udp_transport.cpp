@@ -28,7 +28,8 @@ constexpr uint32_t IP_AND_UDP_HEADERS = 28;
 // One ENet host with its peers, for either side.
 class UdpTransport::Socket {
 public:
-    Socket(UdpTransport& transport, NetSide side, ENetHost* host) : m_transport(transport), m_side(side), m_host(host), m_slotCount(host->peerCount) {
+    Socket(UdpTransport& transport, NetSide side, ENetHost* host)
+        : m_transport(transport), m_side(side), m_host(host), m_slotCount(host->peerCount) {
         m_host->peerCount = std::min<size_t>(m_slotCount, DATAGRAMS_PER_SERVICE);
         m_host->maximumPacketSize = MAX_DATAGRAM_SIZE;
         m_host->maximumWaitingData = MAX_WAITING_BYTES;
@@ -99,7 +100,9 @@ public:
         Flush();
     }
 
-    uint32_t ReceivedBytes() const { return m_host->totalReceivedData + m_host->totalReceivedPackets * IP_AND_UDP_HEADERS; }
+    uint32_t ReceivedBytes() const {
+        return m_host->totalReceivedData + m_host->totalReceivedPackets * IP_AND_UDP_HEADERS;
+    }
     bool HasLostServer() const { return m_lostServer; }
 
 private:
@@ -122,7 +125,8 @@ private:
     void OpenMoreSlots() {
         size_t end = m_host->peerCount;
         while (end > 0 && m_host->peers[end - 1].state == ENET_PEER_STATE_DISCONNECTED) --end;
-        m_host->peerCount = std::min<size_t>(m_slotCount, std::max<size_t>(m_host->peerCount, end + DATAGRAMS_PER_SERVICE));
+        m_host->peerCount =
+            std::min<size_t>(m_slotCount, std::max<size_t>(m_host->peerCount, end + DATAGRAMS_PER_SERVICE));
     }
 
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
