@@ -193,7 +193,7 @@ TEST(Decorating, TouchAloneIsEnough) {
     ann.Click("InteractButton");
     ann.WaitFor("Pick a piece below");
     const auto swipe = [&](Vec2 from, Vec2 to) {
-        for (const Vec2 pixel : {from, to}) {
+        for (const Vec2& pixel : {from, to}) {
             ann.Do("finger 1 {} {}", pixel.x, pixel.y);
             ann.Do("step");
         }
