@@ -203,7 +203,8 @@ void NetworkedPimlet::OnStopNetwork() {
     if (Find(m_clientId) == this) ClientIdToPimlets().erase(m_clientId);
     if (auto* spawner = PimletSpawner::Instance()) spawner->OnDespawned(*this, m_clientId);
 
-    // A pooled avatar is not destroyed, and must not go on passing for the player's.
+    // A pooled avatar is not destroyed. It must not go on passing for the player's, nor say its last line for the next.
+    if (UIChatBubble* bubble = m_skin->ChatBubble()) bubble->HideAtOnce();
     if (GameManager::LocalPimlet() == this) GameManager::Instance()->OwnedPimlet = nullptr;
     OnAchievementUnlocked.Clear();
 }

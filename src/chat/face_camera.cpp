@@ -9,6 +9,10 @@ namespace {
 
 constexpr float CATCH_UP_DONE_DISTANCE = 0.02f;
 
+// Nearer than this, names and bubbles grow no larger on the screen: a passer-by's would cover it.
+constexpr float FULL_SIZE_DEPTH = 4.5f;
+constexpr float MIN_SCALE = 0.01f;
+
 } // namespace
 
 void FaceCamera::Describe(Fields& fields) {
@@ -26,8 +30,14 @@ void FaceCamera::OnLateUpdate() {
     const Vec3 position = m_root && m_smoothTime > 0 ? SmoothHeadPosition(head->Position()) : head->Position();
     m_snapNextUpdate = false;
 
+    Object().SetPosition(position + m_worldOffset + UP * ExtraHeight);
+
     const Camera* camera = Camera::Main();
-    Object().SetPose(position + m_worldOffset + UP * ExtraHeight, (camera ? camera->Object() : Object()).Rotation());
+    if (!camera) return;
+    const SceneObject& eye = camera->Object();
+    const float depth = glm::dot(Object().Position() - eye.Position(), eye.Forward());
+    Object().SetRotation(eye.Rotation());
+    Object().SetLocalScale(Vec3(std::clamp(depth / FULL_SIZE_DEPTH, MIN_SCALE, 1.0f)));
 }
 
 Vec3 FaceCamera::SmoothHeadPosition(Vec3 head) {

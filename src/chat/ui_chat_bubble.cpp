@@ -58,6 +58,12 @@ void UIChatBubble::Hide() {
     m_scaleTween = Tween::Scale(Object(), m_baseScale * m_popInStartScale, m_fadeOutDuration).With(Ease::InQuad);
 }
 
+void UIChatBubble::HideAtOnce() {
+    if (!m_isDisplayed) return;
+    m_fadeTween.Kill();
+    Finish();
+}
+
 float UIChatBubble::HideYield() {
     Hide();
     return m_fadeOutDuration;

@@ -28,6 +28,7 @@ public:
     Label& Text() const;
 
     void Hide();
+    void HideAtOnce();
 
     // Hides, and gives the seconds until the bubble is gone.
     float HideYield();

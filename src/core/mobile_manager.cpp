@@ -3,6 +3,7 @@
 #include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
 #include "engine/input/input.h"
+#include "ui/settings/graphics_quality.h"
 
 namespace pimlet {
 namespace {
@@ -21,7 +22,8 @@ void MobileManager::Describe(Fields& fields) {
 
 void MobileManager::OnCreate() {
     *s_isMobilePlatform = true;
-    Log::Info("Playing with a mobile? {}", "True");
+    Log::Info("Playing with a mobile? True");
+    GraphicsQuality::ApplyBloom();
     ApplyMobileOnlySettings();
 }
 

@@ -93,5 +93,15 @@ TEST_F(BubbleTest, TheBillboardFollowsWalkingAndCrouchingButNotBobbing) {
     EXPECT_NEAR(billboard.Position().y, 1.69, 0.03);
 }
 
+TEST_F(BubbleTest, CloseToTheCameraItStopsGrowingOnTheScreen) {
+    const auto apparentSizeFrom = [&](float distance) {
+        m_camera.SetPose({0, 2, -distance}, {});
+        m_engine.Step();
+        return Scene::FindObject("Billboard")->LocalScale().x / distance;
+    };
+    EXPECT_FLOAT_EQ(apparentSizeFrom(1), apparentSizeFrom(3));
+    EXPECT_FLOAT_EQ(apparentSizeFrom(10), 2 * apparentSizeFrom(20));
+}
+
 } // namespace
 } // namespace pimlet

@@ -34,6 +34,17 @@ TEST(L10n, ChoosingALanguageRelabelsAtOnceAndIsRemembered) {
     EXPECT_EQ(L10n::Format(L10n::UI, "no.such.key", 1), "no.such.key");
 }
 
+TEST(L10n, AnEmptyTranslationReadsAsEnglishFromTheFirstLookup) {
+    TestEngine engine({InstallCore});
+    L10n::SelectLocale("fr");
+    engine.Restart();
+
+    // The shipped tables have no empty text, so one is blanked.
+    const_cast<std::string_view&>(StringTables::Of("fr").Tables().at("UI").at("rank.GOLD")) = "";
+    EXPECT_EQ(L10n::Get(L10n::UI, "rank.GOLD"), "Gold");
+    EXPECT_EQ(L10n::Get(L10n::UI, "rank.SILVER"), "Argent");
+}
+
 TEST(L10n, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
     TestEngine engine;
     const std::regex placeholder(R"(\{(\d+)\})");

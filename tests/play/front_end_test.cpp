@@ -131,10 +131,10 @@ TEST(Joining, BeingDroppedTenTimesLeaksNothing) {
         ann.Click("OK");
         ann.Do("join");
     };
-    // Effects and chat lines take a while to go back to their pools.
+    // Effects and chat lines take a while to go back to their pools. The concert fills its own as the song goes on.
     const auto census = [&] {
         town.Wait(3);
-        return Lines{ann.Ask("census"), server.Ask("census")};
+        return Lines{ann.Ask("census Concert"), server.Ask("census")};
     };
     dropAndReturn();
     const Lines atFirst = census();

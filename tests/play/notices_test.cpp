@@ -21,6 +21,7 @@ TEST(Notices, ARankUpWaitsForTheAchievementAndOnlyOneReasonShowsAtATime) {
     ann.Wait(0.5);
     EXPECT_FALSE(ann.Sees("Rank up!"));
     ann.WaitFor("with 80 points", 0.5);
+    EXPECT_THAT(ann.Do("texts overlay").back(), testing::HasSubstr("with 80 points")) << "drawn over the page";
 
     ann.Do("notice Kicked <size=900>spam");
     ann.Do("notice update 9.9.9");

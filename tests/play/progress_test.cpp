@@ -72,5 +72,13 @@ TEST(Language, AFrenchSystemStartsInEnglishWithOneHint) {
     EXPECT_THAT(again.Do("chat-log"), Not(Contains(HasSubstr("Astuce"))));
 }
 
+TEST(Language, AJapaneseSystemStartsInJapanese) {
+    Town town;
+    town.SetSystemLanguage("ja_JP.UTF-8");
+    const Player ann = town.Launch("Ann");
+    ann.Do("menu");
+    ann.WaitFor("設定");
+}
+
 } // namespace
 } // namespace pimlet::play

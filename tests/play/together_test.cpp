@@ -57,5 +57,24 @@ TEST(Together, FriendsSeeEachOtherRunJumpCrouchSitAndEmoteOverABadLine) {
     bob.Photograph("together");
 }
 
+// Avatars are pooled, so a newcomer gets the object of whoever left last.
+TEST(Together, AnAvatarKeepsNothingOfItsLastPlayer) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    const Lines usualLook = ann.Do("look-of Bob");
+    bob.Press("Pad Right");
+    town.Wait(1);
+    bob.Say("This line is long enough to be in the bubble for as long as any can be, which is fifteen seconds from now.");
+    ann.WaitFor("Bob: This line");
+    EXPECT_EQ(ann.Ask("pose Bob"), "Sit");
+    bob.Quit();
+
+    town.Join("Bob");
+    town.Wait(1);
+    EXPECT_EQ(ann.Do("look-of Bob"), usualLook);
+    EXPECT_EQ(ann.Ask("pose Bob"), "Move");
+    EXPECT_THAT(ann.Ask("stance Bob"), testing::HasSubstr("1.80"));
+}
+
 } // namespace
 } // namespace pimlet::play

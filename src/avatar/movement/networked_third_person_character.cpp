@@ -10,11 +10,6 @@
 #include "engine/audio/sound_listener.h"
 
 namespace pimlet {
-namespace {
-
-constexpr const char* FALLBACK_EMOTE_PARAMETER = "Emote1";
-
-} // namespace
 
 void NetworkedThirdPersonCharacter::Describe(Fields& fields) {
     Character::Describe(fields);
@@ -123,7 +118,7 @@ void NetworkedThirdPersonCharacter::OnEmoteStarted() {
     if (index < 0 || index >= std::ssize(emotes)) {
         Log::Error("No valid selected emote index {}", index);
         EmoteDataUsed = nullptr;
-        if (m_animator) m_animator->SetBool(FALLBACK_EMOTE_PARAMETER, true);
+        if (m_animator) m_animator->SetBool(PimletAnimator::FALLBACK_EMOTE, true);
         return;
     }
     EmoteDataUsed = &emotes[index];
@@ -141,7 +136,6 @@ void NetworkedThirdPersonCharacter::StopEmoting() {
 
 void NetworkedThirdPersonCharacter::StopEmoteAnimation() {
     if (m_skin && m_skin->Animator()) m_skin->Animator()->StopEmotingAnimation();
-    if (m_animator) m_animator->SetBool(FALLBACK_EMOTE_PARAMETER, false);
 }
 
 bool NetworkedThirdPersonCharacter::IsPlayingCancelableEmote() const {

@@ -132,8 +132,8 @@ void PlayerController::Apply(const InputData& input) {
     NetworkedThirdPersonCharacter& character = *m_character;
     const bool isOnFoot = !character.IsSuperSaiyan();
     character.SetMovementDirection(input.moveDirection);
-    input.jump&& isOnFoot ? character.Jump() : character.StopJumping();
-    input.crouch&& isOnFoot ? character.Crouch() : character.StopCrouching();
+    (input.jump && isOnFoot) ? character.Jump() : character.StopJumping();
+    (input.crouch && isOnFoot) ? character.Crouch() : character.StopCrouching();
     character.SetSprintAmount(input.sprintAmount);
     input.sprint ? character.Sprint() : character.StopSprinting();
     if (input.selectedEmote >= 1) StartEmote(input.selectedEmote);

@@ -5,7 +5,6 @@
 #include "avatar/networked_pimlet.h"
 #include "core/camera_settings.h"
 #include "core/game_manager.h"
-#include "engine/canvas/label.h"
 #include "engine/input/input.h"
 #include "engine/input/input_consts.h"
 #include "engine/render/camera.h"
@@ -16,7 +15,6 @@ namespace {
 namespace Action = InputConsts::Action;
 
 constexpr float PROBE_BACK_STEP = 0.002f;
-constexpr float FULL_NAME_DISTANCE = 4;
 constexpr float MIN_PIVOT_REACH = 0.001f;
 // A wheel's notch comes in a single frame, and must zoom as far in a short frame as in a long one.
 constexpr float NOTCH_TIME = 1.0f / 60;
@@ -189,15 +187,12 @@ void ThirdPersonCameraController::UpdateCameraPosition(bool viewSwitched) {
     Object().SetPosition(pivot - Object().Forward() * m_currentFollowDistance);
 }
 
-// Close up, the avatar and its name would fill the screen.
+// Close up, the avatar would fill the screen.
 void ThirdPersonCameraController::KeepAvatarOutOfTheWay() {
     PimletSkin* skin = m_character->Skin();
     if (!skin) return;
     const bool isTooClose = !IsFirstPerson() && m_currentFollowDistance < m_hideCharacterDistance;
     skin->SetModelShadowMode(isTooClose ? ShadowMode::ShadowsOnly : ShadowMode::On);
-    if (Label* name = skin->UserNameText()) {
-        name->Object().SetLocalScale(Vec3(std::min(m_currentFollowDistance / FULL_NAME_DISTANCE, 1.0f)));
-    }
 }
 
 Vec3 ThirdPersonCameraController::DesiredPivot(bool viewSwitched) {

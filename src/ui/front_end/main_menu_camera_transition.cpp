@@ -8,8 +8,8 @@ namespace pimlet {
 
 void MainMenuCameraTransition::Describe(Fields& fields) {
     fields.Required("startTransform", m_startTransform).Required("endTransform", m_endTransform);
-    fields("waitDuration", m_waitDuration)("transitionDuration", m_transitionDuration)("wooshEventRef",
-                                                                                       m_wooshEventRef);
+    fields("waitDuration", m_waitDuration)("transitionDuration", m_transitionDuration);
+    fields("wooshEventRef", m_wooshEventRef);
     fields.Required("logo", m_logo).Required("logoInGamePosRot", m_logoInGamePosRot);
 }
 

@@ -19,8 +19,6 @@ Routine UIJoinServerPage::TryToConnectToServer() {
     NetworkManager& network = *NetworkManager::Instance();
     DisconnectInfo::BeginAttempt();
     if (network.UsesInProcessTransport()) {
-        // The last offline game's server is still there when only its client was dropped.
-        network.StopServer();
         m_isConnected = network.StartHost();
     } else {
         co_await ConnectOnline(network);

@@ -71,8 +71,14 @@ const Command TREE("tree", "[OBJECT [DEPTH]]", "prints objects and their compone
                        PrintTree(session, {&top}, 0, arguments.Integer(3));
                    });
 
-const Command CENSUS("census", "", "prints how many components exist, for finding leaks",
-                     [](Session& session, Arguments&) { session.Print("{}", Scene::ComponentCount()); });
+const Command CENSUS("census", "[OBJECT]", "prints how many components exist outside that object, for finding leaks",
+                     [](Session& session, Arguments& arguments) {
+                         size_t count = Scene::ComponentCount();
+                         if (!arguments.Empty()) {
+                             count -= ObjectNamed(arguments.Rest()).GetAllInChildren<Component>(Inactive::Include).size();
+                         }
+                         session.Print("{}", count);
+                     });
 
 const Command ACTIVATE("activate", "OBJECT", "switches an object on",
                        [](Session&, Arguments& arguments) { ObjectNamed(arguments.Rest()).SetActive(true); });
