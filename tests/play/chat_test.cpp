@@ -43,7 +43,7 @@ TEST(Chat, NeighboursHearEachOtherWithinTheLimits) {
     EXPECT_THAT(std::span(heard).last(3), ElementsAre(std::string(250, 'x'), "a\\b c", "こんにちは"));
     EXPECT_TRUE(town.Server().HasLogged("Ann(0): a\\\\b c"));
 
-    bob.Do("teleport 0 0 40");
+    bob.Do("teleport 0 0 {}", ann.PimletAt().z + 40);
     town.Wait(1);
     ann.Say("far away");
     town.Wait(1);

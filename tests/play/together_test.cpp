@@ -64,7 +64,8 @@ TEST(Together, AnAvatarKeepsNothingOfItsLastPlayer) {
     const Lines usualLook = ann.Do("look-of Bob");
     bob.Press("Pad Right");
     town.Wait(1);
-    bob.Say("This line is long enough to be in the bubble for as long as any can be, which is fifteen seconds from now.");
+    bob.Say(
+        "This line is long enough to be in the bubble for as long as any can be, which is fifteen seconds from now.");
     ann.WaitFor("Bob: This line");
     EXPECT_EQ(ann.Ask("pose Bob"), "Sit");
     bob.Quit();

@@ -75,7 +75,8 @@ const Command CENSUS("census", "[OBJECT]", "prints how many components exist out
                      [](Session& session, Arguments& arguments) {
                          size_t count = Scene::ComponentCount();
                          if (!arguments.Empty()) {
-                             count -= ObjectNamed(arguments.Rest()).GetAllInChildren<Component>(Inactive::Include).size();
+                             count -=
+                                 ObjectNamed(arguments.Rest()).GetAllInChildren<Component>(Inactive::Include).size();
                          }
                          session.Print("{}", count);
                      });
