@@ -62,7 +62,11 @@ TEST(Language, AFrenchSystemStartsInEnglishWithOneHint) {
     ann.WaitFor("Astuce : le jeu est disponible en français");
     ann.Do("camera 14 2.5 13  14 2.5 20");
     ann.WaitFor("Town Crier");
-    ann.Do("language fr");
+
+    // The way that the hint describes.
+    ann.Press("Esc");
+    for (const char* control : {"Settings", "Visuals", "Language/Next", "Language/Next"}) ann.Click(control);
+    EXPECT_TRUE(ann.Sees("Français") && ann.Sees("Graphismes"));
     EXPECT_TRUE(ann.Sees("Crieur public"));
     ann.Do("language en");
     ann.Quit();
