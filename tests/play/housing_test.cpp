@@ -128,9 +128,11 @@ TEST(Housing, OneOfTwoClaimsWinsAndTheNeighbourSeesWhoLivesThere) {
     bob.Photograph("housing_door");
     StandAt(bob, "RoseCourtHallway/Lobby/Elevator");
     bob.WaitFor("2A  Alice  (1 inside)");
-    bob.Press("Tab");
-    bob.WaitFor("Rose Court 2A");
+    bob.Do("down Tab");
+    bob.Wait(1);
+    EXPECT_THAT(bob.Do("texts overlay"), Contains(AllOf(HasSubstr("Rose Court 2A"), Not(HasSubstr("At ")))));
     bob.Photograph("housing_board");
+    bob.Do("up Tab");
 
     alice.Say("/house release");
     alice.Say("/house release");
