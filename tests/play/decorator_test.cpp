@@ -80,7 +80,7 @@ TEST(Decorating, TheMouseFurnishesARoomAndAVisitorSeesItSaved) {
     EXPECT_TRUE(ann.Sees("Ann's house") && ann.Sees("21 / 40") && ann.Sees("Drag a piece from the bar below"));
 
     DragIn(ann, "Tables", "dining_table", {-0.8, 0, 0.3});
-    BeginDrag(ann, "Seating", "wooden_chair", {0, 0, -1.6});
+    BeginDrag(ann, "Seating", "wooden_chair", {0, 0, -2.2});
     ann.WaitFor("Keep the way to the door free.");
     PointAt(ann, {1.7, 0, 3.2});
     ann.WaitFor("In the way: Sofa");
@@ -100,7 +100,7 @@ TEST(Decorating, TheMouseFurnishesARoomAndAVisitorSeesItSaved) {
     // Copy, turn, delete and undo.
     PointAt(ann, {-0.8, 0.5, -0.45});
     ann.Press("Right Mouse Button");
-    PointAt(ann, {-2, 0.5, 1});
+    PointAt(ann, {1.5, 0.5, -1});
     ann.Press("R");
     ann.Press(LEFT_BUTTON);
     EXPECT_THAT(ann.Do("draft").back(), testing::AllOf(StartsWith("wooden_chair"), EndsWith(" 45 100")));
@@ -156,10 +156,25 @@ TEST(Decorating, CancelAsksFirstAndThenShowsWhatTheServerHas) {
     ExpectBackInTheGame(ann);
 }
 
+TEST(Decorating, TheFortyFirstPieceIsRefused) {
+    Town town;
+    const Player ann = MoveIn(town.PlayOffline());
+    Decorate(ann);
+    ann.Click("Bathroom");
+    ann.Click("Card_rubber_duck");
+    for (size_t i = 0; i < 40 - DEFAULT_PIECES; ++i) {
+        PointAt(ann, {i % 5 * 0.5f - 2.5f, 0, i / 5 * 0.5f - 1});
+        ann.Press("Ctrl+Left Mouse Button");
+    }
+    DragIn(ann, "Plants", "cactus", {1.5, 0, -1});
+    EXPECT_TRUE(ann.Sees("40 / 40") && ann.Sees("Your house is full."));
+}
+
 TEST(Decorating, AGamepadAloneIsEnough) {
     Town town;
     const Player ann = MoveIn(town.PlayOffline());
     Decorate(ann, "Pad West");
+    EXPECT_TRUE(ann.Sees("Snap on")) << "the button that opened the editor also switches snapping";
     // At full tilt the cursor covers 0.9 screen heights a second.
     const auto steerTo = [&](Vec2 target) {
         const Vec2 way = (target - PixelOf(ann, "pixel-of GamepadCursor")) / (0.9f * 720 * 2);

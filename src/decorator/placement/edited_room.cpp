@@ -65,12 +65,10 @@ void EditedRoom::BuildDoorways() {
     };
 
     const auto* zone = Frame().Get<DecorationZone>();
-    if (!zone) {
-        const auto markers = Frame().GetAllInChildren<DoorMarker>(Inactive::Include);
-        addDoorway(m_interior->ArrivalPoint(), markers);
-        if (const SceneObject* balcony = m_interior->BalconyArrivalPoint()) addDoorway(*balcony, markers);
-        return;
-    }
+    const auto ownMarkers = Frame().GetAllInChildren<DoorMarker>(Inactive::Include);
+    if (const SceneObject* balcony = m_interior->BalconyArrivalPoint()) addDoorway(*balcony, ownMarkers);
+    if (!zone) return addDoorway(m_interior->ArrivalPoint(), ownMarkers);
+
     for (DoorMarker* marker : Scene::FindAll<DoorMarker>()) {
         const SceneObject& arrival = marker->ArrivalPoint();
         if (zone->Contains(marker->Object().Position()) || zone->Contains(arrival.Position())) {

@@ -21,43 +21,43 @@ OrbitView::OrbitView(const Bounds& room) : m_room(room) {
 void OrbitView::ResetView() {
     m_pitchBeforeTopView.reset();
     m_pivot = Horizontal(m_room.Center()) + UP * VIEW_PIVOT_HEIGHT;
-    m_yaw = 0;
-    m_pitch = VIEW_START_PITCH;
-    m_distance = std::max(m_room.Size().x, m_room.Size().z);
+    m_viewYaw = 0;
+    m_viewPitch = VIEW_START_PITCH;
+    m_viewDistance = std::max(m_room.Size().x, m_room.Size().z);
     Zoom(VIEW_START_DISTANCE);
 }
 
 void OrbitView::Turn(float yaw, float pitch) {
-    m_yaw = Repeat(m_yaw + yaw, 360);
-    m_pitch = std::clamp(m_pitch + pitch, VIEW_MIN_PITCH, VIEW_MAX_PITCH);
+    m_viewYaw = Repeat(m_viewYaw + yaw, 360);
+    m_viewPitch = std::clamp(m_viewPitch + pitch, VIEW_MIN_PITCH, VIEW_MAX_PITCH);
 }
 
 void OrbitView::Zoom(float distanceFactor) {
-    m_distance = std::clamp(m_distance * distanceFactor, VIEW_MIN_DISTANCE, VIEW_MAX_DISTANCE);
+    m_viewDistance = std::clamp(m_viewDistance * distanceFactor, VIEW_MIN_DISTANCE, VIEW_MAX_DISTANCE);
 }
 
 void OrbitView::Move(Vec3 metres) {
-    m_pivot += FromYaw(m_yaw) * metres;
+    m_pivot += FromYaw(m_viewYaw) * metres;
     ClampPivot();
 }
 
 void OrbitView::Drag(Vec2 share) {
-    const float viewHeight = m_distance * 2 * std::tan(Radians(VIEW_FOV / 2));
-    const float foreshortening = std::max(std::sin(Radians(m_pitch)), MIN_FORESHORTENING);
+    const float viewHeight = m_viewDistance * 2 * std::tan(Radians(VIEW_FOV / 2));
+    const float foreshortening = std::max(std::sin(Radians(m_viewPitch)), MIN_FORESHORTENING);
     Move(Vec3{share.x, 0, share.y / foreshortening} * -viewHeight);
 }
 
 void OrbitView::Focus(Vec3 point) {
     m_pivot = point;
     ClampPivot();
-    m_distance = std::min(m_distance, FOCUS_DISTANCE);
+    m_viewDistance = std::min(m_viewDistance, FOCUS_DISTANCE);
 }
 
 void OrbitView::ToggleTopView() {
     if (m_pitchBeforeTopView) {
-        m_pitch = *std::exchange(m_pitchBeforeTopView, std::nullopt);
+        m_viewPitch = *std::exchange(m_pitchBeforeTopView, std::nullopt);
     } else {
-        m_pitchBeforeTopView = std::exchange(m_pitch, VIEW_MAX_PITCH);
+        m_pitchBeforeTopView = std::exchange(m_viewPitch, VIEW_MAX_PITCH);
     }
 }
 

@@ -23,11 +23,11 @@ public:
     void Focus(Vec3 point);
     void ToggleTopView();
 
-    float Yaw() const { return m_yaw; }
-    float Pitch() const { return m_pitch; }
-    float Distance() const { return m_distance; }
-    Quat Rotation() const { return FromEuler(m_pitch, m_yaw, 0); }
-    Vec3 Position() const { return m_pivot - Rotation() * FORWARD * m_distance; }
+    float Yaw() const { return m_viewYaw; }
+    float Pitch() const { return m_viewPitch; }
+    float Distance() const { return m_viewDistance; }
+    Quat Rotation() const { return FromEuler(m_viewPitch, m_viewYaw, 0); }
+    Vec3 Position() const { return m_pivot - Rotation() * FORWARD * m_viewDistance; }
 
     // From the camera to the farthest corner of the room.
     float GetRoomFarDistance() const;
@@ -37,9 +37,9 @@ private:
 
     Bounds m_room;
     Vec3 m_pivot;
-    float m_yaw = 0;
-    float m_pitch = 0;
-    float m_distance = 0;
+    float m_viewYaw = 0;
+    float m_viewPitch = 0;
+    float m_viewDistance = 0;
     std::optional<float> m_pitchBeforeTopView;
 };
 

@@ -61,7 +61,7 @@ Image& CardStrip::CreateCatalogArrow(SceneObject& dock, Insets margin, int direc
     return arrow;
 }
 
-void CardStrip::Clear() {
+void CardStrip::ClearCatalog() {
     for (SceneObject* card : std::vector(Content().Children())) {
         card->SetActive(false);
         card->Destroy();

@@ -18,7 +18,7 @@ public:
     CardStrip(SceneObject& dock, Insets margin);
 
     SceneObject& Content() const { return m_scroll->content->Object(); }
-    void Clear();
+    void ClearCatalog();
     void SetScrollable(bool scrollable) { m_scroll->SetEnabled(scrollable); }
     void UpdateCatalogScroll();
 

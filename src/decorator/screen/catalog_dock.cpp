@@ -95,7 +95,7 @@ void CatalogDock::ShowTab(const Image& tab) {
     }
     if (m_finishTiles) m_finishTiles->ShowWorkingFinish();
     m_finishTiles.reset();
-    m_cards.Clear();
+    m_cards.ClearCatalog();
 }
 
 void CatalogDock::CenterTabOn(const Widget& tab) {

@@ -13,7 +13,7 @@ constexpr float PANEL_BOTTOM = ABOVE_DOCK + 52;
 ControlsHelp::ControlsHelp(SceneObject& root) {
     m_strip = &CreateStrip(root, "ControlsHint", Align::BottomLeft, {BAR_MARGIN, ABOVE_DOCK},
                            DecoratorColors::HintStripColor, {16, 16, 4, 4});
-    CreateLine(m_strip->Object(), "Text", 20, Align::Left, EditorText("controls_short"), 0.85f);
+    AddDarkRim(CreateLine(m_strip->Object(), "Text", 20, Align::Left, EditorText("controls_short")));
 
     m_panel = &CreateStrip(root, "Controls", Align::BottomLeft, {BAR_MARGIN, PANEL_BOTTOM}, DecoratorColors::PanelColor,
                            {18, 18, 14, 14});
@@ -28,7 +28,7 @@ void ControlsHelp::ToggleControls() {
 }
 
 bool ControlsHelp::Close() {
-    const bool wasShown = m_panel->Object().IsActiveSelf();
+    const bool wasShown = IsShown();
     m_panel->Object().SetActive(false);
     return wasShown;
 }

@@ -9,6 +9,7 @@ class ControlsHelp {
 public:
     explicit ControlsHelp(SceneObject& root);
 
+    bool IsShown() const { return m_panel->Object().IsActiveSelf(); }
     void ToggleControls();
     // False when the panel was not shown.
     bool Close();

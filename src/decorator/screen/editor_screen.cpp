@@ -95,7 +95,7 @@ void EditorScreen::RequestLeave() {
 void EditorScreen::Update(bool dragging) {
     const PointerKind pointer = CurrentPointerKind();
     m_topBar.Update(m_snapOn, m_menu.IsMenuOpen());
-    m_hint.Update(pointer, m_coached);
+    m_hint.Update(pointer, m_coached || m_help.IsShown());
     m_dock.Update(dragging);
     m_heldBar.Update(pointer);
     m_help.Update(m_editor.Held().has_value());

@@ -35,7 +35,8 @@ std::string Explain(Blockage blockage, const EditedRoom& room) {
 HintStrip::HintStrip(SceneObject& root, const RoomEditor& editor, const PosterResizer& resizer)
     : m_editor(editor), m_resizer(resizer) {
     m_strip = &CreateStrip(root, "Hint", Align::Top, {0, -BELOW_TOP_BAR}, DecoratorColors::HintStripColor, PADDING);
-    m_hint = &CreateLine(m_strip->Object(), "Text", 22, Align::Center, {}, 0.8f);
+    m_hint = &CreateLine(m_strip->Object(), "Text", 22, Align::Center);
+    AddDarkRim(*m_hint);
 }
 
 void HintStrip::ShowMessage(std::string message) {

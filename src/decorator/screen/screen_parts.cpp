@@ -16,6 +16,11 @@ Label& CreateLine(SceneObject& parent, std::string name, float size, Align align
     return label;
 }
 
+void AddDarkRim(Label& label) {
+    label.outline = 0.07f;
+    label.outlineColor = Color::Black().WithAlpha(0.55f);
+}
+
 Widget& CreateStrip(SceneObject& parent, std::string name, Align anchor, Vec2 offset, Color color, Insets padding,
                     float spacing) {
     Widget& strip = Widget::Create(parent, std::move(name)).Place(anchor, offset, {});

@@ -22,6 +22,9 @@ std::string EditorText(std::string_view key);
 Label& CreateLine(SceneObject& parent, std::string name, float size, Align align, std::string text = {},
                   float alpha = 1);
 
+// For a text on a strip so faint that a pale wall would swallow it.
+void AddDarkRim(Label& label);
+
 // A row on a background, as large as what it holds, at one of the parent's nine points.
 Widget& CreateStrip(SceneObject& parent, std::string name, Align anchor, Vec2 offset, Color color, Insets padding,
                     float spacing = 0);

@@ -66,8 +66,8 @@ void TopBar::BuildActions(const Actions& actions) {
 
     Kit::CreateBarSeparator(row);
     BuildMoreButton(actions.toggleMenu);
-    Kit::CreateBarButton(row, EditorText("cancel"), ButtonStyle::Normal, actions.cancel);
-    Kit::CreateBarButton(row, EditorText("save"), ButtonStyle::Primary, actions.save);
+    Kit::CreateBarButton(row, EditorText("cancel"), ButtonStyle::Normal, actions.cancel).Object().SetName("Cancel");
+    Kit::CreateBarButton(row, EditorText("save"), ButtonStyle::Primary, actions.save).Object().SetName("Save");
 }
 
 void TopBar::BuildMoreButton(Kit::Action toggleMenu) {

@@ -48,6 +48,10 @@ DecoratingSession::DecoratingSession(Component& host, HousingManager& housing, i
 std::optional<SessionEnding> DecoratingSession::Update() {
     if (!MayDecorate(m_houseId)) return SessionEnding::Discard;
 
+    // The key that used the deed means something in here too: it would lift the camera, or switch snapping off.
+    m_openingKeyHeld &= Input::Held("Interact");
+    if (m_openingKeyHeld) return std::nullopt;
+
     UpdateSight();
     const auto pointer = m_pointer.TryGetPointer();
     if (m_screen.Ending()) return m_screen.Ending();
@@ -58,7 +62,7 @@ std::optional<SessionEnding> DecoratingSession::Update() {
     UpdateCameraControls(m_editor.Held() ? 0 : wheel, inRoom);
     m_pieceControls.Update(pointer);
     m_shortcuts.Update(wheel);
-    m_shortcuts.UpdateBack();
+    m_shortcuts.HandleBack();
     if (m_screen.Ending()) return m_screen.Ending();
 
     Show();

@@ -41,6 +41,7 @@ private:
     void Show();
 
     const int m_houseId;
+    bool m_openingKeyHeld = true;
     Ref<HouseInterior> m_interior;
     LayoutDraft m_draft;
     GameTakeover m_takeover;

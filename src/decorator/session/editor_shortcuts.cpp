@@ -36,7 +36,7 @@ void EditorShortcuts::Update(float wheel) {
     }
 }
 
-void EditorShortcuts::UpdateBack() {
+void EditorShortcuts::HandleBack() {
     if (!Input::Pressed(Action::UIPause) && !Input::Pressed(Action::UICancel)) return;
     if (m_screen.CloseTopmost()) return;
     m_editor.Held() ? m_editor.PutBack() : m_screen.RequestLeave();

@@ -15,7 +15,7 @@ public:
 
     // `wheel` is 0 unless the mouse's wheel turned over the room.
     void Update(float wheel);
-    void UpdateBack();
+    void HandleBack();
 
 private:
     void UpdateTurning(float wheel);

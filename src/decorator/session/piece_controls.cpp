@@ -8,7 +8,7 @@
 namespace pimlet {
 namespace {
 
-constexpr Vec2 TOUCH_START{0.5f, 0.55f}; // of the screen
+constexpr Vec2 TOUCH_START_FLOOR{0.5f, 0.52f}, TOUCH_START_WALL{0.5f, 0.8f}; // of the screen
 
 } // namespace
 
@@ -29,8 +29,9 @@ void PieceControls::OnCatalogClick(int16_t catalogId) {
     if (CurrentPointerKind() == PointerKind::Mouse) return;
     m_editor.Select(catalogId);
     // A lifted finger points nowhere, and the piece would stay unseen until the next touch.
-    if (CurrentPointerKind() == PointerKind::Touch)
-        m_editor.UpdateGhost(m_camera.PointerAt(Vec2(Window::Size()) * TOUCH_START));
+    if (CurrentPointerKind() != PointerKind::Touch || !m_editor.Held()) return;
+    const Vec2 start = m_editor.Held()->IsWallPiece() ? TOUCH_START_WALL : TOUCH_START_FLOOR;
+    m_editor.UpdateGhost(m_camera.PointerAt(Vec2(Window::Size()) * start));
 }
 
 void PieceControls::Update(const std::optional<EditorPointer::Reading>& reading) {

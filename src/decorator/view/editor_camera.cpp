@@ -11,8 +11,8 @@ namespace pimlet {
 namespace {
 
 constexpr float VIEW_NEAR_CLIP = 0.05f;
-// In place of the bright sky, against which neither the walls nor the hints would stand out.
-constexpr Color BACKDROP = Color::FromRgb(0x46587A);
+// In place of the pale haze, against which neither the walls nor the hints would stand out.
+constexpr Color BACKDROP = Color::FromRgb(0x7C9FC0);
 
 } // namespace
 
