@@ -52,7 +52,10 @@ void ViewCulling::AddShellPiece(SceneObject& part) {
     const bool isFlat = bounds.Size().y < SHELL_FLAT_HEIGHT;
 
     if (part.Name().starts_with(PENDANT_NAME_PREFIX) || (isFlat && position.y > CEILING_TILE_MIN_HEIGHT)) {
-        m_shellPieces.push_back({&part, CullKind::Ceiling});
+        // From its lowest point up, or a lamp's shade would fill the view of a camera just under the ceiling.
+        const float ceilingLine = m_interior->LocalBounds().max.y - CEILING_HIDE_MARGIN;
+        const float lowest = std::min(Frame().ToLocalPoint(bounds.min).y, ceilingLine);
+        m_shellPieces.push_back({&part, CullKind::Ceiling, UP * lowest});
     } else if (const Vec3 normal = Normalized(Horizontal(Frame().ToLocalDirection(-part.Right()))); !isFlat) {
         m_shellPieces.push_back({&part, CullKind::Wall, position, normal});
     }
@@ -81,7 +84,7 @@ void ViewCulling::Update(const OrbitView& view) {
 void ViewCulling::UpdateCulling(CullPiece& piece, Vec3 camera) const {
     const float inFront = glm::dot(camera - piece.Position, piece.Normal);
     const bool hidden = piece.Kind == CullKind::Ceiling
-                            ? camera.y > m_interior->LocalBounds().max.y - CEILING_HIDE_MARGIN
+                            ? camera.y > piece.Position.y
                             : inFront < (piece.Kind == CullKind::Wall ? -WALL_HIDE_MARGIN : 0);
     if (hidden == std::exchange(piece.Hidden, hidden) || !piece.Root) return;
     if (hidden) {
