@@ -8,6 +8,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/net/network_settings.h"
+#include "engine/render/install.h"
 
 namespace pimlet {
 namespace {
@@ -33,7 +34,9 @@ std::vector<Installer> InstallersFor(const LaunchOptions& options, const std::ve
     installers.insert(installers.begin(), [options](Setup&) {
         LaunchOptions::Current() = options;
         NetworkSettings::Get() = NetworkSettingsFor(options);
-        if (options.server) Application::SetTargetFrameRate(options.tickRate);
+        if (!options.server) return;
+        Application::SetTargetFrameRate(options.tickRate);
+        LeaveOutMeshes();
     });
     installers.insert(installers.end(), extras.begin(), extras.end());
     return installers;

@@ -24,6 +24,8 @@ Routine GameLoader::Load() {
     // A bank that cannot be loaded is logged, and the game goes on without it.
     for (const std::string& bank : m_banks) Audio::LoadBank(bank);
     while (Audio::IsLoading()) co_await NextFrame();
+    // With no loading screen to keep moving, the building can be part of the wait.
+    if (Application::IsHeadless()) SceneLoader::BuildAhead();
     co_await Seconds(SETTLE_TIME);
 
     Log::Info("[Audio] The audio system has loaded");

@@ -59,11 +59,16 @@ void ObjectBuilder::RegisterShorthand(std::string key, Shorthand shorthand) {
 }
 
 std::vector<SceneObject*> ObjectBuilder::Build(const Node& objects, SceneObject* parent) {
+    const Dormant built = BuildDormant(objects, parent);
+    Scene::ActivateTogether(built.toActivate);
+    return built.all;
+}
+
+ObjectBuilder::Dormant ObjectBuilder::BuildDormant(const Node& objects, SceneObject* parent) {
     ObjectBuilder builder;
     builder.BuildList(objects, parent, true);
     builder.Finish();
-    Scene::ActivateTogether(builder.m_toActivate);
-    return builder.m_topLevel;
+    return {builder.m_topLevel, builder.m_toActivate};
 }
 
 SceneObject& ObjectBuilder::BuildInactive(const Node& object, SceneObject* parent) {

@@ -23,6 +23,12 @@ public:
 
     // Builds a list of objects and activates them together.
     static std::vector<SceneObject*> Build(const Node& objects, SceneObject* parent = nullptr);
+    // The same, but leaves them inactive. Gives all the top-level objects, and those that are meant to be active.
+    struct Dormant {
+        std::vector<SceneObject*> all;
+        std::vector<SceneObject*> toActivate;
+    };
+    static Dormant BuildDormant(const Node& objects, SceneObject* parent = nullptr);
     static SceneObject& BuildInactive(const Node& object, SceneObject* parent);
 
     // The files that an `include` stands for: one scene file, or all of a folder's when it ends in a slash.

@@ -15,6 +15,7 @@ struct LoaderState {
     std::string current;
     std::string next;
     std::future<void> reading;
+    std::optional<ObjectBuilder::Dormant> built;
     bool allowed = false;
     Signal<> loaded;
 };
@@ -62,11 +63,16 @@ void SceneLoader::LoadInBackground(std::string name) {
     });
 }
 
+void SceneLoader::BuildAhead() {
+    s_loader->reading.get();
+    s_loader->built = ObjectBuilder::BuildDormant(Node::Load(FileOf(s_loader->next)));
+}
+
 void SceneLoader::AllowActivation() {
     s_loader->allowed = true;
 }
 bool SceneLoader::IsLoading() {
-    return s_loader->reading.valid();
+    return !s_loader->next.empty();
 }
 const std::string& SceneLoader::CurrentName() {
     return s_loader->current;
@@ -77,8 +83,16 @@ Signal<>& SceneLoader::Loaded() {
 
 void SceneLoader::ActivateIfAllowed() {
     if (!IsLoading() || !s_loader->allowed) return;
-    s_loader->reading.get();
-    Load(std::exchange(s_loader->next, {}));
+    const std::string name = std::exchange(s_loader->next, {});
+    const auto built = std::exchange(s_loader->built, std::nullopt);
+    if (!built) {
+        s_loader->reading.get();
+        return Load(name);
+    }
+    Scene::Unload(built->all);
+    s_loader->current = name;
+    Scene::ActivateTogether(built->toActivate);
+    s_loader->loaded();
 }
 
 } // namespace pimlet

@@ -18,6 +18,8 @@ public:
 
     // Reads the files on another thread. The scene takes over at the end of the frame in which it is allowed to.
     static void LoadInBackground(std::string name);
+    // Holds up this frame to build that scene's objects, so that taking over only has to activate them.
+    static void BuildAhead();
     static void AllowActivation();
     static bool IsLoading();
 

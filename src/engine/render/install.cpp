@@ -1,5 +1,6 @@
 #include "engine/render/install.h"
 
+#include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
 #include "engine/content/setup.h"
 #include "engine/render/atmosphere.h"
@@ -13,11 +14,17 @@
 namespace pimlet {
 namespace {
 
+ProcessWide<bool> s_meshesLeftOut;
+
 void AddMeshRenderer(ObjectBuilder& builder, const Node& parts) {
-    builder.Object().Add<MeshRenderer>().SetMesh(parts.As<MeshPtr>());
+    builder.Object().Add<MeshRenderer>().SetMesh(*s_meshesLeftOut ? nullptr : parts.As<MeshPtr>());
 }
 
 } // namespace
+
+void LeaveOutMeshes() {
+    *s_meshesLeftOut = true;
+}
 
 void InstallRender(Setup& setup) {
     setup.Components<Atmosphere, Camera, Light, LightVolume, MeshRenderer, ParticleEmitter, Trail>();

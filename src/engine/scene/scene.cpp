@@ -146,9 +146,9 @@ void Scene::Free(Component& component) {
     delete &component;
 }
 
-void Scene::Unload() {
+void Scene::Unload(const std::vector<SceneObject*>& spared) {
     for (SceneObject* root : Roots()) {
-        if (!root->m_keptAcrossScenes) root->Destroy();
+        if (!root->m_keptAcrossScenes && std::ranges::count(spared, root) == 0) root->Destroy();
     }
     DestroyPending();
 }

@@ -36,7 +36,7 @@ public:
 
     // These destroy at once, so only the frame loop and the scene loader call them, between steps.
     static void DestroyPending();
-    static void Unload();
+    static void Unload(const std::vector<SceneObject*>& spared = {});
     static void DestroyAll();
 
 private:

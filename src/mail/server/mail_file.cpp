@@ -45,19 +45,27 @@ void MailFile::MarkMailDirty() {
 }
 
 void MailFile::SaveIfDue(const StoredMail& mail) {
-    if (Clock::UnscaledTime() >= m_mailSaveTime) SaveNow(mail);
+    if (Clock::UnscaledTime() >= m_mailSaveTime) StartSaving(mail);
+    if (m_file.TakeFailedSave(MAIL_SAVE_KEY)) RetryLater();
 }
 
 void MailFile::SaveNow(const StoredMail& mail) {
-    if (!m_mailChangesToSave) return;
-    const auto write = [&] {
-        return m_file.Save(MAIL_SAVE_KEY, mail.letters) && m_file.Save(SENT_SAVE_KEY, mail.sent);
-    };
-    if (!SaveLock::CanSave() || (!m_mailSaveBlocked && write())) {
-        m_mailChangesToSave = false;
-        return;
-    }
+    m_file.FinishSaving();
+    m_mailChangesToSave |= m_file.TakeFailedSave(MAIL_SAVE_KEY);
+    StartSaving(mail);
+    m_file.FinishSaving();
+    if (m_file.TakeFailedSave(MAIL_SAVE_KEY)) RetryLater();
+}
+
+void MailFile::StartSaving(const StoredMail& mail) {
+    if (!std::exchange(m_mailChangesToSave, false) || !SaveLock::CanSave()) return;
+    if (m_mailSaveBlocked) return RetryLater();
+    m_file.SaveInBackground({{MAIL_SAVE_KEY, mail.letters}, {SENT_SAVE_KEY, mail.sent}});
+}
+
+void MailFile::RetryLater() {
     Log::Error("[Mail] Could not save {}, retrying in {} s", m_file.FilePath(), SAVE_RETRY_DELAY);
+    m_mailChangesToSave = true;
     m_mailSaveTime = Clock::UnscaledTime() + SAVE_RETRY_DELAY;
 }
 

@@ -25,6 +25,9 @@ public:
     void SaveNow(const StoredMail& mail);
 
 private:
+    void StartSaving(const StoredMail& mail);
+    void RetryLater();
+
     SaveFile m_file{std::string(MAIL_SAVE_FILE)};
     bool m_mailSaveBlocked = false;
     bool m_mailChangesToSave = false;
