@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <span>
+
 #include "play/fixture/town.h"
 
 namespace pimlet::play {
