@@ -14,6 +14,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises these inside the standard library, on correct code.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                         -Wno-stringop-overread)
+else()
+    # Without a time stamp, a precompiled header can be cached.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 if(PIMLET_WERROR)
     add_compile_options(-Werror)
@@ -21,6 +24,11 @@ endif()
 if(PIMLET_SANITIZE)
     add_compile_options(-fsanitize=${PIMLET_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${PIMLET_SANITIZE})
+endif()
+
+if(PIMLET_FUZZ)
+    # Edge counters only: they are cheap enough for the tests to share this build.
+    add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
 endif()
 
 add_compile_definitions(GLM_FORCE_LEFT_HANDED GLM_FORCE_CTOR_INIT FMT_SHARED)
