@@ -15,8 +15,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                         -Wno-stringop-overread)
 else()
-    # Without a time stamp, a precompiled header can be cached.
-    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    # GCC 12's standard library calls functions that it has itself deprecated.
+    add_compile_options(-Wno-deprecated-declarations)
+    # Clang's precompiled headers hold absolute paths, which defeats the cache. This also finds missing includes.
+    set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
 endif()
 if(PIMLET_WERROR)
     add_compile_options(-Werror)

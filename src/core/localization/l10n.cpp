@@ -1,5 +1,7 @@
 #include "core/localization/l10n.h"
 
+#include <algorithm>
+
 #include "core/localization/string_tables.h"
 #include "core/localization/system_locale_selector_skipping_opt_in.h"
 #include "engine/base/process_wide.h"

@@ -1,5 +1,7 @@
 #include "housing/client/house_news.h"
 
+#include <set>
+
 #include "chat/ui_chat_log.h"
 #include "core/localization/l10n.h"
 #include "core/saves/save_utils.h"

@@ -1,5 +1,7 @@
 #include "housing/rooms/contact_shadow.h"
 
+#include <map>
+
 #include "engine/base/process_wide.h"
 #include "engine/render/mesh_renderer.h"
 #include "housing/catalogues/furniture_database.h"

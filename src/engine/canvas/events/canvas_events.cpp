@@ -1,5 +1,7 @@
 #include "engine/canvas/events/canvas_events.h"
 
+#include <map>
+
 #include "engine/base/process_wide.h"
 #include "engine/canvas/controls/input_field.h"
 #include "engine/canvas/events/pointer_router.h"
