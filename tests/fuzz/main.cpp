@@ -19,8 +19,9 @@ Target& Chosen() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::map<std::string_view, Target (*)()> targets = {
-        {"--target=server", MessagesToServer}, {"--target=client", MessagesToClient}, {"--target=console", ConsoleLines},
-        {"--target=datagrams", Datagrams},     {"--target=rich_text", RichTexts},     {"--target=save_file", SaveFiles},
+        {"--target=server", MessagesToServer}, {"--target=client", MessagesToClient},
+        {"--target=console", ConsoleLines},    {"--target=datagrams", Datagrams},
+        {"--target=rich_text", RichTexts},     {"--target=save_file", SaveFiles},
         {"--target=layout_text", LayoutTexts}};
     const auto target = targets.find(*argc > 1 ? (*argv)[1] : "");
     if (target == targets.end()) {

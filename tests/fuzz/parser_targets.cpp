@@ -1,8 +1,8 @@
 // The targets that need one reader and nothing else of the game.
 
+#include "avatar/progress/saved_progress.h"
 #include "core/leaderboard/leaderboard_store.h"
 #include "core/saves/save_utils.h"
-#include "avatar/progress/saved_progress.h"
 #include "engine/canvas/text/text_layout.h"
 #include "engine/content/engine.h"
 #include "engine/storage/json.h"

@@ -12,7 +12,9 @@ namespace pimlet::fuzz {
 using Bytes = std::span<const uint8_t>;
 using Target = std::function<void(Bytes)>;
 
-inline std::string_view AsText(Bytes bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+inline std::string_view AsText(Bytes bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // Takes a length byte and up to that many bytes off the front, so that one input can be several messages.
 inline Bytes TakePiece(Bytes& input) {

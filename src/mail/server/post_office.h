@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "core/messages/mail_messages.h"
 #include "engine/base/date_time.h"

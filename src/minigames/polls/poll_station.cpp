@@ -1,5 +1,7 @@
 #include "minigames/polls/poll_station.h"
 
+#include <fmt/format.h>
+
 #include "avatar/networked_pimlet.h"
 #include "core/game_manager.h"
 #include "core/localization/l10n.h"

@@ -1,8 +1,8 @@
 #include "ui/update/windows_game_updater.h"
 
-#include <list>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <list>
 
 #include "core/connection/game_version.h"
 #include "core/launch_options.h"
