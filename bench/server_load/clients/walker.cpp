@@ -82,6 +82,10 @@ void Walker::OnPoses(WireReader& message) {
     const PoseStamp messageStamp = ReadMessageStamp(message);
     while (!message.AtEnd()) {
         const PoseEntry entry = PoseEntry::Read(message, messageStamp);
+        if (glm::length(entry.pose.position) > 2 * ISLAND_RADIUS) {
+            m_notes.forgedPoses += std::ranges::count(m_crowd.walkers, entry.objectId,
+                                                      [](auto& walker) { return walker.avatarId.load(); });
+        }
         if (std::exchange(m_newestStamps[entry.objectId], entry.stamp) != entry.stamp) {
             m_freshlyPosed.push_back(entry.objectId);
         }

@@ -34,6 +34,8 @@ public:
         double nearPoses = 0;
         // Summed over the avatars that were near.
         double nearSeconds = 0;
+        // Poses that put a walker where none ever goes.
+        int forgedPoses = 0;
     };
 
     Walker(const TownFacts& town, uint16_t port, Crowd& crowd, int index);

@@ -46,6 +46,14 @@ public:
         if (crowd.measuring) StepVandal(index - walkers.size(), now);
     }
 
+    // What the server confirmed to residents but has not saved, and poses that it took from the wrong client.
+    int CountWrongs(const SavedTown& saved) const {
+        int wrongs = 0;
+        for (const Resident& resident : m_residents) wrongs += std::ssize(saved.FindMissing(resident.Receipts(), 0));
+        for (const Walker& walker : walkers) wrongs += walker.GetNotes().forgedPoses;
+        return wrongs;
+    }
+
     Crowd crowd;
     std::deque<Walker> walkers;
     std::atomic<int64_t> hostileMessages = 0;
@@ -134,6 +142,8 @@ bool RunCrowd(const CrowdSettings& settings) {
     PrintTicks("while joining", TickLog::Read(saves.Path(), opened, start));
     PrintTicks("while playing", ticks);
     if (settings.vandals > 0) fmt::print("The vandals sent {} messages\n", people.hostileMessages.load());
+    const int wrongs = people.CountWrongs(SavedTown(saves.Path()));
+    fmt::print("{} things were lost or tampered with\n", wrongs);
     PrintLog(server);
     fmt::print(R"({{"joined": {}, "dropped": {}, "tick_p99_ms": {:.1f}, "rss_mb": {:.0f}, "down_kb_s": {:.1f}, )"
                R"("chat_p99_ms": {:.0f}, "near_pose_hz": {:.1f}}})"
@@ -141,7 +151,7 @@ bool RunCrowd(const CrowdSettings& settings) {
                people.crowd.joined.load(), service.dropped, Percentile(ticks.wallMs, 99), memory,
                Percentile(service.kilobytesPerSecond, 100), Percentile(service.chatDelaysMs, 99),
                Percentile(service.nearPoseRates, 50));
-    return exitedCleanly && people.crowd.joined == settings.clients && service.dropped == 0;
+    return exitedCleanly && wrongs == 0 && people.crowd.joined == settings.clients && service.dropped == 0;
 }
 
 } // namespace pimlet

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -161,7 +162,9 @@ void ConsoleSocket::Close() {
 }
 
 void ConsoleSocket::Poll(const LineHandler& handle) {
-    while (IsOpen() && m_clients.size() < MAX_CLIENTS) {
+    // Asked first, because even an accept that finds nobody makes and drops a socket.
+    pollfd listener{m_listener, POLLIN};
+    while (IsOpen() && m_clients.size() < MAX_CLIENTS && poll(&listener, 1, 0) > 0) {
         const int descriptor = accept4(m_listener, nullptr, nullptr, SOCKET_FLAGS);
         // Logged once: out of descriptors, it fails again in every frame.
         const bool failed = descriptor < 0 && !WouldBlock();

@@ -17,6 +17,8 @@ constexpr int SUB_STEPS = 4; // a thin body must not pass a thin floor between t
 constexpr double MARGIN = 0.004;
 constexpr double TOUCH_DISTANCE = 0.01;
 constexpr float NEIGHBOUR_REACH = 0.3f;
+constexpr float STILL_SPEED = 0.002f; // metres or radians a second
+constexpr int STEPS_UNTIL_REST = 50;
 
 std::unique_ptr<btCollisionShape> MakeShape(const Solid& solid) {
     if (solid.radius > 0) return std::make_unique<btCapsuleShape>(solid.radius, 2 * solid.halfExtents.y);
@@ -39,6 +41,13 @@ bool HaveSameForm(const Solid& a, const Solid& b) {
     constexpr float TOLERANCE = 1e-4f;
     return a.mesh == b.mesh && std::abs(a.radius - b.radius) < TOLERANCE &&
            glm::distance(a.halfExtents, b.halfExtents) + glm::distance(a.meshScale, b.meshScale) < TOLERANCE;
+}
+
+bool IsAt(const btRigidBody& body, const btTransform& pose) {
+    constexpr double TOLERANCE = 1e-4;
+    const btTransform& own = body.getWorldTransform();
+    return own.getOrigin().distance(pose.getOrigin()) + own.getRotation().angleShortestPath(pose.getRotation()) <
+           TOLERANCE;
 }
 
 } // namespace
@@ -110,8 +119,10 @@ void BodySimulation::Step(std::span<RigidBody* const> dynamicBodies, ColliderInd
 
     for (RigidBody* body : dynamicBodies) PrepareBody(*body, colliders);
     const auto fellOutOfUse = [](const auto& entry) { return !std::exchange(entry.second->isInUse, false); };
-    std::erase_if(m_bodies, fellOutOfUse);
-    std::erase_if(m_neighbours, fellOutOfUse);
+    if (std::erase_if(m_bodies, fellOutOfUse) + std::erase_if(m_neighbours, fellOutOfUse) > 0) m_stillSteps = 0;
+    // What lies at rest keeps its contacts, and would only be solved to the same answer.
+    if (m_stillSteps == STEPS_UNTIL_REST) return ReportContacts(touches);
+    ++m_stillSteps;
 
     for (int i = 0; i < SUB_STEPS; ++i) m_world->dynamics.stepSimulation(Clock::FIXED_DELTA_TIME / SUB_STEPS, 0);
 
@@ -131,12 +142,14 @@ void BodySimulation::PrepareBody(RigidBody& body, ColliderIndex& colliders) {
 
     const btTransform pose = ToBullet(body.Position(), body.Rotation());
     std::unique_ptr<Double>& twin = m_bodies[&body];
-    if (!twin || !twin->Fits(own)) twin = std::make_unique<Double>(m_world->dynamics, own, pose, body.Mass);
+    const bool isNew = !twin || !twin->Fits(own);
+    if (isNew) twin = std::make_unique<Double>(m_world->dynamics, own, pose, body.Mass);
     twin->isInUse = true;
 
     constexpr float DT = Clock::FIXED_DELTA_TIME;
     const Vec3 velocity = body.Velocity + std::exchange(body.m_force, Vec3(0)) / body.Mass * DT;
     const Vec3 spin = ClampLength(body.AngularVelocity, body.MaxAngularSpeed);
+    if (isNew || !IsAt(*twin->body, pose) || glm::length(velocity) + glm::length(spin) > STILL_SPEED) m_stillSteps = 0;
     twin->body->setMassProps(body.Mass, ToBullet(glm::max(FromBullet(twin->inertia), body.MinInertia)));
     twin->body->setCenterOfMassTransform(pose);
     twin->body->setLinearVelocity(ToBullet(velocity / (1 + body.LinearDamping * DT)));
@@ -157,7 +170,9 @@ void BodySimulation::PrepareNeighbour(Collider& collider) {
     Collider* const only[] = {&collider};
     const btTransform pose = ToBullet(collider.WorldSolid().position, collider.WorldSolid().rotation);
     std::unique_ptr<Double>& twin = m_neighbours[&collider];
-    if (!twin || !twin->Fits(only)) twin = std::make_unique<Double>(m_world->dynamics, only, pose, 0);
+    const bool isNew = !twin || !twin->Fits(only);
+    if (isNew) twin = std::make_unique<Double>(m_world->dynamics, only, pose, 0);
+    if (isNew || !IsAt(*twin->body, pose)) m_stillSteps = 0;
     twin->isInUse = true;
     twin->body->setWorldTransform(pose);
 }

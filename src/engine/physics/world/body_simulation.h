@@ -33,6 +33,8 @@ private:
     std::unique_ptr<World> m_world;
     std::map<Ref<RigidBody>, std::unique_ptr<Double>> m_bodies;
     std::map<Ref<Collider>, std::unique_ptr<Double>> m_neighbours;
+    // For how many steps neither a body nor a neighbour has stirred.
+    int m_stillSteps = 0;
 };
 
 } // namespace pimlet
