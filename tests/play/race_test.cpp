@@ -77,6 +77,21 @@ TEST(ObstacleRace, TwoRacersRunFallAndFinishAndTheWinnerTakesThePodium) {
     cid.WaitFor("Stand on the pad", 15);
 }
 
+TEST(ObstacleRace, ASoloRacerGetsThePointsAndThePodiumDespiteALastFall) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    StepOnThePad(ann);
+    ann.WaitFor("Race to the finish!", 25);
+    ann.WaitFor("GO!");
+    ann.WaitFor("21:", 25); // any sooner is too fast to count
+    ann.Do("teleport 220 6 -100");
+    ann.WaitFor("Race finished! Points: +3");
+    ann.Do("wait-gone \"Race to the finish!\"");
+    ann.Do("teleport 208 -3 -60");
+    ann.Wait(2);
+    EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Podium/First")), 0.2f);
+}
+
 TEST(ObstacleRace, HoldsNoPlaceForThoseWhoLeaveOrHaveNoAvatar) {
     Town town;
     const Player ann = town.Join("Ann");

@@ -20,6 +20,7 @@ namespace {
 constexpr float COUNTDOWN_DELAY = 1.9f;
 constexpr float CLOCK_WARNING = 5;
 constexpr float PODIUM_HOLD = 2;
+constexpr float TRIP_HOME = 1; // longer than the fade that takes a racer off the course
 constexpr int PODIUM_PLACES = 3;
 
 SceneObject* RandomOf(const std::vector<Ref<SceneObject>>& poses) {
@@ -142,6 +143,7 @@ void LocalRacer::End() {
     NetworkedPimlet* pimlet = GameManager::LocalPimlet();
     if (!pimlet) return;
     const int place = m_race.FinishedIds().IndexOf(m_race.LocalClientId());
+    m_homeByTime = Clock::Time() + TRIP_HOME;
     TeleportBack(*pimlet, place);
     const int points = std::min<int>(m_race.ParticipantsIds().Count() - 1, MULTI_MAX_POINTS);
     if (place == 0 && !m_isSolo_CLIENT && points >= 1) Award(*pimlet, points, "race.won_points");
@@ -162,6 +164,8 @@ void LocalRacer::StopRacing() {
 }
 
 void LocalRacer::Respawn() {
+    // A fall just as the race ends would undo the trip home, and strand the player on the empty course.
+    if (Clock::Time() < m_homeByTime) return;
     const Ref<SceneObject> target = RandomOf(m_enabledCheckpoint ? m_respawnCheckpoints : m_startPoints);
     const auto teleport = [target] {
         if (NetworkedPimlet* pimlet = GameManager::LocalPimlet()) PimletUtils::TeleportTo(*pimlet, target.Get());

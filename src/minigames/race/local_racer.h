@@ -57,6 +57,7 @@ private:
     bool m_enabledCheckpoint = false;
     std::optional<double> m_raceStartTime_CLIENT;
     std::optional<float> m_finishTime_CLIENT;
+    double m_homeByTime = 0;
 };
 
 } // namespace pimlet
