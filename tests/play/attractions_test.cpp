@@ -88,9 +88,9 @@ TEST(Painting, StopsAWalkerButSwallowsAJumper) {
     ann.Do("up W");
     ann.Photograph("painting_ripple");
     bob.Photograph("painting_ripple_remote");
-    ann.Wait(0.65);
+    ann.Wait(0.8);
     ann.Photograph("painting_fade");
-    ann.Wait(1.6);
+    ann.Wait(1.5);
     EXPECT_LT(glm::distance(bob.PimletAt("Ann"), ann.Where("Meadow arrival")), 0.2f);
 
     ann.Do("walk-to -1500 1476");
