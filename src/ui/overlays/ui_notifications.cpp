@@ -14,6 +14,8 @@ constexpr double RANK_UP_DELAY = 0.65;
 void Open(Toast& toast, std::string title, std::string description, const SoundEvent& sound) {
     toast.SetTitle(std::move(title));
     toast.SetDescription(std::move(description));
+    // An achievement may come while a new rank is still showing in the same spot.
+    toast.Object().MoveToLastSibling();
     toast.Open();
     Audio::PlayOneShot(sound);
 }
