@@ -32,9 +32,10 @@ bool IsOwn(const NetworkedPimlet& pimlet) {
     return &pimlet == GameManager::LocalPimlet();
 }
 
-NetworkedPimlet* FindAuthor(int clientId) {
+// A host shares its avatars with its server, so there a despawn overtakes the author's last line, and that is no error.
+NetworkedPimlet* FindAuthor(int clientId, bool isHost) {
     NetworkedPimlet* author = NetworkedPimlet::Find(clientId);
-    if (!author) Log::Error("Cannot find Pimlet with network connection {}", clientId);
+    if (!author && !isHost) Log::Error("Cannot find Pimlet with network connection {}", clientId);
     return author;
 }
 
@@ -68,7 +69,7 @@ void ChatManager::OnStopClient() {
 }
 
 void ChatManager::ShowMessage(const std::string& message, int authorClientId) {
-    NetworkedPimlet* author = FindAuthor(authorClientId);
+    NetworkedPimlet* author = FindAuthor(authorClientId, IsServer());
     if (!author) return;
     const float duration = GetMessageDisplayDuration(message);
     author->SetChatBubbleText(message, duration);
@@ -82,7 +83,7 @@ void ChatManager::ShowMessage(const std::string& message, int authorClientId) {
 void ChatManager::ShowEmote(int emoteIndex, int authorClientId) {
     const EmoteData* emote = GameManager::Instance()->EmoteDataList().Find(emoteIndex);
     if (!emote) return Log::Error("Invalid emote index {} from client {}", emoteIndex, authorClientId);
-    NetworkedPimlet* author = FindAuthor(authorClientId);
+    NetworkedPimlet* author = FindAuthor(authorClientId, IsServer());
     if (!author) return;
 
     OnEmoteLine()(*emote, *author);

@@ -137,9 +137,8 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
         {"restart cancel", "No restart is scheduled."},
         {"help </kick>", "No command or section starts with '/kick'. Type 'help' for the list."},
         {"help /<kick>",
-         "Commands starting with 'kick'\n  kick <clientId> [reason] - Kick a player by their connection ID (they see "
-         "the "
-         "reason)"},
+         "Commands starting with 'kick'\n"
+         "  kick <clientId> [reason] - Kick a player by their connection ID (they see the reason)"},
         {"msg Cake in the square", "OK: Announcement sent to all players: \"Cake in the square\""},
     };
     for (const auto& [command, reply] : exchanges) EXPECT_EQ(Console(town, command), reply) << command;

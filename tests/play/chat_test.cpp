@@ -89,6 +89,23 @@ TEST(Chat, PlayersCommandsAnswerAndCanBeRecalled) {
     EXPECT_TRUE(ann.Sees("to chat"));
 }
 
+TEST(Chat, OnAPhoneTypingPutsTheTouchControlsAway) {
+    Town town;
+    const Player ann = town.PlayOffline("Ann", {"--platform", "mobile"});
+    ann.Do("soft-keyboard 0.45");
+    ann.Click("ChatInput");
+    ann.Wait(0.5);
+    for (const char* control : {"JumpButton", "PauseButton", "ChatHistoryButton"}) {
+        EXPECT_EQ(ann.Ask("state {}", control), "inactive") << control;
+    }
+    ann.Type("hello");
+    ann.Press("Enter");
+    ann.WaitFor("Ann: hello");
+    for (const char* control : {"JumpButton", "PauseButton", "ChatHistoryButton"}) {
+        EXPECT_EQ(ann.Ask("state {}", control), "active") << control;
+    }
+}
+
 TEST(Chat, PropNeedsRoomAndAPauseBetweenChanges) {
     Town town;
     Player ann = town.Join("Ann");
@@ -160,6 +177,17 @@ TEST(Bots, WanderEmoteAndChatOnADedicatedServerThenDanceTogether) {
     EXPECT_THAT(ann.Do("list-bots"), IsEmpty());
 }
 
+TEST(Bots, LeavingInTheMiddleOfALineIsNoErrorInAnOfflineGame) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    for (int round = 0; round < 5; ++round) {
+        ann.Do(R"(admin "bots 60 100")");
+        ann.Wait(2);
+        ann.Do(R"(admin "bots 0 --dance")");
+    }
+    EXPECT_THAT(ann.Do("list-bots"), IsEmpty());
+}
+
 TEST(Workshop, TheToolsAnswerTheirKeys) {
     Town town;
     Player developer = town.Launch("Dev");
@@ -171,6 +199,11 @@ TEST(Workshop, TheToolsAnswerTheirKeys) {
     EXPECT_TRUE(developer.Sees("REC"));
     developer.Press("F9");
     EXPECT_TRUE(developer.HasLogged("frametime_gles3_71bots_20260101_"));
+
+    developer.Do(R"(press "Keypad 0" "Keypad 8" "Keypad 9" Ctrl+P)");
+    for (const char* toggled : {"Neighbours", "Copies", "Recorder"}) {
+        EXPECT_EQ(developer.Ask("state {}", toggled), "inactive") << toggled;
+    }
 
     developer.Click("Start the timer");
     developer.WaitFor("29.");

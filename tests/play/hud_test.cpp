@@ -113,6 +113,7 @@ TEST(Hud, ThePlayerListStartsWithOneselfAndTheWheelPlaysWhatIsPicked) {
     ann.Do("up Q");
     ann.Wait(1);
     EXPECT_EQ(bob.Ask("pose Ann"), "Sit");
+    EXPECT_EQ(ann.Ask("state JumpButton"), "inactive") << "the touch controls are for phones";
 
     cid.Do("down \"Left Shoulder\"");
     cid.WaitFor("Levitate");

@@ -32,6 +32,13 @@ bool ChatHelp::Entry::Matches(std::string_view query) const {
     return ToLower(Name()).starts_with(ToLower(query));
 }
 
+std::string ChatHelp::CleanQuery(std::string_view text) {
+    std::string query = Trim(text);
+    query.erase(0, query.find_first_not_of('/'));
+    std::erase_if(query, [](char letter) { return letter == '<' || letter == '>'; });
+    return query;
+}
+
 std::string ChatHelp::Title(std::string_view text, bool rich) {
     return rich ? fmt::format("<b>{}</b>", Colored(TITLE_COLOR, text)) : std::string(text);
 }

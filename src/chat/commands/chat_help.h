@@ -29,6 +29,9 @@ struct ChatHelp {
         std::vector<Entry> Entries;
     };
 
+    // What follows "help", without the slash and the brackets that people copy from the help itself.
+    static std::string CleanQuery(std::string_view text);
+
     static std::string Title(std::string_view text, bool rich);
     static std::string Heading(std::string_view name, bool rich);
     static std::string Hint(std::string_view text, bool rich);

@@ -1,7 +1,7 @@
 #include "chat/commands/player_chat_commands.h"
 
 #include "avatar/networked_pimlet.h"
-#include "chat/chat_manager.h"
+#include "chat/admin/server_command_processor.h"
 #include "chat/commands/chat_help.h"
 #include "chat/commands/housing_commands.h"
 #include "chat/commands/prop_command.h"
@@ -81,9 +81,7 @@ const Command COMMANDS[] = {
 };
 
 std::string Help(const std::string& arguments) {
-    std::string query = arguments;
-    query.erase(0, query.find_first_not_of('/'));
-    std::erase_if(query, [](char character) { return character == '<' || character == '>'; });
+    std::string query = ChatHelp::CleanQuery(arguments);
     if (EqualsIgnoreCase(query, HELP_PLAYERS)) query.clear();
 
     std::vector<std::string> lines{ChatHelp::Title("Commands", true)};
@@ -96,10 +94,6 @@ std::string Help(const std::string& arguments) {
     return Join(lines, "\n");
 }
 
-bool IsLocalPlayerAdmin() {
-    return ChatManager::Instance() && ChatManager::Instance()->IsLocalPlayerAdmin();
-}
-
 } // namespace
 
 bool PlayerChatCommands::TryHandle(std::string_view message) {
@@ -108,7 +102,8 @@ bool PlayerChatCommands::TryHandle(std::string_view message) {
     const size_t wordEnd = std::min(line.find(' '), line.size());
     const std::string word = ToLower(line.substr(0, wordEnd));
     const std::string arguments = Trim(line.substr(wordEnd));
-    if (word == "help" && IsLocalPlayerAdmin() && !EqualsIgnoreCase(arguments, HELP_PLAYERS)) return false;
+    const bool isAdmin = ServerCommandProcessor::IsLocalPlayerAdmin();
+    if (word == "help" && isAdmin && !EqualsIgnoreCase(arguments, HELP_PLAYERS)) return false;
 
     const auto command = std::ranges::find(COMMANDS, word, [](const Command& entry) { return entry.Help.Name(); });
     if (command == std::end(COMMANDS) || !command->Run) return false;

@@ -11,12 +11,6 @@ namespace {
 constexpr float POP_DURATION = 0.35f, POP_OVERSHOOT = 2.5f;
 constexpr float PULSE_DURATION = 0.7f, PULSE_SCALE = 1.15f;
 
-// Ease::OutBack, but livelier.
-float Pop(float progress) {
-    const float rest = progress - 1;
-    return 1 + rest * rest * ((POP_OVERSHOOT + 1) * rest + POP_OVERSHOOT);
-}
-
 } // namespace
 
 void ChatHistoryButton::Describe(Fields& fields) {
@@ -40,15 +34,14 @@ void ChatHistoryButton::SetUnread(bool unread) {
     dot.SetActive(unread);
     if (!unread) return;
 
-    const auto grow = [&dot](float progress) { dot.SetLocalScale(Vec3{Pop(progress)}); };
     const auto pulse = [&dot] {
         Tween::Scale(dot, Vec3{PULSE_SCALE}, PULSE_DURATION)
             .With(Ease::InOutSine)
             .Loops(Tween::FOREVER, Tween::Loop::YoYo)
             .Unscaled();
     };
-    grow(0);
-    Tween::Over(&dot, POP_DURATION, grow).With(Ease::Linear).Unscaled().OnComplete(pulse);
+    dot.SetLocalScale(Vec3{0});
+    Tween::Scale(dot, Vec3{1}, POP_DURATION).With(Ease::OutBack, POP_OVERSHOOT).Unscaled().OnComplete(pulse);
 }
 
 void ChatHistoryButton::OnCreate() {

@@ -90,14 +90,6 @@ const std::vector<ChatHelp::Section>& HelpSections() {
     return s_helpSections;
 }
 
-// People copy "/kick" and "<tp>" from the help itself.
-std::string CleanQuery(const std::string& text) {
-    std::string query = Trim(text);
-    query.erase(0, query.find_first_not_of('/'));
-    std::erase_if(query, [](char letter) { return letter == '<' || letter == '>'; });
-    return query;
-}
-
 void ShowIndex(const CommandCall& call) {
     call.reply(ChatHelp::Title("Admin commands", true));
     for (const auto& section : HelpSections()) call.reply(ChatHelp::IndexLine(section, call.Prefix(), true));
@@ -130,7 +122,7 @@ void ShowMatchingCommands(const std::string& query, bool rich, const CommandCall
 
 void CmdHelp(const CommandCall& call) {
     const bool rich = call.requester != nullptr;
-    const std::string query = CleanQuery(call.Rest());
+    const std::string query = ChatHelp::CleanQuery(call.Rest());
     if (query.empty()) return rich ? ShowIndex(call) : ShowEverything(call);
 
     for (const auto& section : HelpSections()) {

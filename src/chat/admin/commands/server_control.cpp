@@ -87,9 +87,8 @@ void ServerControl::CmdRestart(const CommandCall& call) {
     if (!ConfirmDangerousCommand(command + " in " + call.args.back(), call)) return;
     ScheduleRestart(*tickRate, *minutes * SECONDS_PER_MINUTE);
     call.Reply(
-        "OK: restart with tick rate {} Hz scheduled in {}. Players get countdown warnings in the chat. 'restart "
-        "cancel' "
-        "to cancel.",
+        "OK: restart with tick rate {} Hz scheduled in {}. Players get countdown warnings in the chat. "
+        "'restart cancel' to cancel.",
         *tickRate, FormatDuration(ScheduledRestartRemaining()));
 }
 
@@ -134,9 +133,8 @@ void ServerControl::UpdateScheduledRestart() {
         }
     } else if (!TryRestartNow(std::exchange(m_scheduledRestart, std::nullopt)->tickRate)) {
         Log::Error(
-            "[CMD] Scheduled restart failed: ERROR: restart only works on the dedicated server build (Editor: "
-            "countdown "
-            "test only, nothing restarted).");
+            "[CMD] Scheduled restart failed: ERROR: restart only works on the dedicated server build "
+            "(Editor: countdown test only, nothing restarted).");
         BroadcastAnnouncement(RESTART_CANCELLED);
     }
 }
