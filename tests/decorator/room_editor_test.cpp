@@ -207,6 +207,28 @@ TEST_F(RoomEditorTest, ADraggedCornerPinsTheOppositeOneAndStopsAtTheCeiling) {
     EXPECT_EQ(m_draft.Items().at(0).Scale, FurnitureItem::SCALE_AS_BUILT);
 }
 
+TEST_F(RoomEditorTest, TheHandleOfAPosterThatHasJustGoneTakesNothing) {
+    Furnish("daisy_poster", {0, 2.5f, 4}, 180);
+    Furnish("sofa", {0, 0, 1});
+    const PlacedPiece poster = *m_editor.Room().Piece(0);
+    // First the sofa has its place in the list, and then nothing has.
+    for (int i = 0; i < 2; ++i) {
+        m_draft.Delete(0);
+        m_resizer.BeginHandleResize(poster, i);
+        EXPECT_FALSE(m_editor.Held());
+    }
+}
+
+TEST_F(RoomEditorTest, NothingHangsOnWhatIsSeenThroughAnArchway) {
+    Scene::FindObject("North")->SetActive(false);
+    m_engine.Build("- {name: Jamb, at: [2, 1.9, 4.5], collider: {box: [1, 3.8, 1]}}")
+        .SetParent(&m_interior.Object(), Keep::LocalPose);
+    m_editor.Select(IdOf("daisy_poster"));
+    m_editor.UpdateGhost(At({1.5f, 2, 4.5f}));
+    EXPECT_EQ(Reason(), BlockReason::NoWall);
+    EXPECT_THAT(Move({2, 2, 4}), IsAt(2, 2, 4));
+}
+
 TEST_F(RoomEditorTest, WhatIsBetweenCameraAndRoomIsHiddenAndCannotBeHit) {
     Furnish("daisy_poster", {0, 2, -4});
     m_culling.MarkFurnitureChanged();

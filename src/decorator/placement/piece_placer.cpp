@@ -13,6 +13,7 @@ constexpr float FIT_MARGIN = 0.05f, FIT_ROUNDING = 0.0001f;
 constexpr float DRAG_PLANE_BELOW_CAMERA = 0.05f;
 constexpr float MIN_RAY_DROP = 0.02f;
 constexpr float MIN_LEVEL_GAZE = 0.1f;
+constexpr float WALL_MAX_SETBACK = 0.6f; // behind the room's box
 constexpr float SHELL_PUSH_LIFT = 0.05f, SHELL_PUSH_SKIN = 0.002f;
 constexpr float SHELL_PUSH_MIN_SLIDE = 0.5f, SHELL_PUSH_MIN = 0.0001f, SHELL_PUSH_MAX = 0.6f;
 constexpr int SHELL_PUSH_ITERATIONS = 4;
@@ -42,8 +43,13 @@ bool CanGoOn(const HeldPiece& held, const std::optional<PlacedPiece>& support) {
     return support->kind->box && fits(RIGHT) && fits(FORWARD);
 }
 
-HeldPiece::Wall WallAt(const PhysicsHit& hit) {
-    return {hit.point, Normalized(Horizontal(hit.normal)), hit.collider};
+// What is seen through an archway, such as its sides or a balcony's railing, is no wall of the room.
+std::optional<HeldPiece::Wall> WallAt(const std::optional<PhysicsHit>& hit, const EditedRoom& room) {
+    if (!hit || !room.IsShell(*hit->collider) || !EditedRoom::IsUpright(hit->normal)) return std::nullopt;
+    const Vec3 normal = Normalized(Horizontal(hit->normal));
+    const bool facesRoom =
+        room.Box().Contains(hit->point) || room.Box().Contains(hit->point + normal * WALL_MAX_SETBACK);
+    return facesRoom ? std::optional(HeldPiece::Wall{hit->point, normal, hit->collider}) : std::nullopt;
 }
 
 } // namespace
@@ -130,8 +136,7 @@ std::optional<PiecePlacer::Attempt> PiecePlacer::TryPlaceOnWall(const Request& r
 
 // A piece keeps to its wall while the pointer is over the floor.
 std::optional<HeldPiece::Wall> PiecePlacer::FindWall(const Request& request) const {
-    const auto hit = m_room.RaycastRoom(request.ray);
-    if (hit && m_room.IsShell(*hit->collider) && EditedRoom::IsUpright(hit->normal)) return WallAt(*hit);
+    if (auto wall = WallAt(m_room.RaycastRoom(request.ray), m_room)) return wall;
 
     const auto& last = request.held.grip.wall;
     if (last && !(last->collider && m_room.IsCulled(*last->collider))) return last;
@@ -143,7 +148,7 @@ std::optional<HeldPiece::Wall> PiecePlacer::TryFindFacingWall(const RoomSight& s
     if (glm::length(gaze) < MIN_LEVEL_GAZE) return std::nullopt;
     const auto hit = m_room.Raycast({m_room.OpenSpot(), Normalized(gaze)}, EditedRoom::RAY_LENGTH,
                                     [&](const Collider& c) { return m_room.IsShell(c) && !m_room.IsCulled(c); });
-    return hit && EditedRoom::IsUpright(hit->normal) ? std::optional(WallAt(*hit)) : std::nullopt;
+    return WallAt(hit, m_room);
 }
 
 PiecePlacer::Attempt PiecePlacer::Settle(const Request& request, PieceSpot spot, Vec3 wanted) {

@@ -100,7 +100,9 @@ std::optional<float> PosterResizer::TryGetMatchingScale(float from, float to, fl
 }
 
 void PosterResizer::BeginHandleResize(PlacedPiece poster, int corner) {
-    if (m_editor.Held() || !CanResize(*poster.kind)) return;
+    // Its handles are a frame old, and a key may have deleted or undone it since.
+    const auto current = m_editor.Room().Piece(poster.index);
+    if (m_editor.Held() || !current || current->item != poster.item || !CanResize(*poster.kind)) return;
     const double now = Clock::UnscaledTime();
     const bool isDoubleClick =
         corner == m_corner && m_lastHandlePressTime && now - *m_lastHandlePressTime <= HANDLE_DOUBLE_CLICK_TIME;
