@@ -40,8 +40,12 @@ void Renderer::SetDrawingOff(bool off) {
 
 bool Renderer::IsVisible() const {
     const Camera* camera = Camera::Main();
-    return camera && IsActiveAndEnabled() && !m_drawingOff && camera->Layers().Has(Object().GetLayer()) &&
-           Frustum(camera->ViewProjection()).Touches(WorldBounds());
+    if (!camera || !IsActiveAndEnabled() || m_drawingOff || !camera->Layers().Has(Object().GetLayer())) return false;
+    const Bounds bounds = WorldBounds();
+    const Vec3 eye = camera->Object().Position();
+    const float reach = m_drawable.drawDistance;
+    if (reach > 0 && DistanceSq(eye, bounds.ClosestPoint(eye)) > reach * reach) return false;
+    return Frustum(camera->ViewProjection()).Touches(bounds);
 }
 
 void Renderer::OnEnable() {
