@@ -29,6 +29,14 @@ std::vector<NetObjectTable::Pointer> NetObjectTable::All() const {
     return objects;
 }
 
+std::vector<NetObjectTable::Pointer> NetObjectTable::Destroyed() const {
+    std::vector<Pointer> objects;
+    for (const auto& [id, object] : m_running) {
+        if (!object->Root()) objects.push_back(object);
+    }
+    return objects;
+}
+
 void NetObjectTable::Attach(const Pointer& object, NetSide side, uint32_t id, int ownerId) {
     object->Attach(side, id, ownerId);
     m_running[id] = object;

@@ -18,6 +18,8 @@ public:
     Pointer Find(uint32_t id) const;
     // In order of id. A copy, so that callbacks may spawn and despawn meanwhile.
     std::vector<Pointer> All() const;
+    // Those whose scene object is gone.
+    std::vector<Pointer> Destroyed() const;
 
     void Attach(const Pointer& object, NetSide side, uint32_t id, int ownerId);
     // Runs the stop callbacks. Once neither side runs the object it is reset, and a spawned one goes to the pool.

@@ -105,9 +105,7 @@ void ServerReplicator::DespawnObjectsOf(Connection& owner) {
 }
 
 void ServerReplicator::DespawnDestroyed() {
-    for (const auto& object : m_network.Objects().All()) {
-        if (!object->Root()) Despawn(object);
-    }
+    for (const auto& object : m_network.Objects().Destroyed()) Despawn(object);
 }
 
 void ServerReplicator::Describe(const NetObject& object, WireWriter& wire) const {
