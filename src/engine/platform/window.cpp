@@ -1,6 +1,7 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <utility>
@@ -40,12 +41,31 @@ void SetHints(bool offscreen) {
     // Left to itself SDL falls back to drawing offscreen, and the player would wait for a window that never comes.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_setenv("LIBGL_DEBUG", "quiet", /*overwrite=*/0); // Set it to "verbose" to hear why a driver does not load.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // The game itself decides what gamepads do while another window has focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 }
+
+// Without a working driver, X reports an error and ends the process before the game can say what is wrong.
+class IgnoredXErrors {
+public:
+    IgnoredXErrors() {
+        if (m_install) m_previous = m_install([](void*, void*) { return 0; });
+    }
+    ~IgnoredXErrors() {
+        if (m_install) m_install(m_previous);
+    }
+
+private:
+    using Handler = int (*)(void* display, void* error);
+    using Install = Handler (*)(Handler);
+
+    const Install m_install = reinterpret_cast<Install>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    Handler m_previous = nullptr;
+};
 
 bool HasDisplayAddress() {
     return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
@@ -59,6 +79,13 @@ SDL_Window* CreateHandle() {
     return SDL_CreateWindow(s_window.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             s_window.chosenSize.x, s_window.chosenSize.y,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+bool CreateHandleAndContext() {
+    const IgnoredXErrors ignored;
+    s_window.handle = CreateHandle();
+    if (s_window.handle) s_window.context = SDL_GL_CreateContext(s_window.handle);
+    return s_window.context != nullptr;
 }
 
 std::string Abandon(const char* what) {
@@ -134,9 +161,7 @@ std::optional<std::string> Window::Open(const WindowOptions& options) {
     s_window.translator = EventTranslator(options.mouseAsFinger);
     SetHints(options.offscreen);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Abandon("Cannot open a window");
-    s_window.handle = CreateHandle();
-    if (s_window.handle) s_window.context = SDL_GL_CreateContext(s_window.handle);
-    if (!s_window.context) return Abandon("Cannot draw with OpenGL ES 3.0");
+    if (!CreateHandleAndContext()) return Abandon("Cannot draw with OpenGL ES 3.0");
     ReadSize();
     if (options.offscreen) return std::nullopt;
 

@@ -1,3 +1,6 @@
+#include <arpa/inet.h>
+#include <unistd.h>
+
 #include "engine/base/random.h"
 #include "engine/net/authenticator.h"
 #include "engine/net/net_fixture.h"
@@ -245,6 +248,26 @@ TEST_F(Connections, APeerThatFloodsOrStopsReadingIsDroppedAlone) {
                 testing::UnorderedElementsAre(HasSubstr("floods"), HasSubstr("oversized"), HasSubstr("keep up")));
     EXPECT_EQ(server->Server().ClientCount(), 1);
     EXPECT_THAT(ann.board->notes, ElementsAre("still here"));
+}
+
+TEST_F(Connections, AWebSocketThatFloodsWithPingsIsDroppedAlone) {
+    Listen({"ws"});
+    const Peer ann = Join();
+    const int pest = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address{AF_INET, htons(server->Server().Port(0)), {htonl(INADDR_LOOPBACK)}};
+    ASSERT_EQ(connect(pest, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto say = [pest](std::string_view bytes) { send(pest, bytes.data(), bytes.size(), MSG_NOSIGNAL); };
+    say("GET / HTTP/1.1\r\nHost: town\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    EXPECT_TRUE(RunUntil([&] { return server->Server().Clients().size() == 2; }));
+
+    std::string pings;
+    for (int i = 0; i < 1000; ++i) pings.append("\x89\x80mask");
+    say(pings);
+    EXPECT_TRUE(RunUntil([&] { return server->Server().Clients().size() == 1; }));
+    EXPECT_THAT(engine.TakeLog(LogLevel::Warning), ElementsAre(HasSubstr("floods the WebSocket")));
+    EXPECT_TRUE(ann->IsClientStarted());
+    close(pest);
 }
 
 } // namespace

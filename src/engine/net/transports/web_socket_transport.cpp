@@ -26,6 +26,8 @@ constexpr size_t SHED_UNRELIABLE_ABOVE = 32 * 1024;
 constexpr double HANDSHAKE_SECONDS = 10;
 // Keeps a peer that never stops sending from holding up the frame.
 constexpr int MAX_HANDLERS_PER_POLL = 20'000;
+// Beast answers pings by itself, where the framework's flood guard cannot see them.
+constexpr int MAX_CONTROL_FRAMES_PER_SECOND = 50;
 constexpr int SERVER_CONNECTION_ID = 0;
 
 // A server that restarts by executing itself must not inherit its old sockets.
@@ -42,6 +44,7 @@ public:
         : m_transport(transport), m_side(side), m_id(id), m_createdAt(transport.Now()), m_stream(std::move(socket)) {
         m_stream.binary(true);
         m_stream.read_message_max(MAX_DATAGRAM_SIZE + 1);
+        m_stream.control_callback([this](auto&&...) { OnControlFrame(); });
     }
 
     void Accept() { m_stream.async_accept(Then(&Peer::OnOpen)); }
@@ -121,6 +124,14 @@ private:
         ReadNext();
     }
 
+    void OnControlFrame() {
+        const auto second = static_cast<int64_t>(m_transport.Now());
+        if (std::exchange(m_controlSecond, second) != second) m_controlFrames = 0;
+        if (++m_controlFrames <= MAX_CONTROL_FRAMES_PER_SECOND || m_ended) return;
+        Log::Warning("[Network] Disconnected {}: it floods the WebSocket with pings", Address());
+        Abort();
+    }
+
     void WriteNext() {
         if (!m_outgoing.empty()) {
             m_stream.async_write(asio::buffer(m_outgoing.front()), Then(&Peer::OnWritten));
@@ -145,6 +156,8 @@ private:
     boost::beast::flat_buffer m_incoming;
     std::deque<std::vector<uint8_t>> m_outgoing;
     size_t m_queuedBytes = 0;
+    int64_t m_controlSecond = 0;
+    int m_controlFrames = 0;
     bool m_opened = false;
     bool m_closing = false;
     bool m_ended = false;
