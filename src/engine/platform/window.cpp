@@ -41,7 +41,6 @@ void SetHints(bool offscreen) {
     // Left to itself SDL falls back to drawing offscreen, and the player would wait for a window that never comes.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    SDL_setenv("LIBGL_DEBUG", "quiet", /*overwrite=*/0); // Set it to "verbose" to hear why a driver does not load.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
