@@ -4,7 +4,6 @@
 
 #include "engine/base/log.h"
 #include "engine/content/setup.h"
-#include "engine/render/graphics.h"
 #include "engine/render/render_settings.h"
 
 namespace pimlet {
@@ -31,14 +30,14 @@ void Display::Install(Setup& setup) {
     });
 }
 
-Graphics& Display::Draw() {
+Graphics& Display::Draw(DrawMode mode) {
     if (!m_graphics) {
         std::string problem;
         m_graphics = Graphics::Create(problem);
         if (!m_graphics) throw std::runtime_error(problem);
         Log::Info("[Display] Drawing with {}", m_graphics->DeviceName());
     }
-    m_graphics->DrawFrame(Window::Size());
+    m_graphics->DrawFrame(Window::Size(), mode);
     return *m_graphics;
 }
 

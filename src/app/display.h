@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "engine/platform/window.h"
+#include "engine/render/graphics.h"
 
 namespace pimlet {
 
-class Graphics;
 class Setup;
 
 class Display {
@@ -19,7 +19,7 @@ public:
     // Makes every frame take the window's events and end in a picture.
     void Install(Setup& setup);
 
-    Graphics& Draw();
+    Graphics& Draw(DrawMode mode = DrawMode::Real);
 
 private:
     std::unique_ptr<Graphics> m_graphics;

@@ -85,7 +85,7 @@ TEST_F(StageTest, PyrotechnicsCoolDownAndReuseWhatTheyMade) {
         pyro.Flames(0.9f);
         return stage.GetInChildren<ParticleEmitter>()->IsEmitting();
     };
-    EXPECT_TRUE(burnsAfter(0));
+    EXPECT_TRUE(burnsAfter(0.1));
     EXPECT_FALSE(burnsAfter(2.3));
     EXPECT_TRUE(burnsAfter(0.2));
     EXPECT_EQ(stage.FindChild("Jet")->ChildCount(), 1);

@@ -79,7 +79,7 @@ void Session::Follow(double seconds) {
 
 void Session::SaveScreenshot(const std::filesystem::path& file) {
     const IVec2 size = Window::Size();
-    std::vector<uint8_t> pixels = Draw().ReadPixels(size);
+    std::vector<uint8_t> pixels = Draw(DrawMode::Real).ReadPixels(size);
     for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = 255;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     if (!stbi_write_png(file.c_str(), size.x, size.y, 4, pixels.data(), 0)) {
@@ -89,14 +89,14 @@ void Session::SaveScreenshot(const std::filesystem::path& file) {
 
 FrameCost Session::Measure() {
     RenderStats stats;
-    const double drawMilliseconds = CpuMilliseconds([&] { stats = Draw().Stats(); });
+    const double drawMilliseconds = CpuMilliseconds([&] { stats = Draw(DrawMode::Rehearsal).Stats(); });
     return {stats.draws, stats.triangles, m_lastStepMilliseconds + drawMilliseconds};
 }
 
-Graphics& Session::Draw() {
+Graphics& Session::Draw(DrawMode mode) {
     if (Application::IsHeadless()) throw Failure("a server draws nothing");
     if (!m_display) m_display = std::make_unique<Display>(WindowOptions{.title = "pimlet-drive", .offscreen = true});
-    return m_display->Draw();
+    return m_display->Draw(mode);
 }
 
 } // namespace pimlet::drive

@@ -13,6 +13,7 @@ namespace pimlet {
 class Display;
 class Game;
 class Graphics;
+enum class DrawMode;
 struct ManualTime;
 } // namespace pimlet
 
@@ -26,7 +27,7 @@ struct GameOver {};
 struct FrameCost {
     int draws = 0;
     int triangles = 0;
-    double cpuMilliseconds = 0;
+    double cpuMilliseconds = 0; // of the main thread, without the draw calls themselves
 };
 
 class Session {
@@ -62,7 +63,7 @@ public:
 
 private:
     void PrintLine(std::string line);
-    Graphics& Draw();
+    Graphics& Draw(DrawMode mode);
 
     Game& m_game;
     ManualTime& m_time;

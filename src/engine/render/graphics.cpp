@@ -21,7 +21,7 @@ Graphics::~Graphics() {
     GlName::AbandonAll();
 }
 
-void Graphics::DrawFrame(IVec2 pixels) {
+void Graphics::DrawFrame(IVec2 pixels, DrawMode mode) {
     SetScreenSize(pixels);
     RenderWorld& world = RenderWorld::Current();
     m_pipeline->Stats() = {};
@@ -34,7 +34,7 @@ void Graphics::DrawFrame(IVec2 pixels) {
 
     std::optional<SceneView> view;
     if (const Camera* camera = Camera::Main()) view = world.Gather(*camera, Camera::Aspect());
-    m_pipeline->DrawToScreen(view ? &*view : nullptr, flats);
+    m_pipeline->DrawToScreen(view ? &*view : nullptr, flats, mode);
 }
 
 std::vector<uint8_t> Graphics::ReadPixels(IVec2 pixels) const {

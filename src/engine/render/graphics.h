@@ -14,6 +14,9 @@ namespace pimlet {
 
 class Pipeline;
 
+// A rehearsal does all of a frame's work but the draw calls, to tell what the game costs from what the driver does.
+enum class DrawMode { Real, Rehearsal };
+
 class Graphics {
 public:
     // An OpenGL ES 3.0 context must be current, now and for as long as the result lives.
@@ -21,7 +24,7 @@ public:
     ~Graphics();
 
     // Draws the main camera's view and the canvases to the context's own framebuffer.
-    void DrawFrame(IVec2 pixels);
+    void DrawFrame(IVec2 pixels, DrawMode mode = DrawMode::Real);
 
     // The frame just drawn, as RGBA with the top row first.
     std::vector<uint8_t> ReadPixels(IVec2 pixels) const;

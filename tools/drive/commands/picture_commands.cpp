@@ -67,7 +67,7 @@ const Command QUALITY("quality", "low|medium|high", "draws at that quality, with
 const Command SHOT("shot", "FILE", "saves the screen as a PNG",
                    [](Session& session, Arguments& arguments) { session.SaveScreenshot(arguments.Rest()); });
 
-const Command STATS("stats", "", "draws a frame; prints its draw calls, triangles and processor milliseconds",
+const Command STATS("stats", "", "prints the frame's draw calls, triangles and processor milliseconds",
                     [](Session& session, Arguments&) {
                         session.Measure(); // the first drawing of anything also uploads it
                         const FrameCost cost = session.Measure();

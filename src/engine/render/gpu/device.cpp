@@ -23,8 +23,14 @@ const ShaderProgram* Device::BeginScreenPass(const std::string& fragment, const 
 
 void Device::DrawScreen() {
     glBindVertexArray(m_noVertices.Id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!isRehearsal) glDrawArrays(GL_TRIANGLES, 0, 3);
     stats.Count(1);
+}
+
+void Device::DrawTriangles(size_t firstIndex, size_t indexCount, size_t instances) {
+    const auto* start = reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t));
+    if (!isRehearsal) glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, start, instances);
+    stats.Count(indexCount / 3 * instances);
 }
 
 } // namespace pimlet

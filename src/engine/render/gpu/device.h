@@ -28,9 +28,12 @@ public:
     // Uses the fragment shader over the whole target, with no depth test and no blending. Null if it is broken.
     const ShaderProgram* BeginScreenPass(const std::string& fragment, const std::string& defines = {});
     void DrawScreen();
+    // Draws from the bound vertex array, and counts it.
+    void DrawTriangles(size_t firstIndex, size_t indexCount, size_t instances = 1);
 
     ShaderLibrary shaders;
     RenderStats stats;
+    bool isRehearsal = false; // draw calls are counted, but not made
     Texture white{1, 1};
     const bool hasFloatTargets;
 

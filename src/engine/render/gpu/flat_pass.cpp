@@ -74,9 +74,7 @@ void FlatPass::Flush(const Mat4& toScreen, bool inWorld) {
         BindTexture(UNIT_MAIN, GpuTexture::Of(run.look->texture ? *run.look->texture : m_device.white));
         BindTexture(UNIT_SECOND, GpuTexture::Of(run.look->texture2 ? *run.look->texture2 : m_device.white));
         run.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-        glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(run.firstIndex * sizeof(uint32_t)));
-        m_device.stats.Count(run.indexCount / 3);
+        m_device.DrawTriangles(run.firstIndex, run.indexCount);
     }
     m_vertices.clear();
     m_indices.clear();

@@ -80,14 +80,11 @@ void MeshPass::Draw(const Batch& batch) {
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
     if (item.merged) {
         m_sceneryMesh->Bind(m_instanceBuffer.Id(), 0);
-        const auto* start = reinterpret_cast<const void*>(batch.first * sizeof(uint32_t));
-        glDrawElementsInstanced(GL_TRIANGLES, batch.count, GL_UNSIGNED_INT, start, 1);
-        m_device.stats.Count(batch.count / 3);
+        m_device.DrawTriangles(batch.first, batch.count);
     } else {
         const GpuMesh& mesh = GpuMesh::Of(*item.drawable->mesh, item.section, item.detail);
         mesh.Bind(m_instanceBuffer.Id(), batch.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
-        m_device.stats.Count(mesh.indexCount / 3 * batch.count);
+        m_device.DrawTriangles(0, mesh.indexCount, batch.count);
     }
 }
 

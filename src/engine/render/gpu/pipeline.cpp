@@ -93,7 +93,8 @@ void Pipeline::Finish(const FrameTarget& picture, const std::string& defines, fl
     m_device.DrawScreen();
 }
 
-void Pipeline::DrawToScreen(const SceneView* view, const FlatFrame& flats) {
+void Pipeline::DrawToScreen(const SceneView* view, const FlatFrame& flats, DrawMode mode) {
+    m_device.isRehearsal = mode == DrawMode::Rehearsal;
     const RenderSettings& settings = RenderSettings::Current();
     const IVec2 size = flats.screenSize;
     GpuTexture::s_skippedLevels = settings.skippedTextureLevels;
@@ -119,6 +120,7 @@ void Pipeline::DrawToScreen(const SceneView* view, const FlatFrame& flats) {
     Clear({0, 0, 0, 1});
     if (view) Finish(m_picture, effects, VIGNETTE);
     m_flats.DrawOverlays(flats);
+    m_device.isRehearsal = false;
 }
 
 void Pipeline::DrawToTexture(const SceneView& view, RenderTexture& texture) {

@@ -5,6 +5,7 @@
 #include "engine/render/gpu/bloom_pass.h"
 #include "engine/render/gpu/flat_pass.h"
 #include "engine/render/gpu/shadow_pass.h"
+#include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
 
 namespace pimlet {
@@ -14,7 +15,7 @@ public:
     Pipeline();
 
     // Without a view the canvases are drawn over black.
-    void DrawToScreen(const SceneView* view, const FlatFrame& flats);
+    void DrawToScreen(const SceneView* view, const FlatFrame& flats, DrawMode mode);
     void DrawToTexture(const SceneView& view, RenderTexture& texture);
 
     RenderStats& Stats() { return m_device.stats; }

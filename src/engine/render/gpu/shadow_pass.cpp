@@ -99,8 +99,10 @@ void ShadowPass::Bake(const SceneView& view, RenderQuality quality) {
     m_stillViewProjection = SunViewProjection(m_baked->center, view.weather.toSun, STILL_REACH, sizes.still);
 
     const RenderStats before = m_device.stats;
+    const bool wasRehearsal = std::exchange(m_device.isRehearsal, false); // later frames rely on these maps
     DrawCasters(view, m_still, m_stillViewProjection, Casters::Scenery);
     if (m_device.hasFloatTargets) BakeHeights(view, sizes.heights);
+    m_device.isRehearsal = wasRehearsal;
     m_device.stats = {before.draws, before.triangles, m_device.stats.triangles - before.triangles};
 }
 

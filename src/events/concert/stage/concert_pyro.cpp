@@ -39,6 +39,10 @@ void ConcertPyro::StopAll() {
     m_pendingFireworks.clear();
 }
 
+void ConcertPyro::OnStart() {
+    for (Battery* battery : {&m_flames, &m_confetti, &m_sparks}) battery->Load();
+}
+
 void ConcertPyro::OnUpdate() {
     const double now = Clock::Time();
     m_flames.StopThoseDue(now);
@@ -103,12 +107,14 @@ void ConcertPyro::Effect::Stop() {
     if (std::exchange(IsEmitting, false)) System->Stop();
 }
 
-void ConcertPyro::Battery::Play(double duration) {
-    if (prefab && !std::exchange(isMade, true)) {
-        for (const Ref<SceneObject>& point : points) {
-            if (const auto made = MakeEffect(prefab, *point, factors)) effects.push_back(*made);
-        }
+void ConcertPyro::Battery::Load() {
+    if (!prefab) return;
+    for (const Ref<SceneObject>& point : points) {
+        if (const auto made = MakeEffect(prefab, *point, factors)) effects.push_back(*made);
     }
+}
+
+void ConcertPyro::Battery::Play(double duration) {
     for (Effect& effect : effects) effect.Play(duration);
 }
 

@@ -1,4 +1,5 @@
-// The stage's flames, confetti, sparks and fireworks. Each effect is made at its first use and kept for the next.
+// The stage's flames, confetti, sparks and fireworks. The batteries are loaded at the start, so that a drop has nothing
+// to build. Fireworks are made as they are needed, and kept for the next time.
 #pragma once
 
 #include <limits>
@@ -52,9 +53,9 @@ private:
         Points points;
         Factors factors;
         std::vector<Effect> effects;
-        bool isMade = false;
         double nextTime = 0;
 
+        void Load();
         void Play(double duration);
         // False while it is cooling down.
         bool Burst(float duration, float cooldown);
@@ -64,6 +65,7 @@ private:
 
     static std::optional<Effect> MakeEffect(const ObjectTemplate& prefab, SceneObject& point, Factors factors);
 
+    void OnStart() override;
     void OnUpdate() override;
     void LaunchFirework();
     Effect* TakeFirework(const ObjectTemplate& prefab, SceneObject& point);
