@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/base/log.h"
+#include "engine/content/scene_loader.h"
 #include "engine/content/setup.h"
 #include "engine/render/render_settings.h"
 
@@ -27,7 +28,14 @@ void Display::Install(Setup& setup) {
     setup.EachFrame(FramePhase::Draw, [this] {
         Draw();
         Window::Present();
+        NoteNewScene();
     });
+}
+
+void Display::NoteNewScene() {
+    if (m_shownScene == SceneLoader::CurrentName()) return;
+    m_shownScene = SceneLoader::CurrentName();
+    Log::Info("[Display] Showing the scene {}", m_shownScene);
 }
 
 Graphics& Display::Draw(DrawMode mode) {

@@ -22,7 +22,10 @@ public:
     Graphics& Draw(DrawMode mode = DrawMode::Real);
 
 private:
+    void NoteNewScene();
+
     std::unique_ptr<Graphics> m_graphics;
+    std::string m_shownScene;
 };
 
 } // namespace pimlet

@@ -25,7 +25,9 @@ struct Candidate {
 constexpr DetailReach DETAIL_REACH[] = {{8, 22, 45}, {20, 50, 100}, {32, 80, 180}};
 constexpr int TRIANGLE_BUDGETS[] = {50'000, 150'000, 400'000};
 
+// Canvases always get this much, so that a chat line does not change the detail of the town.
 constexpr int CANVAS_TRIANGLES = 5'000;
+constexpr int SCREEN_PASS_TRIANGLES = 32;
 constexpr float LEAST_REACH = 0.1f;
 
 // Players look for what moves, so it stays in sight for longer than scenery of its size.
@@ -99,7 +101,7 @@ void Sort(DrawList& list) {
 
 } // namespace
 
-DrawList ListVisible(const SceneView& view, RenderQuality quality, int trianglesSpent) {
+DrawList ListVisible(const SceneView& view, RenderQuality quality, int trianglesSpent, int canvasTriangles) {
     const Frustum frustum(view.ViewProjection());
     std::vector<Candidate> candidates;
     for (const Drawable* drawable : view.drawables) {
@@ -108,8 +110,8 @@ DrawList ListVisible(const SceneView& view, RenderQuality quality, int triangles
     }
 
     const int level = static_cast<int>(quality);
-    const DetailReach reach =
-        AffordableReach(candidates, DETAIL_REACH[level], TRIANGLE_BUDGETS[level] - CANVAS_TRIANGLES - trianglesSpent);
+    const int reserved = trianglesSpent + std::max(canvasTriangles + SCREEN_PASS_TRIANGLES, CANVAS_TRIANGLES);
+    const DetailReach reach = AffordableReach(candidates, DETAIL_REACH[level], TRIANGLE_BUDGETS[level] - reserved);
     DrawList list;
     for (const Candidate& candidate : candidates) {
         if (const auto detail = DetailOf(candidate, reach))

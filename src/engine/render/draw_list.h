@@ -20,8 +20,8 @@ struct DrawItem {
 using DrawList = std::vector<DrawItem>;
 
 // What the camera sees: by queue, then opaque things grouped for batching and blended things from far to near.
-// It keeps within what earlier passes have left of the quality's triangle budget.
-DrawList ListVisible(const SceneView& view, RenderQuality quality, int trianglesSpent = 0);
+// It keeps within what earlier passes and the canvases leave of the quality's triangle budget.
+DrawList ListVisible(const SceneView& view, RenderQuality quality, int trianglesSpent = 0, int canvasTriangles = 0);
 
 enum class Casters { Scenery, Moving, All };
 

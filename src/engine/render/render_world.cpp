@@ -1,5 +1,9 @@
 #include "engine/render/render_world.h"
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "engine/base/application.h"
 #include "engine/base/process_wide.h"
 #include "engine/render/atmosphere.h"
@@ -14,6 +18,7 @@ namespace {
 
 // Once this many pieces of scenery have gone, it is worth merging the rest afresh to get their memory back.
 constexpr size_t RETIRED_BEFORE_REMERGE = 1000;
+constexpr size_t RENDERERS_OF_A_SCENE = 1000;
 constexpr float LAMP_REACH = 60;
 
 ProcessWide<RenderWorld> s_world;
@@ -21,6 +26,22 @@ ProcessWide<RenderWorld> s_world;
 // These only ever grow, even over a restart of the game, because the graphics that remember them may outlive it.
 uint32_t s_nextStillId = 1;
 uint64_t s_sceneryVersion = 0;
+
+// Recipes share nothing, so every core can build some.
+void BuildSideBySide(const std::vector<const ShapeRecipe*>& recipes) {
+    std::atomic<size_t> next = 0;
+    const auto build = [&] {
+        for (size_t i = next++; i < recipes.size(); i = next++) {
+            for (Detail detail : {Detail::Near, Detail::Mid, Detail::Far}) recipes[i]->Meshes(detail);
+        }
+    };
+    std::vector<std::future<void>> helpers;
+    for (unsigned i = 1; i < std::thread::hardware_concurrency(); ++i) {
+        helpers.push_back(std::async(std::launch::async, build));
+    }
+    build();
+    for (std::future<void>& helper : helpers) helper.get();
+}
 
 } // namespace
 
@@ -35,6 +56,7 @@ void SetFlatSource(std::function<void(FlatFrame&)> source) {
 void RenderWorld::Add(Renderer& renderer) {
     renderer.m_listIndex = m_renderers.size();
     m_renderers.emplace_back(&renderer);
+    ++m_addedSinceGather;
 }
 
 void RenderWorld::Remove(Renderer& renderer) {
@@ -48,7 +70,18 @@ void RenderWorld::RetireScenery() {
     ++m_retiredCount;
 }
 
+// Left to themselves, they would be built one by one during the scene's first picture.
+void RenderWorld::BuildMeshesOfNewScene() {
+    if (std::exchange(m_addedSinceGather, 0) < RENDERERS_OF_A_SCENE) return;
+    std::set<const ShapeRecipe*> recipes;
+    for (const Ref<Renderer>& renderer : m_renderers) {
+        if (const MeshPtr& mesh = renderer->m_drawable.mesh; mesh && mesh->Recipe()) recipes.insert(mesh->Recipe().get());
+    }
+    BuildSideBySide({recipes.begin(), recipes.end()});
+}
+
 void RenderWorld::GatherDrawables(SceneView& view) {
+    BuildMeshesOfNewScene();
     if (m_firstStillId == 0 || m_retiredCount > RETIRED_BEFORE_REMERGE) {
         m_firstStillId = s_nextStillId++;
         m_retiredCount = 0;

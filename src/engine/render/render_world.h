@@ -48,6 +48,7 @@ public:
     std::function<void(FlatFrame&)> flatSource;
 
 private:
+    void BuildMeshesOfNewScene();
     void GatherDrawables(SceneView& view);
     void GatherLamps(SceneView& view) const;
     void GatherAmbience(SceneView& view) const;
@@ -56,6 +57,7 @@ private:
     std::list<Snapshot> m_snapshots; // a growing vector would copy them, and a copy points into its original
     uint32_t m_firstStillId = 0;
     size_t m_retiredCount = 0;
+    size_t m_addedSinceGather = 0;
 };
 
 } // namespace pimlet

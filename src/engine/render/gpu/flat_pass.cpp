@@ -81,7 +81,7 @@ void FlatPass::Flush(const Mat4& toScreen, bool inWorld) {
     m_runs.clear();
 }
 
-void FlatPass::DrawWorld(const std::vector<WorldFlat>& flats, const SceneView& view) {
+std::vector<const WorldFlat*> FlatPass::InView(const std::vector<WorldFlat>& flats, const SceneView& view) {
     const Frustum frustum(view.ViewProjection());
     std::vector<const WorldFlat*> visible;
     for (const WorldFlat& flat : flats) {
@@ -90,7 +90,11 @@ void FlatPass::DrawWorld(const std::vector<WorldFlat>& flats, const SceneView& v
     std::ranges::stable_sort(visible, {}, [&](const WorldFlat* flat) {
         return std::pair(flat->sortOrder, -DistanceSq(flat->toWorld[3], view.eye));
     });
-    for (const WorldFlat* flat : visible) Add(*flat->list, flat->toWorld, flat->depthTest);
+    return visible;
+}
+
+void FlatPass::DrawWorld(const std::vector<const WorldFlat*>& flats, const SceneView& view) {
+    for (const WorldFlat* flat : flats) Add(*flat->list, flat->toWorld, flat->depthTest);
     Flush(view.ViewProjection(), true);
 }
 

@@ -11,7 +11,10 @@ class FlatPass {
 public:
     explicit FlatPass(Device& device);
 
-    void DrawWorld(const std::vector<WorldFlat>& flats, const SceneView& view);
+    // In the order to draw them.
+    static std::vector<const WorldFlat*> InView(const std::vector<WorldFlat>& flats, const SceneView& view);
+
+    void DrawWorld(const std::vector<const WorldFlat*>& flats, const SceneView& view);
     void DrawOverlays(const FlatFrame& frame);
 
 private:

@@ -38,6 +38,13 @@ void DescribeLamps(const SceneView& view, ViewUniforms& uniforms) {
     }
 }
 
+int CountTriangles(const std::vector<const WorldFlat*>& inWorld, const std::vector<const FlatDrawList*>& overlays) {
+    size_t indices = 0;
+    for (const WorldFlat* flat : inWorld) indices += flat->list->indices.size();
+    for (const FlatDrawList* list : overlays) indices += list->indices.size();
+    return static_cast<int>(indices / 3);
+}
+
 void Clear(Vec4 color) {
     glDepthMask(GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
@@ -61,7 +68,7 @@ void Pipeline::DrawSky(const SceneView& view) {
     m_device.DrawScreen();
 }
 
-void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, RenderQuality quality) {
+void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, RenderQuality quality, int canvasTriangles) {
     const int trianglesBefore = m_device.stats.triangles;
     m_meshes.Scenery().ForgetBefore(view.firstStillId);
     ViewUniforms uniforms{.viewProjection = view.ViewProjection(), .eye = {view.eye, view.time}};
@@ -75,7 +82,7 @@ void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, Rend
     m_shadows.BindMaps();
     BindTexture(UNIT_NOISE, GpuTexture::Of(*m_noise));
 
-    const DrawList list = ListVisible(view, quality, m_device.stats.triangles - trianglesBefore);
+    const DrawList list = ListVisible(view, quality, m_device.stats.triangles - trianglesBefore, canvasTriangles);
     const auto afterSky =
         std::ranges::partition_point(list, [](const DrawItem& item) { return item.material->queue <= SKY_QUEUE; });
     std::string lighting = quality != RenderQuality::Low ? "SOFT_SHADOWS" : "";
@@ -105,8 +112,9 @@ void Pipeline::DrawToScreen(const SceneView* view, const FlatFrame& flats, DrawM
             m_picture = FrameTarget::ColorAndDepth(size, PictureFormat(), settings.samples);
             m_pictureSamples = settings.samples;
         }
-        DrawScene(*view, m_picture, settings.quality);
-        m_flats.DrawWorld(flats.world, *view);
+        const std::vector<const WorldFlat*> inWorld = FlatPass::InView(flats.world, *view);
+        DrawScene(*view, m_picture, settings.quality, CountTriangles(inWorld, flats.overlays));
+        m_flats.DrawWorld(inWorld, *view);
         m_picture.Resolve();
         if (settings.samples <= 1 && settings.quality != RenderQuality::Low) effects += "SMOOTH_EDGES ";
         if (settings.bloom && m_device.hasFloatTargets) {

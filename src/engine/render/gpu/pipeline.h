@@ -22,7 +22,7 @@ public:
 
 private:
     GLenum PictureFormat() const { return m_device.hasFloatTargets ? GL_RGBA16F : GL_SRGB8_ALPHA8; }
-    void DrawScene(const SceneView& view, const FrameTarget& picture, RenderQuality quality);
+    void DrawScene(const SceneView& view, const FrameTarget& picture, RenderQuality quality, int canvasTriangles = 0);
     void DrawSky(const SceneView& view);
     void Finish(const FrameTarget& picture, const std::string& defines, float vignette);
 

@@ -1,5 +1,7 @@
 #include "engine/render/gpu/shadow_pass.h"
 
+#include <utility>
+
 #include "engine/render/gpu/gpu_texture.h"
 
 namespace pimlet {
