@@ -12,25 +12,25 @@ TEST(Bench, Crowds) {
     const Player ann = town.Join("Ann"), server = town.Server();
     const auto measure = [&](std::string_view view, double settlingSeconds) {
         ann.Do("profile {}", settlingSeconds);
-        fmt::print("{:18} {}\n", view, ann.Ask("profile 10"));
+        fmt::print("{:18} {}\n", view, ann.Ask("profile 5"));
         ann.Photograph(view);
     };
     ann.Do("quality medium");
     ann.Do("fps 60");
 
     ann.Do("teleport 0 0 -20 0");
-    ann.Do("camera 0 5 -27  0 1 -10");
+    ann.Do("camera 0 9 -33  0 0 -8");
     measure("alone", 2);
-    server.Do("set-bots 50 at 0 0.5 -11");
-    measure("crowd-50", 5);
-    server.Do("set-bots 500 at 0 0.5 -11");
-    measure("crowd-500", 8);
+    server.Do("crowd 50");
+    measure("crowd-50", 3);
+    server.Do("crowd 500");
+    measure("crowd-500", 3);
 
     server.Do("set-bots 50 at 0 0.5 68 dance");
     ann.Do("teleport 0 0 57 0");
     ann.Do("camera 0 5 50  0 5 88");
-    server.Do("play-song LongBridge 21");
-    measure("concert-crowd-50", 5);
+    server.Do("play-song LongBridge 22");
+    measure("concert-crowd-50", 3);
 }
 
 } // namespace

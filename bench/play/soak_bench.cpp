@@ -44,10 +44,7 @@ void PlayRound(Town& town, const Player& ann, int round) {
     const int guestHouse = 1 + round % GUESTS;
     const Player guest = MoveIn(town, fmt::format("Guest{}", guestHouse), guestHouse, round < GUESTS);
     town.Server().Do("set-bots {}", BOTS);
-    for (const Pastime pastime : Pastimes()) {
-        pastime({town, ann, guest, guestHouse, round});
-        ann.Do("stats"); // what the graphics keep counts too
-    }
+    for (const Pastime pastime : Pastimes()) pastime({town, ann, guest, guestHouse, round});
     town.Server().Do("set-bots 0");
     round % 2 == 0 ? guest.Quit() : guest.Kill();
 
@@ -56,6 +53,7 @@ void PlayRound(Town& town, const Player& ann, int round) {
     ann.Click("OK");
     ann.Do("join");
     ann.Wait(10);
+    ann.Do("stats"); // what the graphics keep counts too
 }
 
 TEST(Bench, Soak) {

@@ -15,10 +15,14 @@ struct DetailReach {
     DetailReach operator*(float share) const { return {near * share, mid * share, radii * share}; }
 };
 
+// It has all that choosing its detail takes, because a busy view asks many times.
 struct Candidate {
     const Drawable* drawable;
     float distance;
     float radius;
+    bool isScenery;
+    float drawDistance;
+    std::array<int, DETAIL_LEVELS> triangles{};
 };
 
 // By quality.
@@ -40,9 +44,8 @@ float DistanceTo(const Drawable& drawable, Vec3 eye) {
 }
 
 std::optional<Detail> DetailOf(const Candidate& candidate, const DetailReach& reach) {
-    const Drawable& drawable = *candidate.drawable;
-    const float bySize = reach.mid + candidate.radius * (drawable.stillId ? reach.radii : MOVING_RADII);
-    if (candidate.distance > (drawable.drawDistance > 0 ? drawable.drawDistance : bySize)) return std::nullopt;
+    const float bySize = reach.mid + candidate.radius * (candidate.isScenery ? reach.radii : MOVING_RADII);
+    if (candidate.distance > (candidate.drawDistance > 0 ? candidate.drawDistance : bySize)) return std::nullopt;
     return candidate.distance < reach.near ? Detail::Near : candidate.distance < reach.mid ? Detail::Mid : Detail::Far;
 }
 
@@ -52,7 +55,7 @@ DetailReach AffordableReach(const std::vector<Candidate>& candidates, const Deta
         int triangles = 0;
         for (const Candidate& candidate : candidates) {
             if (const auto detail = DetailOf(candidate, full * share))
-                triangles += candidate.drawable->mesh->TriangleCount(*detail);
+                triangles += candidate.triangles[static_cast<int>(*detail)];
         }
         return triangles <= budget;
     };
@@ -103,13 +106,20 @@ void Sort(DrawList& list) {
 
 DrawList ListVisible(const SceneView& view, RenderQuality quality, int trianglesSpent, int canvasTriangles) {
     const Frustum frustum(view.ViewProjection());
+    const int level = static_cast<int>(quality);
     std::vector<Candidate> candidates;
     for (const Drawable* drawable : view.drawables) {
         if (drawable->shadows == ShadowMode::ShadowsOnly || !IsInView(*drawable, view, frustum)) continue;
-        candidates.push_back({drawable, DistanceTo(*drawable, view.eye), glm::length(drawable->bounds.Extents())});
+        Candidate candidate{drawable, DistanceTo(*drawable, view.eye), glm::length(drawable->bounds.Extents()),
+                            drawable->stillId != 0, drawable->drawDistance};
+        const auto finest = DetailOf(candidate, DETAIL_REACH[level]);
+        if (!finest) continue;
+        for (int detail = static_cast<int>(*finest); detail < DETAIL_LEVELS; ++detail) {
+            candidate.triangles[detail] = drawable->mesh->TriangleCount(static_cast<Detail>(detail));
+        }
+        candidates.push_back(candidate);
     }
 
-    const int level = static_cast<int>(quality);
     const int reserved = trianglesSpent + std::max(canvasTriangles + SCREEN_PASS_TRIANGLES, CANVAS_TRIANGLES);
     const DetailReach reach = AffordableReach(candidates, DETAIL_REACH[level], TRIANGLE_BUDGETS[level] - reserved);
     DrawList list;

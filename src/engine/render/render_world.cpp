@@ -75,7 +75,8 @@ void RenderWorld::BuildMeshesOfNewScene() {
     if (std::exchange(m_addedSinceGather, 0) < RENDERERS_OF_A_SCENE) return;
     std::set<const ShapeRecipe*> recipes;
     for (const Ref<Renderer>& renderer : m_renderers) {
-        if (const MeshPtr& mesh = renderer->m_drawable.mesh; mesh && mesh->Recipe()) recipes.insert(mesh->Recipe().get());
+        if (const MeshPtr& mesh = renderer->m_drawable.mesh; mesh && mesh->Recipe())
+            recipes.insert(mesh->Recipe().get());
     }
     BuildSideBySide({recipes.begin(), recipes.end()});
 }

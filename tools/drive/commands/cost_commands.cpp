@@ -26,6 +26,21 @@ void Profile(Session& session, Arguments& arguments) {
                   triangles, std::reduce(times.begin(), times.end()) / frames, times[frames * 99 / 100], times.back());
 }
 
+// In small groups on a spiral round the fountain: hundreds from one spot would land in a heap.
+void FillTheSquare(Session& session, Arguments& arguments) {
+    constexpr int GROUP = 5;
+    constexpr float GOLDEN_ANGLE = 137.5f, INNER_RADIUS = 8, OUTER_RADIUS = 24;
+    const int count = arguments.Integer();
+    session.Run("set-bots 0");
+    session.Wait(0.5);
+    for (int bots = GROUP; bots < count + GROUP; bots += GROUP) {
+        const float radius = Lerp(INNER_RADIUS, OUTER_RADIUS, std::sqrt(static_cast<float>(bots) / count));
+        const Vec3 spot = FromYaw(GOLDEN_ANGLE * bots / GROUP) * FORWARD * radius;
+        session.Run(fmt::format("set-bots {} at {} 0.5 {}", std::min(bots, count), spot.x, spot.z));
+        session.Step();
+    }
+}
+
 void PrintHeap(Session& session, Arguments&) {
     const struct mallinfo2 heap = mallinfo2();
     session.Print("{}", (heap.uordblks + heap.hblkhd) / 1024);
@@ -33,6 +48,7 @@ void PrintHeap(Session& session, Arguments&) {
 
 const Command PROFILE("profile", "SECONDS", "measures every frame; prints the most draws and triangles, and the times",
                       &Profile);
+const Command CROWD("crowd", "COUNT", "on a server: fills the square with so many bots", &FillTheSquare);
 const Command HEAP("heap", "", "prints how many kilobytes are allocated", &PrintHeap);
 
 } // namespace

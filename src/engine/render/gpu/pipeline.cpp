@@ -68,7 +68,8 @@ void Pipeline::DrawSky(const SceneView& view) {
     m_device.DrawScreen();
 }
 
-void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, RenderQuality quality, int canvasTriangles) {
+void Pipeline::DrawScene(const SceneView& view, const FrameTarget& picture, RenderQuality quality,
+                         int canvasTriangles) {
     const int trianglesBefore = m_device.stats.triangles;
     m_meshes.Scenery().ForgetBefore(view.firstStillId);
     ViewUniforms uniforms{.viewProjection = view.ViewProjection(), .eye = {view.eye, view.time}};
