@@ -78,13 +78,17 @@ TEST(Housing, AGoldPlayerWalksInFromTheStreetClaimsAndComesHomeAgain) {
     ann.Press("Escape");
     ann.Wait(0.5);
     EXPECT_EQ(ann.Ask("page"), "HUD");
-    ann.Press("E");
+    ann.Press("Pad West");
     ann.WaitFor("It becomes yours for good");
-    ann.Press("E");
+    ann.Press("Pad South");
     ann.WaitFor("Ann's house");
     EXPECT_TRUE(ann.Sees("Decorate"));
 
-    StandAt(ann, "Apartment20/Shell/South/ApartmentExit");
+    // Backing up to the door leaves it behind the camera.
+    ann.Do("enter-house 20");
+    ann.Hold("S", 1.5);
+    EXPECT_TRUE(ann.Sees("Leave"));
+    ann.Photograph("housing_leave");
     ann.Press("E");
     ann.Wait(3);
     EXPECT_EQ(ann.Ask("house"), "-1");
@@ -196,16 +200,19 @@ TEST(Housing, ThirtyDaysAwayCostTheHouseAndTheNewsSaysSo) {
     town.Wait(3);
     for (const Player& player : {ann, bob}) player.Quit();
 
-    const auto restartAfter = [&](int days) {
+    const auto skipDays = [&](int days) {
         town.Wait(1); // for the server to see who has left
         town.SkipAhead(days * 86400);
-        town.Server().Quit();
-        town.StartServer();
     };
-    restartAfter(29);
+    skipDays(29);
+    town.Server().Quit();
+    town.StartServer();
     EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 2 owned"));
     town.Join("Bob").Quit();
-    restartAfter(2);
+    skipDays(2);
+    town.Server().Do("fps 1");
+    town.Server().Wait(610); // until the next look at who has been away
+    town.Server().Do("fps 30");
     EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 1 owned"));
 
     town.Join("Bob").WaitFor("[Neighbours] Moved out: Ann");

@@ -180,6 +180,9 @@ TEST(Mail, AFullMailboxOfTheLongestLettersSurvivesABadLine) {
     bob.WaitFor("You have 50 new mails.", 60);
     EXPECT_THAT(bob.Do("mailbox"),
                 testing::AllOf(testing::SizeIs(50), testing::Each(testing::EndsWith(": " + longest))));
+
+    Write(bob, BOBS_HOUSE, "One more");
+    bob.WaitFor("Their mailbox is full.");
 }
 
 TEST(Mail, AnUnreadableFileTurnsMailOff) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/canvas/text/rich_text.h"
 #include "housing/house_owner_key.h"
 #include "housing/server/house_commands.h"
 #include "mail/letter_text.h"
@@ -28,11 +29,6 @@ std::string Describe(const SavedLetter& letter) {
                        TruncateUtf16(body, EXCERPT_LENGTH), Utf16Length(body) > EXCERPT_LENGTH ? "..." : "");
 }
 
-// Markup that shows as exactly this text. Every closing tag in it is broken in two, so that none can end the quoting.
-std::string AsLiteralMarkup(std::string_view text) {
-    return "<noparse>" + ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "</", "<</noparse><noparse>/") + "</noparse>";
-}
-
 } // namespace
 
 void CmdMails(const CommandCall& call) {
@@ -45,7 +41,7 @@ void CmdMails(const CommandCall& call) {
 
     std::string report = fmt::format("{} letter(s) to {} (house #{}):", letters.size(), owner, *houseId);
     for (const SavedLetter& letter : letters) report += '\n' + Describe(letter);
-    call.reply(call.requester ? AsLiteralMarkup(report) : report);
+    call.reply(call.requester ? RichText::Literal(report) : report);
 }
 
 void CmdMailClear(const CommandCall& call) {

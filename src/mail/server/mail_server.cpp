@@ -101,24 +101,19 @@ void MailServer::OnMarkLetterRead(Connection& reader, int32_t letterId) {
 }
 
 std::optional<MailServer::OwnersLetters> MailServer::GetLettersTo_Server(int houseId) const {
-    const auto owner = RequireServer() ? OwnerOf(houseId) : std::nullopt;
+    const auto owner = m_housing.RequireServer() ? OwnerOf(houseId) : std::nullopt;
     if (!owner) return std::nullopt;
     return OwnersLetters{owner->name, m_office.LettersTo(owner->ownerKeyHash)};
 }
 
 std::optional<int> MailServer::ClearLettersTo_Server(int houseId) {
-    if (!RequireServer()) return 0;
+    if (!m_housing.RequireServer()) return 0;
     const auto owner = OwnerOf(houseId);
     if (!owner) return std::nullopt;
     const int removed = m_office.ClearLettersTo(owner->ownerKeyHash);
     if (removed == 0) return 0;
     for (const Connection* to : Listeners(owner->ownerKeyHash)) m_service.Client().RpcClient_Mailbox(*to, {});
     return removed;
-}
-
-bool MailServer::RequireServer() const {
-    if (!m_housing.IsServer()) Log::Warning("[Mail] Cannot complete action because the server is not active.");
-    return m_housing.IsServer();
 }
 
 uint64_t MailServer::KeyOf(const Connection& connection) const {

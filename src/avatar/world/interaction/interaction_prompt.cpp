@@ -16,6 +16,13 @@ namespace {
 constexpr float OVER_PLAYER = 2.6f;
 // Nearer than this, the prompt shrinks so that it takes no more of the screen.
 constexpr float FULL_SIZE_DISTANCE = 6;
+// Where it goes, in the camera's space, when its own place cannot be seen: clear of the player's name.
+constexpr Vec3 BEFORE_CAMERA{0, 0.5f, 2};
+
+bool IsInView(const Camera& camera, Vec3 position) {
+    const Vec3 spot = camera.WorldToViewport(position);
+    return spot.z > 0 && spot.x > 0 && spot.x < 1 && spot.y > 0 && spot.y < 1;
+}
 
 // Prompts are written with the keyboard's key.
 std::string WithGlyphInHand(const std::string& text) {
@@ -94,9 +101,12 @@ void InteractionPrompt::FollowAnchor() {
         Object().SetPosition(pimlet->Object().Position() + UP * OVER_PLAYER);
     }
 
-    // The label alone turns to the camera, so that it can be read from every side of its anchor.
     const Camera* camera = Camera::Main();
     if (!camera) return;
+    // A player who has backed up to a door can still use it, and has to be told so.
+    if (!IsInView(*camera, Object().Position())) Object().SetPosition(camera->Object().ToWorldPoint(BEFORE_CAMERA));
+
+    // The label alone turns to the camera, so that it can be read from every side of its anchor.
     const float distance = glm::distance(camera->Object().Position(), Object().Position());
     m_label->Object().SetRotation(camera->Object().Rotation());
     m_label->Object().SetLocalScale(Vec3(std::min(distance / FULL_SIZE_DISTANCE, 1.0f)));

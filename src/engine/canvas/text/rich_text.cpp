@@ -238,8 +238,9 @@ RichText RichText::Parse(std::string_view source, const TextStyle& style) {
     return Parser(source, style).Run();
 }
 
+// Every closing tag in the text is broken in two, so that none can end the quoting.
 std::string RichText::Literal(std::string_view text) {
-    return "<noparse>" + ReplaceAll(text, "<", "<</noparse><noparse>") + "</noparse>";
+    return "<noparse>" + ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "</", "<</noparse><noparse>/") + "</noparse>";
 }
 
 std::string RichText::Plain() const {
