@@ -16,7 +16,7 @@ void TryRoute(const Player& runner, std::string_view route) {
     try {
         FollowRoute(runner, route);
     } catch (const std::runtime_error&) {
-        runner.Do("stick left 0 0");
+        runner.Do("up \"Pad South\"");
         runner.Wait(35); // for a timed race to run out, and for the other to believe a finish
     }
 }

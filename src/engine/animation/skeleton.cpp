@@ -2,10 +2,32 @@
 
 #include "engine/animation/animator.h"
 #include "engine/base/application.h"
+#include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
+#include "engine/render/camera.h"
+#include "engine/render/crowd_pace.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace pimlet {
+namespace {
+
+// Counts the skeletons in view as they report in, and answers with the last whole frame's count.
+class Headcount {
+public:
+    size_t Join() {
+        if (std::exchange(m_frame, Clock::FrameCount()) != Clock::FrameCount()) m_last = std::exchange(m_count, 0);
+        ++m_count;
+        return m_last;
+    }
+
+private:
+    int64_t m_frame = 0;
+    size_t m_count = 0, m_last = 0;
+};
+
+ProcessWide<Headcount> s_inView;
+
+} // namespace
 
 void Skeleton::Describe(Fields& fields) {
     fields("alwaysPosed", m_alwaysPosed);
@@ -22,13 +44,20 @@ void Skeleton::OnCreate() {
 }
 
 void Skeleton::OnLateUpdate() {
-    const bool isSeen = m_alwaysPosed || m_renderer->GetMesh() != m_boundMesh || m_renderer->IsVisible();
-    if (isSeen) PoseMesh();
-    if (m_animator) m_animator->SetCulled(!isSeen);
+    const bool mustPose = m_alwaysPosed || m_renderer->GetMesh() != m_boundMesh;
+    const bool isSeen = mustPose || m_renderer->IsVisible();
+    const float interval = isSeen && !mustPose ? PoseInterval() : 0;
+    if (isSeen && Clock::UnscaledTime() - m_posedAt >= interval) PoseMesh();
+    if (m_animator) m_animator->SetCulled(!isSeen || interval > Clock::UnscaledDeltaTime());
+}
+
+float Skeleton::PoseInterval() const {
+    return CrowdInterval(glm::distance(Object().Position(), Camera::Main()->Object().Position()), s_inView->Join());
 }
 
 void Skeleton::PoseMesh() {
     if (!m_renderer) return;
+    m_posedAt = Clock::UnscaledTime();
     const bool isNewMesh = m_renderer->GetMesh() != m_boundMesh;
     if (isNewMesh) BindBones();
     if (m_animator && (isNewMesh || m_animator->IsCulled())) m_animator->PoseParts();

@@ -1,5 +1,6 @@
 // Bends the mesh on its object to follow the objects under it, which the mesh's parts name with `bone:`. Where those
-// objects are authored is the pose that the mesh was modelled in. While nobody sees the mesh, its animator is culled.
+// objects are authored is the pose that the mesh was modelled in. While nobody sees the mesh, its animator is culled,
+// and far away in a crowd it is posed only every few frames.
 #pragma once
 
 #include <map>
@@ -28,6 +29,7 @@ private:
     void OnCreate() override;
     void OnLateUpdate() override;
 
+    float PoseInterval() const;
     void RememberRest(SceneObject& parent);
     void BindBones();
     Mat4 PlaceOf(const SceneObject& bone) const;
@@ -40,6 +42,7 @@ private:
     std::shared_ptr<const Mesh> m_boundMesh;
     std::vector<Bone> m_bones;
     std::vector<Mat4> m_matrices;
+    double m_posedAt = 0;
 };
 
 } // namespace pimlet

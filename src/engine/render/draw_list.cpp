@@ -75,12 +75,12 @@ bool IsInView(const Drawable& drawable, const SceneView& view, const Frustum& fr
 void AddSections(DrawList& list, const Drawable& drawable, Detail detail, float distance) {
     if (drawable.materials.empty()) return;
     if (!drawable.mesh->Recipe()) detail = Detail::Near;
-    const bool mirrored = glm::determinant(Mat3{drawable.toWorld}) < 0;
     for (int section = 0; section < drawable.mesh->SectionCount(); ++section) {
         const Material* material = drawable.materials[std::min<size_t>(section, drawable.materials.size() - 1)].get();
         if (!material || drawable.mesh->Data(section, detail).IsEmpty()) continue;
         const bool merged = drawable.stillId && material->merges && material->blend == BlendMode::Opaque;
-        list.push_back({&drawable, material, section, detail, distance, merged, mirrored && !merged});
+        const bool mirrored = !merged && glm::determinant(Mat3{drawable.toWorld}) < 0;
+        list.push_back({&drawable, material, section, detail, distance, merged, mirrored});
     }
 }
 

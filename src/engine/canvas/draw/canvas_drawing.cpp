@@ -1,6 +1,6 @@
 #include "engine/canvas/draw/canvas_drawing.h"
 
-#include <deque>
+#include <unordered_map>
 
 #include "engine/base/process_wide.h"
 #include "engine/canvas/canvas.h"
@@ -11,6 +11,7 @@
 #include "engine/canvas/label.h"
 #include "engine/canvas/widget_tree.h"
 #include "engine/render/camera.h"
+#include "engine/render/crowd_pace.h"
 
 namespace pimlet {
 namespace {
@@ -19,10 +20,16 @@ constexpr Color RING_COLOR = Color::FromRgb(0xFFE9B8);
 constexpr float RING_WIDTH = 3, RING_GAP = 3, PLAIN_RADIUS = 9;
 constexpr float BEHIND_CAMERA = 20; // metres; a canvas further back than this cannot reach into view
 
+struct Painting {
+    FlatDrawList list;
+    std::optional<double> paintedAt;
+    bool isInView = false;
+};
+
 struct Drawing {
     GlyphAtlas atlas;
     FlatDrawList overlay;
-    std::deque<FlatDrawList> world; // kept from frame to frame for their memory
+    std::unordered_map<Ref<Canvas>, Painting> world;
 };
 
 ProcessWide<Drawing> s_drawing;
@@ -61,13 +68,31 @@ bool IsInView(const Canvas& canvas, const Camera& camera) {
     return camera.Layers().Has(canvas.Object().GetLayer());
 }
 
-} // namespace
-
-std::vector<Canvas*> WorldCanvasesInView() {
+std::vector<Canvas*> FindCanvasesInView() {
     const Camera* camera = Camera::Main();
     if (!camera) return {};
     std::vector<Canvas*> canvases = Canvas::All(Canvas::Space::World);
     std::erase_if(canvases, [&](const Canvas* canvas) { return !IsInView(*canvas, *camera); });
+    return canvases;
+}
+
+void Refresh(Painting& painting, Canvas& canvas, size_t crowd) {
+    const float distance = glm::distance(canvas.Object().Position(), Camera::Main()->Object().Position());
+    const double now = Clock::UnscaledTime();
+    if (painting.paintedAt && now - *painting.paintedAt < CrowdInterval(distance, crowd)) return;
+    painting.paintedAt = now;
+
+    WidgetTree::LayOut(canvas.GetWidget());
+    std::vector<PlacedWidget> widgets;
+    WidgetTree::Flatten(canvas, widgets);
+    Painter painter(painting.list, s_drawing->atlas, false);
+    Paint(painter, widgets);
+}
+
+} // namespace
+
+std::vector<Canvas*> WorldCanvasesInView() {
+    const std::vector<Canvas*> canvases = FindCanvasesInView();
     for (Canvas* canvas : canvases) WidgetTree::LayOut(canvas->GetWidget());
     return canvases;
 }
@@ -80,19 +105,17 @@ void DrawCanvases(FlatFrame& frame) {
     Paint(overlayPainter, WidgetTree::FlattenOverlays());
     frame.overlays.push_back(&drawing.overlay);
 
-    const std::vector<Canvas*> canvases = WorldCanvasesInView();
-    drawing.world.resize(std::max(drawing.world.size(), canvases.size()));
-    auto list = drawing.world.begin();
-    std::vector<PlacedWidget> widgets;
+    for (auto& [canvas, painting] : drawing.world) painting.isInView = false;
+    const std::vector<Canvas*> canvases = FindCanvasesInView();
     for (Canvas* canvas : canvases) {
-        widgets.clear();
-        WidgetTree::Flatten(*canvas, widgets);
-        Painter painter(*list, drawing.atlas, false);
-        Paint(painter, widgets);
-        if (list->indices.empty()) continue;
-        frame.world.push_back(
-            {&*list++, canvas->ToWorld(), canvas->Object().GetLayer().index, canvas->order, !canvas->throughWalls});
+        Painting& painting = drawing.world[canvas];
+        painting.isInView = true;
+        Refresh(painting, *canvas, canvases.size());
+        if (painting.list.indices.empty()) continue;
+        frame.world.push_back({&painting.list, canvas->ToWorld(), canvas->Object().GetLayer().index, canvas->order,
+                               !canvas->throughWalls});
     }
+    std::erase_if(drawing.world, [](const auto& entry) { return !entry.second.isInView; });
 }
 
 } // namespace pimlet

@@ -8,8 +8,8 @@ namespace {
 constexpr int BONES_PER_ROW = 64; // as in mesh.vert
 
 std::array<Vec4, 3> RowsOf(const Mat4& matrix) {
-    const Mat4 rows = glm::transpose(matrix);
-    return {rows[0], rows[1], rows[2]};
+    const auto row = [&](int i) { return Vec4{matrix[0][i], matrix[1][i], matrix[2][i], matrix[3][i]}; };
+    return {row(0), row(1), row(2)};
 }
 
 void Enable(GLenum capability, bool on) {
