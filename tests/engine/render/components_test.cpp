@@ -63,6 +63,12 @@ TEST_F(Components, ABusyViewGivesUpFarDetailToStayInBudget) {
     EXPECT_THAT(triangles, testing::AllOf(testing::Gt(105'000), testing::Le(120'000)));
     EXPECT_EQ(list.size(), 1200u);
     EXPECT_EQ(list.front().detail, Detail::Near);
+
+    int besideLettering = 0;
+    for (const DrawItem& item : ListVisible(view, RenderQuality::Medium, 10'000, 25'000)) {
+        besideLettering += item.drawable->mesh->TriangleCount(item.detail);
+    }
+    EXPECT_LE(besideLettering, 115'000);
 }
 
 TEST_F(Components, AStoppedEffectKeepsItsParticlesUntilTheyEnd) {
