@@ -128,7 +128,8 @@ struct Server {
     RawPeer& Player() {
         if (player && player->IsConnected()) return *player;
         player.emplace(NetSide::Client).Exchange(game, 2);
-        player->Send(ComposeBroadcast(VersionRequestBroadcast{4, 3, 0}).Bytes());
+        // The highest there is, since the console may have raised the minimum.
+        player->Send(ComposeBroadcast(VersionRequestBroadcast{255, 255, 255}).Bytes());
         player->Exchange(game, 2);
         player->Send(StartMessage(MessageKind::Ready).Bytes());
         player->Exchange(game, 2);
