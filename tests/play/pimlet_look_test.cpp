@@ -111,13 +111,13 @@ TEST(PimletLook, FiveIdleMinutesMarkTheNameUntilTheNextInput) {
 TEST(Neighbours, EachCountsOnceAndThirtyThreeMakeASocialButterfly) {
     Town town;
     Player ann = town.PlayOffline();
-    ann.Do("teleport -5 0 -15 -90");
+    ann.Do("teleport 1 0 -8.2 -90");
     ann.Wait(1);
     EXPECT_FALSE(ann.Sees("Welcome to Pimlet Town!"));
     for (int visit = 0; visit < 2; ++visit) {
-        EXPECT_THAT(ann.Do("hear walk-to -6.5 -15"), Contains("Neighbour/Hello"));
+        EXPECT_THAT(ann.Do("hear walk-to -0.5 -8.2"), Contains("Neighbour/Hello"));
         ann.WaitFor("Welcome to Pimlet Town!");
-        ann.Do("walk-to -3 -15");
+        ann.Do("walk-to 3 -8.2");
         ann.Do("wait-gone \"Welcome to Pimlet Town!\"");
     }
     EXPECT_THAT(ann.Texts(), Not(Contains(HasSubstr("2 / 33"))));

@@ -40,6 +40,8 @@ void Arrive(NetworkedPimlet& pimlet, Vec3 position, Quat rotation, float duratio
     NetworkedThirdPersonCharacter& character = pimlet.Character();
     character.SetPropAnchored(false);
     character.SetVelocity({});
+    // It was aimed by the camera as it stood before, and one slow frame would carry the avatar metres that way.
+    character.SetMovementDirection({});
     character.Mover().SetPosition(PimletUtils::FindFreeSpot(pimlet, position));
     character.Mover().SetRotation(rotation);
     if (auto* camera = character.CameraController()) camera->ResetBehindCharacter();

@@ -25,7 +25,6 @@ struct TransitionGate {
 ProcessWide<TransitionGate> s_gate;
 
 void Arrive(NetworkedPimlet& pimlet, const SceneObject* destination, bool cameraInFront) {
-    pimlet.Character().SetMovementDirection({});
     PimletUtils::TeleportTo(pimlet, destination);
     ThirdPersonCameraController* camera = pimlet.Character().CameraController();
     if (camera && cameraInFront) camera->ResetInFrontOfCharacter(ARRIVAL_PITCH);
