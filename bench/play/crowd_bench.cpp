@@ -19,7 +19,7 @@ TEST(Bench, Crowds) {
     ann.Do("fps 60");
 
     ann.Do("teleport 0 0 -20 0");
-    ann.Do("camera 0 6.5 -26.5  0 0 -6");
+    ann.Do("camera 0 5 -27  0 1 -10");
     measure("alone", 2);
     server.Do("crowd 50");
     measure("crowd-50", 3);
