@@ -1,5 +1,8 @@
 #include "pastimes.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "play/fixture/route.h"
 
 namespace pimlet::play {

@@ -1,5 +1,7 @@
 #include "engine/animation/skeleton.h"
 
+#include <utility>
+
 #include "engine/animation/animator.h"
 #include "engine/base/application.h"
 #include "engine/base/process_wide.h"

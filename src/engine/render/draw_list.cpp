@@ -1,5 +1,8 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <tuple>
 
 #include "engine/render/frustum.h"
@@ -32,7 +35,10 @@ constexpr int TRIANGLE_BUDGETS[] = {50'000, 150'000, 400'000};
 // Canvases always get this much, so that a chat line does not change the detail of the town.
 constexpr int CANVAS_TRIANGLES = 5'000;
 constexpr int SCREEN_PASS_TRIANGLES = 32;
-constexpr float LEAST_REACH = 0.1f;
+constexpr float LEAST_REACH = 0.05f;
+
+// However busy the view, the houses across a square stay, or their signs would hang in the air.
+constexpr float BUILDING_RADIUS = 4, BUILDING_REACH = 64;
 
 // Players look for what moves, so it stays in sight for longer than scenery of its size.
 constexpr float MOVING_RADII = 130;
@@ -45,7 +51,10 @@ float DistanceTo(const Drawable& drawable, Vec3 eye) {
 
 std::optional<Detail> DetailOf(const Candidate& candidate, const DetailReach& reach) {
     const float bySize = reach.mid + candidate.radius * (candidate.isScenery ? reach.radii : MOVING_RADII);
-    if (candidate.distance > (candidate.drawDistance > 0 ? candidate.drawDistance : bySize)) return std::nullopt;
+    const float least = candidate.radius > BUILDING_RADIUS ? BUILDING_REACH : 0;
+    if (candidate.distance > (candidate.drawDistance > 0 ? candidate.drawDistance : std::max(bySize, least))) {
+        return std::nullopt;
+    }
     return candidate.distance < reach.near ? Detail::Near : candidate.distance < reach.mid ? Detail::Mid : Detail::Far;
 }
 

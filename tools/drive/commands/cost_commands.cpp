@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "drive/session.h"

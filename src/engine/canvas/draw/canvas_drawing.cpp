@@ -1,5 +1,6 @@
 #include "engine/canvas/draw/canvas_drawing.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "engine/base/process_wide.h"
