@@ -10,10 +10,8 @@ using namespace pimlet::fuzz;
 
 namespace {
 
-Target& Chosen() {
-    static Target target;
-    return target;
-}
+// Never freed: libFuzzer ends by calling exit, which takes away statics that a running game still needs.
+const Target* s_chosen = nullptr;
 
 } // namespace
 
@@ -31,12 +29,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
     // Refusing bad input with a line in the log is what the game should do.
     pimlet::Log::Redirect([](pimlet::LogLevel, std::string_view) {});
-    Chosen() = target->second();
-    std::atexit([] { Chosen() = nullptr; });
+    s_chosen = new Target(target->second());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Chosen()({data, size});
+    (*s_chosen)({data, size});
     return 0;
 }
