@@ -4,6 +4,7 @@
 #include "app/installers.h"
 #include "engine/net/network_manager.h"
 #include "engine/scene/scene.h"
+#include "events/concert/show/concert_light_show.h"
 #include "events/concert/stage/concert_pyro.h"
 #include "events/concert/stage_manager_v2.h"
 #include "support/test_engine.h"
@@ -37,6 +38,11 @@ void Drop(benchmark::State& state) {
             director.StartSong(director.FindMusicIndex("SugarRush"), FIRST_DROP_MS);
             engine.Step(4);
             Scene::Find<ConcertPyro>()->Flames(0.9f); // there is no crowd to earn them
+            const ConcertLightShow& show = *Scene::Find<ConcertLightShow>();
+            if (show.CurrentState() != ConcertLightShow::State::PLAYING || !show.Cue().isDrop) {
+                state.SkipWithError("The show is not at a drop");
+                break;
+            }
             state.ResumeTiming();
         }
         engine.Step();
