@@ -204,8 +204,9 @@ TEST(TownWalk, NothingGrowsInTheWayOfTheStreets) {
     }
 }
 
+// Ten minutes of game time, which the server runs in well under a minute.
 TEST(TownWalk, BotsWanderEveryDistrictWithoutFallingThrough) {
-    constexpr int SECONDS = 20;
+    constexpr int SECONDS = 600;
     constexpr float SEA_BED = -1.6f;
     const Vec2 districts[] = {{0, -14}, {-56, 62},  {-42, -62}, {0, -78}, {50, -58},
                               {33, 33}, {-100, 36}, {97, 40},   {0, 110}, {22, -90}};
@@ -215,12 +216,22 @@ TEST(TownWalk, BotsWanderEveryDistrictWithoutFallingThrough) {
         server.Do("set-bots {} at {} 0.5 {}", bots += 10, center.x, center.y);
         town.Wait(0.5);
     }
+    std::vector<Vec3> starts;
+    for (const std::string& bot : server.Do("list-bots")) starts.push_back(Player::ReadPoint(bot));
+    ASSERT_EQ(starts.size(), 100u);
+    std::vector<float> farthest(starts.size());
     for (int second = 0; second < SECONDS; ++second) {
         town.Wait(1);
         const Lines bots = server.Do("list-bots");
-        ASSERT_EQ(bots.size(), 100u);
-        for (const std::string& bot : bots) ASSERT_GT(Player::ReadPoint(bot).y, SEA_BED - 0.1f) << bot;
+        ASSERT_EQ(bots.size(), starts.size());
+        for (size_t i = 0; i < bots.size(); ++i) {
+            const Vec3 at = Player::ReadPoint(bots[i]);
+            ASSERT_GT(at.y, SEA_BED - 0.1f) << bots[i];
+            farthest[i] = std::max(farthest[i], glm::distance(Horizontal(at), Horizontal(starts[i])));
+        }
     }
+    // Standing still on the spot where it arrived would prove nothing.
+    EXPECT_GT(std::ranges::min(farthest), 5.0f) << "a bot never left where it arrived";
 }
 
 } // namespace
