@@ -10,6 +10,8 @@
 #include "engine/base/process_wide.h"
 #include "engine/canvas/label.h"
 #include "engine/content/fields.h"
+#include "engine/net/connection.h"
+#include "engine/net/network_manager.h"
 #include "minigames/polls/poll_station_choice.h"
 
 namespace pimlet {
@@ -29,6 +31,7 @@ void PollStation::Describe(Fields& fields) {
 }
 
 void PollStation::OnStartServer() {
+    Network().Server().OnRemoteConnectionState.Connect(this, &PollStation::OnRemoteConnectionState);
     if (!SaveUtils::KeyExists(ServerSaveKey())) return;
     auto counts = SaveUtils::File().TryLoad<std::vector<int32_t>>(ServerSaveKey());
     if (!counts) return;
@@ -37,8 +40,19 @@ void PollStation::OnStartServer() {
     Log::Info("[LoadSave] Votes for {} : {}", m_pollKey, fmt::join(*counts, ", "));
 }
 
-void PollStation::CountVote(Connection&, int32_t index) {
+void PollStation::OnStopServer() {
+    Network().Server().OnRemoteConnectionState.Disconnect(this);
+    m_voterIds.clear();
+}
+
+void PollStation::OnRemoteConnectionState(Connection& connection, RemoteConnectionState state) {
+    // No connection comes back under the same id.
+    if (state == RemoteConnectionState::Stopped) m_voterIds.erase(connection.ClientId());
+}
+
+void PollStation::CountVote(Connection& voter, int32_t index) {
     if (index < 0 || index >= CHOICE_COUNT) return Log::Error("Invalid choice index {}", index);
+    if (!m_voterIds.insert(voter.ClientId()).second) return;
     m_voteCounts.Set(index, m_voteCounts[index] + 1);
     SaveUtils::SaveInBackground(ServerSaveKey(), m_voteCounts.Items());
 }

@@ -2,6 +2,8 @@
 // results only once its player has voted.
 #pragma once
 
+#include <set>
+
 #include "engine/audio/sound_event.h"
 #include "engine/net/net_component.h"
 #include "engine/net/synced_list.h"
@@ -36,11 +38,13 @@ private:
     static constexpr int NO_VOTE = -1;
 
     void OnStartServer() override;
+    void OnStopServer() override;
     void OnStartClient() override;
     void OnStopClient() override;
 
     std::string ServerSaveKey() const { return m_pollKey + "_SERVER_LIST"; }
-    void CountVote(Connection&, int32_t index);
+    void CountVote(Connection& voter, int32_t index);
+    void OnRemoteConnectionState(Connection& connection, RemoteConnectionState state);
 
     bool HasVoted() const { return m_voteIndex != NO_VOTE; }
     void SetVoteIndex(int index);
@@ -59,6 +63,9 @@ private:
     MeshPtr m_maxVotedBarMesh, m_otherBarMesh;
 
     int m_voteIndex = NO_VOTE;
+    // On the server: the connections that have voted here. A player's own client allows one vote, but the server does
+    // not take that on trust.
+    std::set<int> m_voterIds;
 };
 
 } // namespace pimlet
