@@ -19,6 +19,9 @@ constexpr std::string_view ROOM = R"(
         - {use: RoomCeiling}
         - {use: RoomWall, spots: [[0, 0, 4, -90], [4, 0, 0, 0], [-4, 0, 0, 180], [0, 0, -4, 90]]})";
 
+// Enough frames of the path below for both of its waves to come round.
+constexpr int PATH_FRAMES = 450;
+
 int16_t IdOf(std::string_view key) {
     return FurnitureDatabase::Instance()->TryGetByKey(key)->Id;
 }
@@ -47,7 +50,7 @@ void DragInFullRoom(benchmark::State& state, std::string_view piece) {
     editor.Select(IdOf(piece));
 
     float time = 0;
-    for (auto _ : state) {
+    const auto dragOneFrame = [&] {
         time += 0.02f;
         const Vec3 target{4 * std::sin(time), 0, 2 + 6 * std::sin(time * 0.73f)};
         editor.UpdateGhost({{time, 0}, {view.Position(), Normalized(target - view.Position())}});
@@ -55,7 +58,19 @@ void DragInFullRoom(benchmark::State& state, std::string_view piece) {
         ghost.Update();
         overlays.Update();
         engine.Step();
+    };
+
+    // Untimed, once along the path: a ghost that is seldom shown, or never meets a piece, would cost too little.
+    int shown = 0, stoppedByPieces = 0;
+    for (int frame = 0; frame < PATH_FRAMES; ++frame) {
+        dragOneFrame();
+        shown += editor.Held()->ghost.has_value();
+        stoppedByPieces += editor.Held()->blockage.reason == BlockReason::Piece;
     }
+    if (shown < PATH_FRAMES * 9 / 10 || stoppedByPieces == 0)
+        state.SkipWithError("The ghost does not go about the room");
+
+    for (auto _ : state) dragOneFrame();
 }
 
 BENCHMARK_CAPTURE(DragInFullRoom, chair, "wooden_chair")->Unit(benchmark::kMillisecond);
