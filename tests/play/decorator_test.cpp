@@ -234,6 +234,47 @@ TEST(Decorating, TouchAloneIsEnough) {
                 testing::AllOf(Contains(StartsWith("daisy_poster")), Not(Contains(StartsWith("sofa")))));
 }
 
+TEST(Decorating, EveryViewFitsInEveryLanguage) {
+    for (const bool mobile : {false, true}) {
+        Town town;
+        const Player ann = MoveIn(town.PlayOffline("Ann", mobile ? Lines{"--platform", "mobile"} : Lines{}));
+        for (const char* language : {"en", "ja", "fr", "es", "pt-BR"}) {
+            const auto check = [&](const char* view) {
+                ann.Wait(0.6);
+                ann.Photograph(fmt::format("editor_{}_{}_{}", mobile ? "mobile" : "desktop", view, language));
+                EXPECT_THAT(ann.Do("texts overlay overflowing"), testing::IsEmpty()) << view << " in " << language;
+            };
+            ann.Do("language {}", language);
+            mobile ? ann.Click("InteractButton") : ann.Press("E");
+            ann.WaitFor("/ 40");
+            check("bars");
+            ann.Click("More");
+            check("menu");
+            ann.Click("More");
+            ann.Click("Card_sword_rack");
+            PointAt(ann, {0, 0, 0});
+            check("held");
+            if (mobile) {
+                ann.Click("Trash");
+                ann.Click("Cancel");
+                ann.Do("wait-gone Save");
+                continue;
+            }
+            ann.Press(LEFT_BUTTON);
+            ann.Press("F1");
+            check("controls");
+            ann.Press("F1");
+            ann.Click("Cancel");
+            ASSERT_EQ(ann.Ask("state ConfirmDiscard"), "active") << "in " << language;
+            check("confirm");
+            ann.Press("Escape");
+            ann.Press("Ctrl+Z");
+            ann.Click("Cancel"); // nothing is left to lose
+            ann.Do("wait-gone Save");
+        }
+    }
+}
+
 TEST(Decorating, LosingTheHouseOrTheServerInMidDragClosesTheEditor) {
     Town town;
     const Player ann = MoveIn(town.Join("Ann"));

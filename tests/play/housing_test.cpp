@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "play/fixture/console.h"
@@ -241,6 +242,30 @@ TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
         if (entry.path().string().starts_with(file.string() + ".unreadable-")) copies.push_back(Contents(entry));
     }
     EXPECT_THAT(copies, ElementsAre(broken));
+}
+
+TEST(Housing, EveryDialogFitsInEveryLanguage) {
+    Town town;
+    Player ann = town.PlayOffline("Ann", {"--map-url", "https://town.example/housing"});
+    ann.Do("add-points 200");
+    const std::tuple<const char*, const char*, std::function<void()>> dialogs[] = {
+        {"claim", "HouseClaimUI", [&] { StandAtDeed(ann, ROSE_COURT_2A); }},
+        {"elevator", "ElevatorUI", [&] { StandAt(ann, "MapleHouseHallway/Lobby/Elevator"); }},
+        {"link", "WebLinkUI", [&] { StandAt(ann, "\"Square map\""); }},
+    };
+    for (const char* language : {"en", "ja", "fr", "es", "pt-BR"}) {
+        ann.Do("language {}", language);
+        for (const auto& [dialog, canvas, goThere] : dialogs) {
+            goThere();
+            ann.Press("E");
+            ann.Wait(0.6);
+            ann.Photograph(fmt::format("housing_{}_{}", dialog, language));
+            ASSERT_EQ(ann.Ask("state {}", canvas), "active") << dialog << " in " << language;
+            EXPECT_THAT(ann.Do("texts overlay overflowing"), IsEmpty()) << dialog << " in " << language;
+            ann.Press("Escape");
+            ann.Do("wait-page HUD");
+        }
+    }
 }
 
 TEST(Housing, AClientOfUnknownVersionGetsTheFurnitureWithoutSizesOrFinishes) {

@@ -267,6 +267,34 @@ TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {
     EXPECT_EQ(ann.Ask("page"), "HUD");
 }
 
+TEST(Mail, EveryViewFitsInEveryLanguage) {
+    for (const bool mobile : {false, true}) {
+        Town town;
+        const Player ann = AnnWithLetters(town, mobile ? Lines{"--platform", "mobile"} : Lines{});
+        for (const char* language : {"en", "ja", "fr", "es", "pt-BR"}) {
+            const auto check = [&](const char* view) {
+                ann.Wait(0.6);
+                ann.Photograph(fmt::format("mail_{}_{}_{}", mobile ? "mobile" : "desktop", view, language));
+                EXPECT_THAT(ann.Do("texts overlay overflowing"), IsEmpty()) << view << " in " << language;
+            };
+            ann.Do("language {}", language);
+            ann.Do("open-mail");
+            check("inbox");
+            ann.Click("NewLetter");
+            check("picker");
+            ann.Do("open-mail 2");
+            check("compose");
+            if (mobile) {
+                ann.Do("soft-keyboard 0.45");
+                check("docked");
+                ann.Do("soft-keyboard 0");
+            }
+            ann.Press("Escape");
+            ann.Do("wait-page HUD");
+        }
+    }
+}
+
 TEST(Mail, OnAPhoneTheEditorDocksAboveTheKeyboard) {
     Town town;
     const Player ann = AnnWithLetters(town, {"--platform", "mobile"});
