@@ -95,6 +95,14 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
         parser.parse(arguments);
     } catch (const CLI::CallForHelp&) {
         return EarlyExit{0, parser.help()};
+    } catch (const CLI::ConfigError& error) {
+        // The library calls every config file INI, and a name that it does not know a failure to parse.
+        constexpr std::string_view UNKNOWN = "INI was not able to parse ";
+        const std::string_view text = error.what();
+        const std::string file = parser.get_config_ptr()->as<std::string>();
+        return EarlyExit{BAD_USAGE, text.starts_with(UNKNOWN)
+                                        ? fmt::format("{}: '{}' is no option", file, text.substr(UNKNOWN.size()))
+                                        : fmt::format("{}: {}", file, text)};
     } catch (const CLI::ParseError& error) {
         return EarlyExit{error.get_exit_code() == 0 ? 0 : BAD_USAGE, error.what()};
     }

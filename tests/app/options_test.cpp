@@ -40,7 +40,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--server --connect host", "excludes"},
         {"--admin-password=secret", "PIMLET_ADMIN_PASSWORD"},
         {"--config DIR/missing.ini", "missing.ini"},
-        {"--config DIR/typo.ini", "tick-rat"},
+        {"--config DIR/typo.ini", "typo.ini: 'tick-rat' is no option"},
         {"--data-dir DIR/typo.ini/saves", "save folder"},
     };
     for (const auto& [line, culprit] : cases) {
