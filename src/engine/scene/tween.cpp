@@ -30,6 +30,7 @@ struct TweenState {
     bool unscaled = false;
     bool inSequence = false;
     bool finished = false;
+    bool completing = false;
     bool killed = false;
 
     bool IsLive() const { return !killed && (owner == Tracked::Id{} || Tracked::Find(owner)); }
@@ -71,8 +72,10 @@ struct TweenState {
         for (Step& step : steps) step.tween->Rewind();
     }
 
+    // A tween that is told to complete from inside its own calls is already on its way there.
     void Complete() {
-        if (!IsPlaying()) return;
+        if (!IsPlaying() || completing) return;
+        completing = true;
         if (loops != Tween::FOREVER) Seek(Length());
         killed = true;
     }

@@ -184,6 +184,48 @@ TEST_F(SceneTest, TweensYoYoIgnoreTheTimeScaleOnRequestAndEndWithTheirOwner) {
     EXPECT_FLOAT_EQ(unscaled, 0.75f);
 }
 
+Routine AwaitTween(Tween tween, std::vector<std::string>& notes) {
+    notes.push_back("waiting");
+    co_await tween;
+    notes.push_back("after the tween");
+}
+
+TEST_F(SceneTest, ATweenMayEndItsOwnerOrItselfFromItsOwnCalls) {
+    // Each case is called from inside a tween of the object's, and ends the tween one way or another.
+    const std::pair<const char*, std::function<void(SceneObject&, Tween&)>> cases[] = {
+        {"destroy", [](SceneObject& object, Tween&) { object.Destroy(); }},
+        {"kill", [](SceneObject&, Tween& tween) { tween.Kill(); }},
+        {"complete", [](SceneObject&, Tween& tween) { tween.Complete(); }},
+        {"complete all", [](SceneObject& object, Tween&) { Tween::CompleteAll(&object); }},
+    };
+    for (const auto& [name, end] : cases) {
+        for (const char* from : {"apply", "on complete", "in a sequence"}) {
+            const Ref object = &SceneObject::Create("bee");
+            auto& watcher = SceneObject::Create("watcher").Add<Witness>();
+            std::vector<std::string> notes;
+            Tween tween;
+            const auto act = [&, end = end] { end(*object, tween); };
+            if (std::string_view(from) == "apply") {
+                tween = Tween::Over(object.Get(), 1, [&, act](float t) {
+                    if (t > 0.3f) act();
+                });
+            } else if (std::string_view(from) == "on complete") {
+                tween = Tween::Move(*object, {0, 1, 0}, 0.5f).OnComplete(act);
+            } else {
+                tween = Tween::Sequence(object.Get()).Append(Tween::Move(*object, {0, 1, 0}, 0.5f)).AppendCall(act);
+            }
+            watcher.StartRoutine(AwaitTween(tween, notes));
+            engine.Advance(0.75, 0.25);
+            EXPECT_FALSE(tween.IsPlaying()) << name << " from " << from;
+            EXPECT_THAT(notes, ElementsAre("waiting", "after the tween")) << name << " from " << from;
+            if (object) object->Destroy();
+            watcher.Object().Destroy();
+            engine.Step();
+        }
+    }
+    EXPECT_EQ(Scene::ComponentCount(), 0);
+}
+
 TEST(Ease, EveryCurveMeetsItsEnds) {
     for (int ease = 0; ease <= static_cast<int>(Ease::InOutBounce); ++ease) {
         EXPECT_NEAR(Eased(Ease{ease}, 0.001f), 0, 0.02f) << ease;
