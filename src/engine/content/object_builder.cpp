@@ -114,7 +114,13 @@ void ObjectBuilder::BuildList(const Node& objects, SceneObject* parent, bool top
 }
 
 void ObjectBuilder::BuildIncluded(const Node& include, SceneObject* parent, bool topLevel) {
-    for (const std::string& file : IncludedFiles(include)) BuildList(Node::Load(file), parent, topLevel);
+    for (const std::string& file : IncludedFiles(include)) {
+        // Caught here, a loop of includes is reported at the include that closes it.
+        if (std::ranges::count(m_including, file) > 0) include.Fail(fmt::format("content/{} includes itself", file));
+        m_including.push_back(file);
+        BuildList(Node::Load(file), parent, topLevel);
+        m_including.pop_back();
+    }
 }
 
 SceneObject& ObjectBuilder::BuildObject(const Node& authored, const RepeatSlot& slot, int number, SceneObject* parent,

@@ -65,6 +65,7 @@ private:
     std::vector<Deferred> m_deferred;
     std::vector<SceneObject*> m_topLevel;
     std::vector<SceneObject*> m_toActivate;
+    std::vector<std::string> m_including;
     int m_depth = 0;
 };
 
