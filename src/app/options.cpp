@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstring>
+#include <sstream>
 
 #include "app/version.h"
 #include "engine/net/net_address.h"
@@ -27,9 +28,34 @@ std::string CheckAddress(const std::string& text) {
     return known ? "" : fmt::format("'{}' is no transport: use udp, nerivo or ws", address->scheme);
 }
 
+// The library reads a bare name in a config file as "true". That suits a flag, but for anything else it would make a
+// forgotten value the administrator password, the save folder or a web address.
+class ConfigWithValues final : public CLI::ConfigTOML {
+public:
+    explicit ConfigWithValues(const CLI::App& parser) : m_parser(parser) {}
+
+    std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
+        std::stringstream text;
+        text << input.rdbuf();
+        for (std::string line; std::getline(text, line);) {
+            const std::string name = CLI::detail::trim_copy(line.substr(0, line.find('#')));
+            if (name.empty() || name.front() == '[' || name.find('=') != std::string::npos) continue;
+            const CLI::Option* option = m_parser.get_option_no_throw("--" + name);
+            if (option && option->get_expected_min() > 0) throw CLI::ConfigError(fmt::format("{}: has no value", name));
+        }
+        text.clear();
+        text.seekg(0);
+        return CLI::ConfigTOML::from_config(text);
+    }
+
+private:
+    const CLI::App& m_parser;
+};
+
 void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
     parser.set_version_flag("--version", fmt::format("Pimlet Town {}", GAME_VERSION));
     parser.set_config("--config", "", "A file of options, one 'name = value' to a line")->type_name("FILE");
+    parser.config_formatter(std::make_shared<ConfigWithValues>(parser));
     parser.allow_config_extras(CLI::config_extras_mode::error);
 
     auto* connect = parser.add_option("--connect", options.connect, "Join this server. T is udp, nerivo or ws");

@@ -31,6 +31,7 @@ TEST_F(OptionsTest, TheCommandLineWinsOverTheConfigFile) {
 
 TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
     folder.Write("typo.ini", "tick-rat = 20\n");
+    folder.Write("bare.ini", "server\nadmin-password # to be given\n");
     const std::pair<const char*, const char*> cases[] = {
         {"--fly", "--fly"},
         {"--tick-rate 0", "--tick-rate"},
@@ -41,6 +42,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--admin-password=secret", "PIMLET_ADMIN_PASSWORD"},
         {"--config DIR/missing.ini", "missing.ini"},
         {"--config DIR/typo.ini", "typo.ini: 'tick-rat' is no option"},
+        {"--config DIR/bare.ini", "bare.ini: admin-password: has no value"},
         {"--data-dir DIR/typo.ini/saves", "save folder"},
     };
     for (const auto& [line, culprit] : cases) {
