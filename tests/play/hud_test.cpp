@@ -68,6 +68,18 @@ TEST(Hud, SettingsActAtOnceAndComeBackAfterARestart) {
     EXPECT_EQ(town.PlayOffline("Ann").Do("settings"), chosen);
 }
 
+TEST(Hud, ThePauseMenuSpeaksANewLanguageAtOnce) {
+    Town town;
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 250})");
+    Player ann = town.Join("Ann");
+    OpenPause(ann);
+    EXPECT_TRUE(ann.Sees("GOLD"));
+    ann.Do("language ja");
+    ann.Wait(0.2);
+    EXPECT_TRUE(ann.Sees("ゴールド"));
+    EXPECT_FALSE(ann.Sees("GOLD"));
+}
+
 TEST(Hud, AnUnlockLightsTheDotAndItsCardIsNewOnce) {
     Town town;
     Player ann = town.PlayOffline();

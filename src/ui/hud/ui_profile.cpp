@@ -2,6 +2,7 @@
 
 #include "avatar/networked_pimlet.h"
 #include "core/game_manager.h"
+#include "core/localization/l10n.h"
 #include "core/progress_manager.h"
 #include "engine/canvas/controls/progress_bar.h"
 #include "engine/canvas/image.h"
@@ -28,9 +29,12 @@ void UIProfile::OnEnable() {
     const float lastShown = std::max(m_progressBar->Value(), Preferences::Get(m_lastShownPointsKey, 0.0f));
     m_progressBar->SetValue(std::min<float>(lastShown, pimlet->AchievementPoints()));
     UpdateData(pimlet->UserName(), pimlet->AchievementPoints());
+    // The pause menu stays open while its settings change the language.
+    L10n::LocaleChanged().Connect(this, [this] { UpdateAchievementPoints(m_points); });
 }
 
 void UIProfile::OnDisable() {
+    L10n::LocaleChanged().Disconnect(this);
     if (!m_lastShownPointsKey.empty()) Preferences::Set(m_lastShownPointsKey, m_progressBar->Value());
 }
 
