@@ -46,6 +46,7 @@ void NerivoConnection::ResetForReconnect() {
     NextExpectedSequence = 0;
     UnansweredKeepAlives = 0;
     LastKeepAliveSentTicks = 0;
+    IsAnswerOutstanding = false;
     State = ConnectionState::Disconnected;
 }
 

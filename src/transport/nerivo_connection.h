@@ -28,6 +28,7 @@ public:
     int ConnectionsIndex = UnsetConnectionsIndex;
     std::atomic<ConnectionState> State = ConnectionState::Disconnected;
     bool WasDialled = false;                                  // This side sent the first handshake.
+    bool IsAnswerOutstanding = false;                         // Connected by the peer's traffic, before its answer.
     nerivo::TransmissionEngine* TransmissionEngine = nullptr; // Set by the handshake.
 
     Ticks LastReceivedTicks = 0;

@@ -106,6 +106,39 @@ TEST(Connections, ALateHandshakeResetsBothSidesOnce) {
     EXPECT_THAT(pair.server.received, ElementsAre(Bytes{1}, Bytes{2}));
 }
 
+// The server's traffic shows that it took the handshake, so its answer is not needed, and is no reset when it comes.
+TEST(Connections, AClientConnectsThoughTheAnswerToItsHandshakeIsLostOrLate) {
+    for (const bool comesLate : {false, true}) {
+        SimulatedNetwork network;
+        Peer server(network, SERVER);
+        Peer client(network, CLIENT);
+        std::optional<Bytes> answer;
+        network.router = [&](const Datagram& datagram) {
+            if (answer || datagram.from != SERVER || datagram.Type() != PacketType::Handshake) return true;
+            answer = datagram.bytes;
+            return false;
+        };
+        client.Dial(SERVER);
+        network.Advance(2);
+        std::vector<Bytes> sent;
+        for (uint8_t number = 0; number < 40; ++number) {
+            sent.push_back({number});
+            EXPECT_TRUE(client.Send(sent.back()));
+            EXPECT_TRUE(server.Send(sent.back()));
+            network.Advance(100);
+            if (comesLate && number == 20) network.Send(SERVER, CLIENT, *answer);
+        }
+        network.Advance(5000);
+
+        EXPECT_EQ(server.received, sent);
+        EXPECT_EQ(client.received, sent);
+        EXPECT_THAT(server.story, ElementsAre("established"));
+        EXPECT_THAT(client.story, ElementsAre("established"));
+        EXPECT_THAT(server.violations, IsEmpty());
+        EXPECT_THAT(client.violations, IsEmpty());
+    }
+}
+
 TEST(Connections, AReplacedConnectionCannotHarmItsSuccessor) {
     Pair pair;
     const ConnectionPtr stale = pair.client.connection;

@@ -88,6 +88,7 @@ void IngressEngine::ProcessPacket(const Arrival& arrival) {
         default: break;
     }
     if (!arrival.connection) return m_context.Telemetry.OnSecurityDroppedReceived();
+    if (header->Type != PacketType::Disconnect && !TakeTrafficAsAnswer(arrival.connection)) return;
     arrival.connection->LastReceivedTicks = arrival.now;
     ProcessFromPeer(arrival, *header, body);
 }
@@ -132,6 +133,10 @@ void IngressEngine::ProcessHandshake(const Arrival& arrival, ByteView payload) {
 
     const auto [connection, existed] = m_context.Connections.GetOrAdd(arrival.source, signature, arrival.now);
     if (!existed) connection->WasDialled = m_nat.TakeDialled(arrival.source, arrival.now);
+    if (std::exchange(connection->IsAnswerOutstanding, false)) {
+        connection->LastReceivedTicks = arrival.now;
+        return;
+    }
     if (connection->State == ConnectionState::Connected) {
         connection->ResetForReconnect();
         m_context.RaiseConnectionClosed(connection);
@@ -145,6 +150,22 @@ void IngressEngine::ProcessHandshake(const Arrival& arrival, ByteView payload) {
     // forever.
     if (!connection->WasDialled) m_context.Sender.SendHandshake(arrival.source);
     m_context.RaiseConnectionEstablished(connection);
+}
+
+// A peer sends nothing to a connection before it has accepted the handshake, so its first datagram tells of an answer
+// that was lost or is late. Without this, the acknowledgements that a pending connection owes would be dropped, and the
+// peer would give up on it. Punching sends several handshakes, each answered, so there the answers are awaited.
+// Returns whether the connection is still there.
+bool IngressEngine::TakeTrafficAsAnswer(const ConnectionPtr& connection) {
+    if (connection->State != ConnectionState::Pending || !connection->WasDialled ||
+        m_context.Config.NatTraversal.Mode != NatTraversalMode::Disabled) {
+        return true;
+    }
+    connection->State = ConnectionState::Connected;
+    connection->TransmissionEngine = &m_context.Sender;
+    connection->IsAnswerOutstanding = true;
+    m_context.RaiseConnectionEstablished(connection);
+    return connection->IsRegistered();
 }
 
 bool IngressEngine::AdmitHandshake(const Arrival& arrival, uint64_t signature, ByteView payload) {

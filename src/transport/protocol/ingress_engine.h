@@ -37,6 +37,7 @@ private:
     void Refuse(const Arrival& arrival, ViolationReason reason, std::string_view details);
 
     void ProcessHandshake(const Arrival& arrival, ByteView payload);
+    bool TakeTrafficAsAnswer(const ConnectionPtr& connection);
     bool AdmitHandshake(const Arrival& arrival, uint64_t signature, ByteView payload);
     bool IsReplay(uint64_t replayKey, Ticks now);
 
