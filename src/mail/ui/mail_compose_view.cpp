@@ -66,7 +66,8 @@ void MailComposeView::BuildRecipientRow(const Component& well) {
     Kit::Icon("Icon", chip, MailIcon::House, Colors::AccentText, 22);
     m_toAddress = &Kit::Caption("Text", chip, {21, Colors::AccentText, Bold});
 
-    m_toStatus = &Kit::Paragraph("Status", row, {21, Colors::TextSecondary, Regular, Align::Right});
+    // One line: a long text shrinks, and then ends in an ellipsis.
+    m_toStatus = &Kit::Line("Status", row, {21, Colors::TextSecondary, Regular, Align::Right});
     Kit::Size(*m_toStatus, 240, 72);
     m_toStatus->GetWidget().flex.x = 1;
     m_toStatus->style.minSize = 16;
