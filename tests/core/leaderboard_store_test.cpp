@@ -21,6 +21,16 @@ struct Leaderboard : Test {
         store.Load();
     }
 
+    // What the files set aside next to the save hold.
+    std::vector<std::string> CopiesAside() const {
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(engine.saves.Path())) {
+            const std::string name = entry.path().filename();
+            if (name.find(".corrupt-") != name.npos) copies.push_back(engine.saves.Read(name));
+        }
+        return copies;
+    }
+
     TestEngine engine{{&InstallCore}};
     LeaderboardStore store;
 };
@@ -57,13 +67,17 @@ TEST_F(Leaderboard, ADamagedListIsCopiedAsideBeforeANewOneReplacesIt) {
     EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("damaged")));
     EXPECT_TRUE(store.Add({"Ann", 100}));
     store.Save();
+    EXPECT_THAT(CopiesAside(), ElementsAre(HasSubstr("mangled")));
+}
 
-    std::string copies;
-    for (const auto& entry : fs::directory_iterator(engine.saves.Path())) {
-        const std::string name = entry.path().filename();
-        if (name.find(".corrupt-") != name.npos) copies += engine.saves.Read(name);
-    }
-    EXPECT_THAT(copies, HasSubstr("mangled"));
+// The unreadable file is set aside and the backup restored in the same second as the backup's list is copied aside.
+TEST_F(Leaderboard, AnUnreadableFileAndADamagedBackupAreBothKept) {
+    Restart([&] {
+        engine.saves.Write(FILE_NAME, "garbage");
+        engine.saves.Write(std::string(FILE_NAME) + ".bak", R"({"LEADERBOARD_DATA_SERVER_KEY": "mangled"})");
+    });
+    EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("damaged")));
+    EXPECT_THAT(CopiesAside(), UnorderedElementsAre("garbage", HasSubstr("mangled")));
 }
 
 TEST_F(Leaderboard, NoTokenIsIssuedWhileTheFileCannotBeRead) {

@@ -40,13 +40,15 @@ TEST_F(MailFileTest, SkipsRecordsOfNobodyAndSavesFiveSecondsAfterTheFirstChange)
 }
 
 TEST_F(MailFileTest, EitherListOfTheWrongTypeTurnsMailOffAndIsNeverWrittenOver) {
+    // Both in the same second, so the second copy takes the next name instead of the first copy's.
+    std::string copy = Path().string() + ".unreadable-20260101-120100";
     for (const std::string planted : {R"({"LETTERS": "oops"})", R"({"LETTERS": [{"Id": 1, "To": 2}], "SENT": [7]})"}) {
         WriteFileDurably(Path(), planted);
         MailFile file;
         EXPECT_TRUE(file.LoadLetters().letters.empty());
         EXPECT_TRUE(file.IsMailOff());
         EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("MAIL IS OFF")));
-        EXPECT_EQ(ReadFile(Path().string() + ".unreadable-20260101-120100"), planted);
+        EXPECT_EQ(ReadFile(std::exchange(copy, copy + "-2")), planted);
 
         file.MarkMailDirty();
         file.SaveNow({});

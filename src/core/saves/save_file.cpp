@@ -215,8 +215,13 @@ void SaveFile::WriteDurableCopy(const std::string& source, const std::string& de
     WriteFileDurably(destination, ReadFile(source), m_access);
 }
 
+// A second copy in the same second gets a number, or it would take the place of the first.
 std::string SaveFile::TimeStampedPath(std::string_view suffix) const {
-    return FilePath().append(suffix) + Clock::UtcNow().Format("yyyyMMdd-HHmmss");
+    const std::string stamped = FilePath().append(suffix) + Clock::UtcNow().Format("yyyyMMdd-HHmmss");
+    std::string path = stamped;
+    std::error_code unknown;
+    for (int copy = 2; std::filesystem::exists(path, unknown); ++copy) path = fmt::format("{}-{}", stamped, copy);
+    return path;
 }
 
 void SaveFile::MarkReadFailed() {
