@@ -4,6 +4,7 @@
 //     void Store(StoredFields& fields) { fields("HouseId", HouseId)("OwnerName", OwnerName); }
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -104,7 +105,9 @@ T SaveValue::To() const {
         const auto* large = std::get_if<uint64_t>(&data);
         return large ? Narrowed<T>(*large) : Narrowed<T>(Expect<int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
-        return static_cast<T>(Number());
+        const double number = Number();
+        if (std::abs(number) > std::numeric_limits<T>::max() && std::isfinite(number)) ThrowWrongType();
+        return static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, std::string>) {
         return std::holds_alternative<std::monostate>(data) ? std::string() : Expect<std::string>();
     } else if constexpr (requires(T maybe) { maybe.has_value(); }) {

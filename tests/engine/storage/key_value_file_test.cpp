@@ -41,14 +41,17 @@ TEST_F(KeyValueFileTest, ValuesComeBackExactly) {
     Open().Save("OWNERS", SaveValue::From(owners));
     Open().Save("LOW", SaveValue::From(INT64_MIN + 1));
     Open().Save("VOLUME", SaveValue::From(0.2f));
+    Open().Save("FAR", SaveValue::From(1e300));
     Open().Save("GONE", SaveValue::From(true));
     Open().Delete("GONE");
 
-    EXPECT_THAT(Open().Keys(), testing::ElementsAre("LOW", "OWNERS", "VOLUME"));
+    EXPECT_THAT(Open().Keys(), testing::ElementsAre("FAR", "LOW", "OWNERS", "VOLUME"));
     EXPECT_EQ(Open().Load("OWNERS").To<std::vector<Owner>>(), owners);
     EXPECT_EQ(Open().Load("LOW").To<int64_t>(), INT64_MIN + 1);
     EXPECT_EQ(Open().Load("VOLUME").To<float>(), 0.2f);
+    EXPECT_EQ(Open().Load("FAR").To<double>(), 1e300);
     EXPECT_EQ(FailureOf([&] { Open().Load("LOW").To<int32_t>(); }), StorageError::Kind::Damaged);
+    EXPECT_EQ(FailureOf([&] { Open().Load("FAR").To<float>(); }), StorageError::Kind::Damaged);
     EXPECT_EQ(FailureOf([&] { Open().Load("OWNERS").To<std::string>(); }), StorageError::Kind::Damaged);
     EXPECT_EQ(FailureOf([&] { Open().Load("GONE"); }), StorageError::Kind::NotFound);
 }
