@@ -66,12 +66,15 @@ void Resident::WriteLetter() {
     m_waitingLetters.push_back({Receipt::Kind::Letter, opening});
 }
 
-// Neither has an answer, so the answer to a question that follows them stands in.
+// Neither has an answer, so the answer to a question that follows them stands in. A poll counts one vote for each
+// connection, so each visit votes once.
 void Resident::VoteAndEarnPoints() {
-    Call(calls::VOTE, int32_t{0});
+    if (!std::exchange(m_hasVoted, true)) {
+        Call(calls::VOTE, int32_t{0});
+        m_waitingVotes.push_back({Receipt::Kind::Vote});
+    }
     Call(calls::ADD_POINTS, int16_t{1});
     Call(calls::ASK_TICK_RATE);
-    m_waitingVotes.push_back({Receipt::Kind::Vote});
     m_waitingPoints.push_back({Receipt::Kind::Points, Name(), ++m_points});
 }
 

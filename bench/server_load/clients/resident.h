@@ -48,6 +48,7 @@ private:
     int16_t m_points;
     double m_nextChore = 0;
     double m_nextLetter = 0;
+    bool m_hasVoted = false;
     // The server answers each kind of request in order.
     std::deque<Receipt> m_waitingLayouts, m_waitingLetters, m_waitingVotes, m_waitingPoints;
     std::vector<Receipt> m_receipts;
