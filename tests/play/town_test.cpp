@@ -142,6 +142,10 @@ TEST(TownWalk, TheHarbourAndTheLongBridge) {
     Follow(ann, {{12, -212}});
     ann.WaitFor("The Long Way Out");
     EXPECT_EQ(ann.Ask("state Flag on the bridge/Planted flag"), "active");
+
+    // The map ends in the south as well: off the end of the pier, and out past the buoys.
+    Follow(ann, {{12, -172}, {12, -82}, {0, -78}, {0, -124}, {-8, -130}, {-30, -150}});
+    ann.WaitFor("Off the Map");
 }
 
 TEST(TownWalk, TheEastTheFairgroundAndTheMoon) {
