@@ -1,6 +1,7 @@
 // Walks the town with real input, as a player without the double jump would.
 #include <gtest/gtest.h>
 
+#include "play/fixture/route.h"
 #include "play/fixture/town.h"
 
 namespace pimlet::play {
@@ -206,6 +207,13 @@ TEST(TownWalk, NothingGrowsInTheWayOfTheStreets) {
                 << "pushed aside before " << to.x << ", " << to.z;
         }
     }
+}
+
+TEST(TownWalk, MeetingThirtyThreeNeighboursOnFootMakesASocialButterfly) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    FollowRoute(ann, "neighbours");
+    ann.WaitFor("Social Butterfly", 15);
 }
 
 // Ten minutes of game time, which the server runs in well under a minute.
