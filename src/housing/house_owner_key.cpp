@@ -21,10 +21,10 @@ std::string MakeKey() {
 std::string LoadOrCreate() {
     SaveFile file("HouseKey", FileAccess::OwnerOnly);
     if (file.KeyExists(HouseOwnerKey::SAVE_KEY)) {
-        const auto stored = file.Load<std::string>(HouseOwnerKey::SAVE_KEY);
+        auto stored = file.Load<std::string>(HouseOwnerKey::SAVE_KEY);
         if (HouseOwnerKey::IsValidKey(stored)) return stored;
     }
-    const std::string key = MakeKey();
+    std::string key = MakeKey();
     if (file.Save(HouseOwnerKey::SAVE_KEY, key)) {
         Log::Info("[Housing] Created this computer's house key");
     } else {

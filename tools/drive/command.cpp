@@ -26,7 +26,7 @@ std::string TakeQuoted(std::string_view& line) {
 }
 
 std::string TakePlain(std::string_view& line) {
-    const std::string word(line.substr(0, line.find(' ')));
+    std::string word(line.substr(0, line.find(' ')));
     line.remove_prefix(word.size());
     return word;
 }

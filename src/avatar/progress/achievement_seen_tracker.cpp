@@ -49,7 +49,7 @@ bool AchievementSeenTracker::HasNew() {
 }
 
 std::vector<AchievementId> AchievementSeenTracker::ConsumeNew() {
-    const auto ids = NewIds();
+    auto ids = NewIds();
     // Copying also makes one that was locked again unseen, so that it is new when it is earned.
     if (!std::equal(s_unlocked->begin(), s_unlocked->end(), s_seen->begin())) {
         std::copy(s_unlocked->begin(), s_unlocked->end(), s_seen->begin());

@@ -142,7 +142,7 @@ void SaveFile::DeleteKey(std::string_view key) {
 }
 
 std::string SaveFile::CopyAside(std::string_view suffix) const {
-    const std::string copy = TimeStampedPath(suffix);
+    std::string copy = TimeStampedPath(suffix);
     try {
         if (KeyValueFile(FilePath()).Exists()) WriteDurableCopy(FilePath(), copy);
         return copy;

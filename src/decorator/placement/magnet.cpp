@@ -139,7 +139,7 @@ SnapLines Magnet::PickValidSnap(const HeldPiece& held, PieceSpot& spot, Vec3 axi
     for (size_t rankSum = 0; rankSum < onA.size() + onB.size() - 1; ++rankSum) {
         for (size_t i = 0; i <= rankSum && i < onA.size(); ++i) {
             if (rankSum - i >= onB.size()) continue;
-            const SnapLines lines = moveTo(i, rankSum - i);
+            SnapLines lines = moveTo(i, rankSum - i);
             if (!FindBlockage(m_room, held, spot)) return lines;
         }
     }

@@ -20,7 +20,7 @@ struct ApplicationState {
 ProcessWide<ApplicationState> s_state;
 
 std::filesystem::path FindBuildDir() {
-    const auto programDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    auto programDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     for (auto dir = programDir; dir.has_relative_path(); dir = dir.parent_path()) {
         if (std::filesystem::is_directory(dir / "content")) return dir;
     }

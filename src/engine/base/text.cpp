@@ -97,7 +97,7 @@ bool ContainsIgnoreCase(std::string_view text, std::string_view part) {
 }
 
 std::string NormalizeUnicode(std::string_view text, NormalForm form) {
-    const std::string valid = EncodeUtf8(DecodeUtf8(text));
+    std::string valid = EncodeUtf8(DecodeUtf8(text));
     const int options = UTF8PROC_STABLE | (form == NormalForm::Composed ? UTF8PROC_COMPOSE : UTF8PROC_DECOMPOSE);
     utf8proc_uint8_t* bytes = nullptr;
     const auto length = utf8proc_map(BytesOf(valid), valid.size(), &bytes, static_cast<utf8proc_option_t>(options));

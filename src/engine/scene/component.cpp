@@ -34,7 +34,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         return {};
     }
     std::erase_if(m_routines, [](const RoutineHandle& handle) { return !handle.IsRunning(); });
-    const RoutineHandle handle = m_routines.emplace_back(RoutineRunner::Adopt(std::move(routine)));
+    RoutineHandle handle = m_routines.emplace_back(RoutineRunner::Adopt(std::move(routine)));
     RoutineRunner::Begin(handle);
     return handle;
 }

@@ -157,7 +157,7 @@ std::string PlayerLocations::GetPlaceName(const PlayerLocation& location) {
 }
 
 std::string PlayerLocations::Describe(const NetworkedPimlet* pimlet, const PlayerLocation& location) {
-    const std::string name = GetPlaceName(location);
+    std::string name = GetPlaceName(location);
     switch (location.Kind) {
         case PlayerLocationKind::Place: return name;
         case PlayerLocationKind::Building: return L10n::Format(L10n::UI, "location.building", name);

@@ -93,7 +93,7 @@ void Refresh(Painting& painting, Canvas& canvas, size_t crowd) {
 } // namespace
 
 std::vector<Canvas*> WorldCanvasesInView() {
-    const std::vector<Canvas*> canvases = FindCanvasesInView();
+    std::vector<Canvas*> canvases = FindCanvasesInView();
     for (Canvas* canvas : canvases) WidgetTree::LayOut(canvas->GetWidget());
     return canvases;
 }

@@ -112,7 +112,7 @@ std::optional<PhysicsHit> MoveSolver::Fly(Vec3 displacement, bool mayLand) {
 }
 
 std::optional<PhysicsHit> MoveSolver::SettleOnGround(float reach) {
-    const std::optional<PhysicsHit> ground = FindGround(m_feet, reach);
+    std::optional<PhysicsHit> ground = FindGround(m_feet, reach);
     if (!ground) return {};
     // Rounding errors would otherwise add up to a creep down every slope.
     if (ground->distance > SKIN / 10) m_feet.y -= ground->distance;
@@ -139,7 +139,7 @@ std::optional<PhysicsHit> MoveSolver::Cast(Vec3 feet, Vec3 displacement, float r
 
 // Moves as far as it can, and leaves the rest in `displacement`.
 std::optional<PhysicsHit> MoveSolver::Advance(Vec3& displacement) {
-    const std::optional<PhysicsHit> hit = Cast(m_feet, displacement, m_limits.radius);
+    std::optional<PhysicsHit> hit = Cast(m_feet, displacement, m_limits.radius);
     const Vec3 done = hit ? glm::normalize(displacement) * hit->distance : displacement;
     m_feet += done;
     displacement -= done;
@@ -148,7 +148,7 @@ std::optional<PhysicsHit> MoveSolver::Advance(Vec3& displacement) {
 }
 
 std::optional<PhysicsHit> MoveSolver::FindGround(Vec3 feet, float reach) const {
-    const std::optional<PhysicsHit> hit = Cast(feet, -UP * reach, m_limits.radius);
+    std::optional<PhysicsHit> hit = Cast(feet, -UP * reach, m_limits.radius);
     if (!hit || IsWalkable(hit->normal) || IsEdgeOfStep(*hit)) return hit;
 
     // The capsule leans on something steep. There may still be a floor right under its feet.
@@ -171,7 +171,7 @@ std::optional<PhysicsHit> MoveSolver::StepUp(Vec3 displacement, const PhysicsHit
     }
     feet += displacement;
 
-    const std::optional<PhysicsHit> top = FindGround(feet, rise + TOUCH_REACH);
+    std::optional<PhysicsHit> top = FindGround(feet, rise + TOUCH_REACH);
     if (!top || top->point.y > highestTop) return {};
     // Hanging on a steep face just above the floor is not a step.
     if (top->point.y < feet.y - top->distance - SKIN) return {};

@@ -42,7 +42,7 @@ Penetration PenetrationAlongAxes(const ConvexCore& first, const ConvexCore& seco
 }
 
 Penetration PenetrationOfCores(const ConvexCore& first, const ConvexCore& second) {
-    const Penetration byAxes = PenetrationAlongAxes(first, second);
+    Penetration byAxes = PenetrationAlongAxes(first, second);
     btGjkEpaSolver2::sResults result;
     if (!btGjkEpaSolver2::Penetration(&first, first.pose, &second, second.pose, {1, 0, 0}, result, false))
         return byAxes;

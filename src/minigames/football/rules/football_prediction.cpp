@@ -60,11 +60,11 @@ void FootballPrediction::Advance(double now, float deltaTime, std::optional<Vec3
 }
 
 FootballKeyframe FootballPrediction::PredictLocalTouch(const FootballPlay& play) {
-    const FootballKeyframe keyframe{.Time = m_displayTime,
-                                    .State = play.State,
-                                    .ToucherId = m_localId,
-                                    .ToucherSeq = ++m_localSeq,
-                                    .Kind = play.Kind};
+    FootballKeyframe keyframe{.Time = m_displayTime,
+                              .State = play.State,
+                              .ToucherId = m_localId,
+                              .ToucherSeq = ++m_localSeq,
+                              .Kind = play.Kind};
     m_queue.clear();
     ApplyNow(keyframe);
     m_pendingLocal = Pending{m_localSeq};

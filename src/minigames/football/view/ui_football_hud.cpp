@@ -57,9 +57,9 @@ const char* PowerKey(float charge) {
 }
 
 std::string SubtitleOf(const FootballGoal& goal) {
-    const std::string score = fmt::format("<color=#{}>{} {}</color>  -  <color=#{}>{} {}</color>",
-                                          FootballSides::BLUE.ToHex(), FootballSides::BlueName(), goal.blue,
-                                          FootballSides::RED.ToHex(), goal.red, FootballSides::RedName());
+    std::string score = fmt::format("<color=#{}>{} {}</color>  -  <color=#{}>{} {}</color>",
+                                    FootballSides::BLUE.ToHex(), FootballSides::BlueName(), goal.blue,
+                                    FootballSides::RED.ToHex(), goal.red, FootballSides::RedName());
     if (goal.scorerName.empty()) return score;
     return L10n::Format(L10n::UI, "football.scores_for", goal.ScorerText(), goal.GetScoringName()) + "\n" + score;
 }

@@ -13,7 +13,7 @@ constexpr float DISTANCE_CHECK_INTERVAL = 0.5f;
 MaterialPtr TakeOwnMaterial(const Ref<Renderer>& renderer) {
     const MaterialPtr shared = renderer ? renderer->GetMaterial() : nullptr;
     if (!shared) return std::make_shared<Material>();
-    const MaterialPtr own = shared->Copy(shared->name);
+    MaterialPtr own = shared->Copy(shared->name);
     renderer->SetMaterial(own);
     return own;
 }
