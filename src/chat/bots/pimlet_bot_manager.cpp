@@ -35,7 +35,7 @@ std::vector<Vec3> SpawnPositions() {
 Vec3 GetSpawnCenter() {
     const std::vector<Vec3> positions = SpawnPositions();
     Vec3 sum;
-    for (Vec3 position : positions) sum += position;
+    for (const Vec3& position : positions) sum += position;
     return sum / static_cast<float>(positions.size());
 }
 

@@ -102,7 +102,9 @@ Quat FromEuler(Vec3 angles) {
 
 Vec3 ToEuler(Quat rotation) {
     const Mat3 axes = glm::mat3_cast(rotation);
-    const Vec3 right = axes[0], up = axes[1], forward = axes[2];
+    const Vec3& right = axes[0];
+    const Vec3& up = axes[1];
+    const Vec3& forward = axes[2];
     const float level = glm::length(Horizontal(forward));
     Vec3 angles{Degrees(std::atan2(-forward.y, level)), YawOf(forward), Degrees(std::atan2(right.y, up.y))};
     if (level < 1e-4f) {

@@ -27,7 +27,7 @@ std::optional<ScreenText> Read(const PlacedWidget& placed) {
 
 Rect Project(const Rect& rect, const Mat4& toWorld) {
     Bounds onScreen;
-    for (Vec2 corner : {rect.min, rect.max, Vec2(rect.min.x, rect.max.y), Vec2(rect.max.x, rect.min.y)}) {
+    for (const Vec2& corner : {rect.min, rect.max, Vec2(rect.min.x, rect.max.y), Vec2(rect.max.x, rect.min.y)}) {
         onScreen.Include(Camera::Main()->WorldToScreen(toWorld * Vec4(corner, 0, 1)));
     }
     return onScreen.min.z > 0 ? Rect{onScreen.min, onScreen.max} : Rect{};

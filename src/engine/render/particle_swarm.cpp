@@ -25,7 +25,7 @@ Ray DrawLaunch(const ParticleStyle& style, Random& random) {
 
 void AddQuad(MeshData& mesh, Vec3 center, Vec3 right, Vec3 up, Color color) {
     const auto first = static_cast<uint32_t>(mesh.positions.size());
-    for (Vec2 corner : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}) {
+    for (const Vec2& corner : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}}) {
         mesh.positions.push_back(center + right * (corner.x - 0.5f) + up * (corner.y - 0.5f));
         mesh.uvs.push_back(corner);
         mesh.colors.push_back(color);

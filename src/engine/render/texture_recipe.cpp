@@ -107,7 +107,7 @@ private:
         // A soft minimum of the distances to the borders rounds the corners.
         constexpr float SHARPNESS = 14;
         float sum = 0;
-        for (Vec2 other : middles) {
+        for (const Vec2& other : middles) {
             if (other != own) sum += std::exp(-SHARPNESS * glm::dot((own + other) * 0.5f - p, Normalized(other - own)));
         }
         const float depth = -std::log(sum) / SHARPNESS - m_layer.gap / 2;

@@ -83,7 +83,7 @@ bool IsEar(const std::vector<Vec2>& outline, const std::vector<uint32_t>& left, 
     const Vec2 a = outline[corner[0]], b = outline[corner[1]], c = outline[corner[2]];
     if (Cross(b - a, c - b) <= 0) return false;
     return std::none_of(left.begin(), left.end(), [&](uint32_t index) {
-        const Vec2 point = outline[index];
+        const Vec2& point = outline[index];
         return point != a && point != b && point != c && Contains(a, b, c, point);
     });
 }

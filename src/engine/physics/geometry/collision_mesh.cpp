@@ -13,7 +13,7 @@ namespace {
 
 Bounds BoundsOf(std::span<const Vec3> points) {
     Bounds bounds;
-    for (Vec3 point : points) bounds.Include(point);
+    for (const Vec3& point : points) bounds.Include(point);
     return bounds;
 }
 

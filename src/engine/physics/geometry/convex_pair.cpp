@@ -78,7 +78,7 @@ btVector3 ConvexCore::localGetSupportingVertexWithoutMargin(const btVector3& dir
     const btVector3 scaled = direction * m_extents;
     Vec3 best = m_corners.front();
     double bestReach = -BT_LARGE_FLOAT;
-    for (Vec3 corner : m_corners) {
+    for (const Vec3& corner : m_corners) {
         if (const double reach = scaled.dot(ToBullet(corner)); reach > bestReach) {
             best = corner;
             bestReach = reach;

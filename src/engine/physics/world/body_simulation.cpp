@@ -31,7 +31,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Solid& solid) {
         return box;
     }
     auto hull = std::make_unique<btConvexHullShape>();
-    for (Vec3 point : solid.mesh->Points()) hull->addPoint(ToBullet(point * solid.meshScale), false);
+    for (const Vec3& point : solid.mesh->Points()) hull->addPoint(ToBullet(point * solid.meshScale), false);
     hull->setMargin(MARGIN);
     hull->recalcLocalAabb();
     return hull;
