@@ -11,12 +11,17 @@ constexpr int MARGIN = GlyphAtlas::SPREAD * OVERSAMPLE;
 constexpr int SHELF_STEP = 8;
 constexpr float FAR = 1e6f;
 
+// Where a cell is in rows of `width` cells, worked out in size_t so that a big grid cannot overflow.
+size_t CellIndex(int x, int y, int width) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
 // Squared distances to the nearest seed, as the lower envelope of the parabolas that stand on each cell.
 class DistanceGrid {
 public:
     DistanceGrid(IVec2 size, float fill) : m_size(size), m_cells(static_cast<size_t>(size.x * size.y), fill) {}
 
-    float& At(int x, int y) { return m_cells[static_cast<size_t>(y * m_size.x + x)]; }
+    float& At(int x, int y) { return m_cells[CellIndex(x, y, m_size.x)]; }
 
     void Spread() {
         for (int x = 0; x < m_size.x; ++x) SpreadLine(&At(x, 0), m_size.x, m_size.y);
@@ -59,7 +64,7 @@ std::vector<uint8_t> DistanceField(const GlyphBitmap& bitmap, IVec2 size) {
     DistanceGrid toInk(size * OVERSAMPLE, FAR), toPaper(size * OVERSAMPLE, 0);
     for (int y = 0; y < bitmap.height; ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
-            const uint8_t coverage = bitmap.coverage[static_cast<size_t>(y * bitmap.width + x)];
+            const uint8_t coverage = bitmap.coverage[CellIndex(x, y, bitmap.width)];
             if (coverage == 0) continue;
             // Partial coverage tells how far the outline passes from the pixel's centre.
             const float outside = 0.5f - coverage / 255.0f;
