@@ -1,6 +1,7 @@
 // The signal-processing parts that recipes and scores share: clips, filters, reverb and loudness.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
@@ -16,7 +17,7 @@ constexpr float TURN = 2 * std::numbers::pi_v<float>;
 using Samples = std::vector<float>;
 
 inline size_t FramesIn(double seconds) {
-    return static_cast<size_t>(seconds * SAMPLE_RATE + 0.5);
+    return static_cast<size_t>(std::lround(seconds * SAMPLE_RATE));
 }
 
 // Stereo sound. Both channels always have the same length.
