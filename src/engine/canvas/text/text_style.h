@@ -31,7 +31,9 @@ constexpr float HorizontalShare(Align align) {
 
 // 0 at the top, 1 at the bottom.
 constexpr float VerticalShare(Align align) {
-    return align >= Align::BaselineLeft ? 0.5f : static_cast<float>(static_cast<int>(align) / 3) / 2;
+    if (align >= Align::BaselineLeft) return 0.5f;
+    const int row = static_cast<int>(align) / 3; // whole rows of three
+    return static_cast<float>(row) / 2;
 }
 
 enum class TextOverflow : uint8_t { Spill, Ellipsis };
