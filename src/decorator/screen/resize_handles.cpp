@@ -65,7 +65,9 @@ void ResizeHandles::UpdateTarget(std::optional<Vec2> mouse) {
     const auto stillThere = m_handleTarget ? m_editor.Room().Piece(m_handleTarget->index) : std::nullopt;
     if (!mouse || m_editor.Held()) {
         m_handleTarget.reset();
-    } else if (hovered && m_resizer.CanResize(*hovered->kind)) {
+        return;
+    }
+    if (hovered && m_resizer.CanResize(*hovered->kind)) {
         m_handleTarget = hovered;
     } else if (!stillThere || stillThere->item != m_handleTarget->item || !GetHandleAt(*mouse)) {
         m_handleTarget.reset();
