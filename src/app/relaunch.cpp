@@ -24,6 +24,7 @@ void Relauncher::Relaunch(int tickRate) const {
     words.push_back(option + "=" + std::to_string(tickRate));
 
     std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
     for (std::string& word : words) pointers.push_back(word.data());
     pointers.push_back(nullptr);
     std::fflush(nullptr);

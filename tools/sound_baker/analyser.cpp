@@ -26,6 +26,7 @@ std::vector<uint8_t> Envelope(const Samples& sound, int rate, Shape filter) {
     const float loud = std::max(sorted[sorted.size() * 97 / 100], 1e-9f);
 
     std::vector<uint8_t> bytes;
+    bytes.reserve(powers.size());
     for (float power : powers) bytes.push_back(ToByte(std::sqrt(power / loud)));
     return bytes;
 }

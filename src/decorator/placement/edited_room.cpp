@@ -60,6 +60,7 @@ void EditedRoom::BuildDoorways() {
     };
     const auto addDoorway = [&](const SceneObject& arrival, const std::vector<DoorMarker*>& markers) {
         std::vector<DoorwayLane::Spot> doors;
+        doors.reserve(markers.size());
         for (const DoorMarker* marker : markers) doors.push_back(spotOf(marker->Object()));
         m_doorways.push_back(DoorwayLane::Leading(spotOf(arrival), doors, m_box));
     };

@@ -30,6 +30,7 @@ void ShellFinishes::Apply(RoomFinishes finishes) {
     if (std::exchange(m_applied, finishes) == finishes) return;
     for (const auto& [renderer, originals] : m_renderers) {
         std::vector<MaterialPtr> materials;
+        materials.reserve(originals.size());
         for (const MaterialPtr& original : originals) materials.push_back(Refinished(original, finishes));
         if (renderer) renderer->SetMaterials(std::move(materials));
     }

@@ -82,6 +82,7 @@ std::vector<RecipeMesh> BuildMeshes(const std::vector<ShapePart>& parts, Detail 
         if (parts[i].coarsest || LongestSide(meshes[i].ComputeBounds()) >= smallest) merged.Append(meshes[i]);
     }
     std::vector<RecipeMesh> result;
+    result.reserve(byMaterial.size());
     for (auto& [material, mesh] : byMaterial) result.push_back({material, std::make_shared<MeshData>(std::move(mesh))});
     return result;
 }
