@@ -1,5 +1,7 @@
 #include "engine/render/gpu/device.h"
 
+#include "engine/render/gpu/gl_offset.h"
+
 namespace pimlet {
 
 Device::Device()
@@ -28,7 +30,7 @@ void Device::DrawScreen() {
 }
 
 void Device::DrawTriangles(size_t firstIndex, size_t indexCount, size_t instances) {
-    const auto* start = reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t));
+    const void* start = GlOffset(firstIndex * sizeof(uint32_t));
     if (!isRehearsal) glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, start, instances);
     stats.Count(indexCount / 3 * instances);
 }

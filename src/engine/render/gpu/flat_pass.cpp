@@ -1,6 +1,7 @@
 #include "engine/render/gpu/flat_pass.h"
 
 #include "engine/render/frustum.h"
+#include "engine/render/gpu/gl_offset.h"
 #include "engine/render/gpu/gpu_texture.h"
 
 namespace pimlet {
@@ -25,7 +26,7 @@ FlatPass::FlatPass(Device& device) : m_device(device) {
     GLuint attribute = 0;
     const auto add = [&](int size, GLenum type, size_t offset) {
         glEnableVertexAttribArray(attribute);
-        glVertexAttribPointer(attribute++, size, type, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(attribute++, size, type, GL_TRUE, sizeof(Vertex), GlOffset(offset));
     };
     add(2, GL_FLOAT, offsetof(FlatVertex, position));
     add(2, GL_FLOAT, offsetof(FlatVertex, uv));

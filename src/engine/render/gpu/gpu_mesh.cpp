@@ -1,5 +1,7 @@
 #include "engine/render/gpu/gpu_mesh.h"
 
+#include "engine/render/gpu/gl_offset.h"
+
 namespace pimlet {
 namespace {
 
@@ -8,7 +10,7 @@ constexpr GLuint ATTRIBUTE_COUNT = 10;
 
 template <class Record>
 void PointAt(GLuint attribute, int size, size_t offset, GLenum type = GL_FLOAT) {
-    glVertexAttribPointer(attribute, size, type, GL_FALSE, sizeof(Record), reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(attribute, size, type, GL_FALSE, sizeof(Record), GlOffset(offset));
 }
 
 } // namespace
