@@ -163,6 +163,7 @@ private:
 
     void Adopt(ENetPeer& peer) {
         const int id = m_nextId++;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): ENet's user data holds the id, which is never read as an address.
         peer.data = reinterpret_cast<void*>(intptr_t{id} + 1);
         m_peers[id] = {&peer, &m_unacknowledgedBySlot[peer.incomingPeerID]};
         const auto timeout = static_cast<enet_uint32>(m_transport.GetTimeout(m_side) * 1000);
