@@ -20,6 +20,7 @@ struct KeyChange {
     int velocity;
     int key;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the 0 in the generated comparison for a pointer.
     auto operator<=>(const KeyChange&) const = default;
 };
 

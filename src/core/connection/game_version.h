@@ -24,6 +24,7 @@ struct GameVersion {
     static bool IsStrict(std::string_view text);
 
     std::string ToString() const;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the 0 in the generated comparison for a pointer.
     auto operator<=>(const GameVersion&) const = default;
 };
 

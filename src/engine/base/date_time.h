@@ -30,6 +30,7 @@ struct DateTime {
 
     DateTime operator+(double offset) const { return {seconds + offset}; }
     double operator-(DateTime earlier) const { return seconds - earlier.seconds; }
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the 0 in the generated comparison for a pointer.
     auto operator<=>(const DateTime&) const = default;
 };
 

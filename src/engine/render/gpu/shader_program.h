@@ -18,6 +18,7 @@ struct ShaderRequest {
     std::string displace; // what `#include DISPLACE` stands for
     std::string defines;  // names, with spaces between
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the 0 in the generated comparison for a pointer.
     auto operator<=>(const ShaderRequest&) const = default;
 };
 
