@@ -130,7 +130,8 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Asio recycles handler memory only on its own threads. At most one wake is ever queued, so one block serves them all.
+// Asio recycles handler memory only on its own threads. At most one wake is ever queued, so one block serves them all;
+// the same goes for the stop.
 struct alignas(std::max_align_t) WakeBlock {
     std::byte bytes[256];
 };
@@ -197,7 +198,7 @@ public:
     void Stop() override {
         std::lock_guard lock(m_threadMutex);
         if (!m_thread.joinable()) return;
-        asio::post(m_context, [this] { m_context.stop(); });
+        asio::post(m_context, asio::bind_allocator(WakeAllocator<void>(m_stopBlock), [this] { m_context.stop(); }));
         m_thread.join();
     }
 
@@ -225,6 +226,7 @@ private:
     static inline thread_local const AsioEventLoop* s_current = nullptr;
 
     WakeBlock m_wakeBlock; // Before the context, which may still hold a wake when it is destroyed.
+    WakeBlock m_stopBlock; // So that stopping, which the destructor does, cannot fail for want of memory.
     std::atomic<bool> m_isWakeQueued = false;
     std::function<void()> m_onWake;
     asio::io_context m_context{1};
