@@ -25,7 +25,8 @@ public:
 
     // Binds nothing yet. Throws std::invalid_argument or std::out_of_range for a configuration that cannot work.
     explicit NerivoManager(NerivoConfig config, std::unique_ptr<IEventLoop> loop = MakeAsioEventLoop());
-    ~NerivoManager() { Dispose(); }
+    // A handler that destroys its own manager ends the program here, as a thread cannot join itself.
+    ~NerivoManager() { Dispose(); } // NOLINT(bugprone-exception-escape)
 
     // Succeeds if any end point binds, and raises ConnectionFailed for each that does not.
     Status StartAsync();
