@@ -1,5 +1,6 @@
 #include "core/leaderboard/leaderboard_store.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 
 #include "core/install.h"
@@ -68,6 +69,16 @@ TEST_F(Leaderboard, ADamagedListIsCopiedAsideBeforeANewOneReplacesIt) {
     EXPECT_TRUE(store.Add({"Ann", 100}));
     store.Save();
     EXPECT_THAT(CopiesAside(), ElementsAre(HasSubstr("mangled")));
+}
+
+TEST_F(Leaderboard, ASecondCopyOfTheServerSetsNothingAside) {
+    std::optional<OpenFile> firstCopy;
+    Restart([&] {
+        engine.saves.Write(FILE_NAME, R"({"LEADERBOARD_DATA_SERVER_KEY": 7})");
+        firstCopy.emplace(engine.saves.Path() / (std::string(FILE_NAME) + ".lock"), O_RDWR).LockExclusive();
+    });
+    EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("damaged")));
+    EXPECT_THAT(CopiesAside(), IsEmpty());
 }
 
 // The unreadable file is set aside and the backup restored in the same second as the backup's list is copied aside.

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "core/camera_settings.h"
 #include "core/install.h"
@@ -65,6 +67,58 @@ TEST_F(SaveFileTest, AfterAFailedReadNothingIsWrittenUntilARestart) {
     engine.Restart();
     EXPECT_FALSE(SaveUtils::ReadFailed());
     EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
+}
+
+// Counts the times that the file is opened, which is once for every attempt to read it. Closes are watched too, or
+// the system would merge the opens that follow each other into one.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string& path)
+        : m_fd(inotify_init1(IN_NONBLOCK)), m_watch(inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_CLOSE)) {}
+    ~OpenCounter() { close(m_fd); }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    int Take() const {
+        int opens = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t size; (size = read(m_fd, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                opens += event->wd == m_watch && (event->mask & IN_OPEN) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+};
+
+TEST_F(SaveFileTest, OnceAReadHasFailedLaterReadsFailAtOnce) {
+    SaveAndBackUp(410);
+    const OpenFile otherProgram(SaveUtils::SaveFilePath(), O_RDONLY);
+    otherProgram.LockExclusive();
+    const OpenCounter opens(SaveUtils::SaveFilePath());
+    EXPECT_FALSE(SaveUtils::KeyExists("POINTS"));
+    EXPECT_EQ(opens.Take(), SaveFile::FILE_IN_USE_ATTEMPTS);
+
+    EXPECT_FALSE(SaveUtils::KeyExists("NAME"));
+    EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 0);
+    EXPECT_EQ(opens.Take(), 2);
+    engine.TakeErrors();
+}
+
+TEST_F(SaveFileTest, AValueThatCannotBeReadTakesTheCallersDefault) {
+    for (const char* stored : {"1e300", "\"loud\"", "[1]"}) {
+        engine.saves.Write(MAIN_FILE, fmt::format(R"({{"MASTER_VOLUME": {}, "NAME": {}}})", stored, stored));
+        SCOPED_TRACE(stored);
+        EXPECT_FLOAT_EQ(SaveUtils::LoadOr("MASTER_VOLUME", 80.0f), 80.0f);
+        EXPECT_EQ(SaveUtils::LoadOr<int16_t>("NAME", -1), -1);
+        EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("Failed to load 'MASTER_VOLUME'")));
+    }
 }
 
 TEST_F(SaveFileTest, ASecondCopyReadsButWritesNothing) {

@@ -26,12 +26,12 @@ bool IsAccessError(const StorageError& error) {
     return IsFileInUse(error) || error.kind == StorageError::Kind::Access;
 }
 
-auto WithFileInUseRetries(auto operation) {
+auto WithFileInUseRetries(int attempts, auto operation) {
     for (int attempt = 1;; ++attempt) {
         try {
             return operation();
         } catch (const StorageError& error) {
-            if (!IsFileInUse(error) || attempt == SaveFile::FILE_IN_USE_ATTEMPTS) throw;
+            if (!IsFileInUse(error) || attempt >= attempts) throw;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(SaveFile::FILE_IN_USE_RETRY_DELAY_MS));
     }
@@ -76,7 +76,7 @@ bool SaveFile::KeyExists(std::string_view key) {
     // Asked again after a restore, or the caller would write its default over what the backup holds.
     for (bool restored = false;; restored = true) {
         try {
-            return WithFileInUseRetries([&] { return Store().Has(key); });
+            return WithFileInUseRetries(Attempts(), [&] { return Store().Has(key); });
         } catch (const StorageError& error) {
             if (IsAccessError(error)) {
                 Log::Error("[Save] {} could not be accessed, '{}' treated as missing (file left untouched): {}",
@@ -91,7 +91,7 @@ bool SaveFile::KeyExists(std::string_view key) {
 
 SaveValue SaveFile::Read(std::string_view key) {
     PrepareForUse();
-    return WithFileInUseRetries([&] { return Store().Load(key); });
+    return WithFileInUseRetries(Attempts(), [&] { return Store().Load(key); });
 }
 
 void SaveFile::ReportFailedLoad(std::string_view key, const StorageError& error) {
@@ -108,7 +108,7 @@ bool SaveFile::Write(std::string_view key, const SaveValue& value) {
 bool SaveFile::TryWrite(const SaveValue::Record& values) {
     if (!SaveLock::CanSave() || m_readFailed) return false;
     try {
-        WithFileInUseRetries([&] { Store().Save(values); });
+        WithFileInUseRetries(Attempts(), [&] { Store().Save(values); });
         return true;
     } catch (const StorageError& error) {
         Log::Error("[Save] Failed to save '{}' in {}: {}", values.back().first, FilePath(), error.what());
@@ -135,13 +135,14 @@ void SaveFile::DeleteKey(std::string_view key) {
     PrepareForUse();
     if (!SaveLock::CanSave() || m_readFailed) return;
     try {
-        WithFileInUseRetries([&] { Store().Delete(key); });
+        WithFileInUseRetries(Attempts(), [&] { Store().Delete(key); });
     } catch (const StorageError& error) {
         Log::Error("[Save] Failed to delete '{}' in {}: {}", key, FilePath(), error.what());
     }
 }
 
 std::string SaveFile::CopyAside(std::string_view suffix) const {
+    if (!SaveLock::CanSave()) return "(not copied: another copy of the game owns the folder)";
     std::string copy = TimeStampedPath(suffix);
     try {
         if (KeyValueFile(FilePath()).Exists()) WriteDurableCopy(FilePath(), copy);
@@ -163,7 +164,7 @@ void SaveFile::CheckSaveFileOnce() {
         return;
     }
     try {
-        WithFileInUseRetries([&] { return Store().Keys(); });
+        WithFileInUseRetries(Attempts(), [&] { return Store().Keys(); });
     } catch (const StorageError& error) {
         if (IsAccessError(error)) {
             Log::Error("[Save] {} could not be accessed at startup, not checked: {}", FilePath(), error.what());
@@ -222,6 +223,11 @@ std::string SaveFile::TimeStampedPath(std::string_view suffix) const {
     std::error_code unknown;
     for (int copy = 2; std::filesystem::exists(path, unknown); ++copy) path = fmt::format("{}-{}", stamped, copy);
     return path;
+}
+
+// Once a read has failed the file is known to be held, so waiting for it again would only stall the game.
+int SaveFile::Attempts() const {
+    return m_readFailed ? 1 : FILE_IN_USE_ATTEMPTS;
 }
 
 void SaveFile::MarkReadFailed() {

@@ -65,7 +65,8 @@ public:
     // True, once, when the key's last background save has failed. The log says why.
     bool TakeFailedSave(std::string_view key);
 
-    // Copies the file to its path, the suffix and the UTC time. Gives the copy's path, or "(copy failed: ...)".
+    // Copies the file to its path, the suffix and the UTC time. Gives the copy's path, or "(copy failed: ...)". A
+    // second copy of the program copies nothing.
     std::string CopyAside(std::string_view suffix) const;
 
 private:
@@ -81,6 +82,7 @@ private:
     void WriteDurableCopy(const std::string& source, const std::string& destination) const;
     std::string TimeStampedPath(std::string_view suffix) const;
     void MarkReadFailed();
+    int Attempts() const;
 
     std::string m_name;
     FileAccess m_access;

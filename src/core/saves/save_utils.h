@@ -23,10 +23,11 @@ public:
         return File().Load<T>(key);
     }
 
-    // The fallback stands for a key that is absent, which is no error.
+    // The fallback stands for a key that is absent, which is no error, and for one that cannot be read, which is
+    // logged.
     template <class T>
     static T LoadOr(std::string_view key, T fallback) {
-        return KeyExists(key) ? Load<T>(key) : fallback;
+        return KeyExists(key) ? File().TryLoad<T>(key).value_or(std::move(fallback)) : fallback;
     }
 
     template <class T>
