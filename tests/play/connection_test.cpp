@@ -126,5 +126,27 @@ TEST(Leaderboard, APlayerKeepsOneEntryThroughAnOfflineGameAndARestart) {
     EXPECT_THAT(town.Join("Cat").Do("all-time-leaderboard"), ElementsAre("Bob 150", "Annie 100 online"));
 }
 
+TEST(Leaderboard, APlayerHasOneEntryOnEachOfTwoServers) {
+    Town town;
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 100})");
+    const Town::OtherServer other = town.StartAnotherServer("other");
+    Player ann = town.Join("Ann");
+    town.Wait(2);
+    ann.Quit();
+    Player there = town.Launch("Ann", other.connectOptions);
+    there.Do("join Ann");
+    town.Wait(2);
+    there.Quit();
+
+    ann = town.Join("Ann");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 100 online"));
+    ann.Quit();
+    there = town.Launch("Ann", other.connectOptions);
+    there.Do("join Ann");
+    town.Wait(2);
+    EXPECT_THAT(there.Do("all-time-leaderboard"), ElementsAre("Ann 100 online"));
+}
+
 } // namespace
 } // namespace pimlet::play

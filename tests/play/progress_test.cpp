@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
 
 #include "play/fixture/town.h"
 
@@ -53,6 +54,45 @@ TEST(Progress, SurvivesAGarbledSaveAndASecondCopyOfTheGame) {
     twin.WaitFor("THE GAME IS ALREADY OPEN ON THIS COMPUTER");
     twin.Quit();
     EXPECT_EQ(ReadSave(town, "Ann"), saved);
+}
+
+// Every file in a save folder with what it holds, but the log, which every copy writes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name == "game.log") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        contents[name] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    return contents;
+}
+
+TEST(Saves, ASecondServerOnTheSameFolderWritesNothing) {
+    Town town;
+    town.AllowError("The stored leaderboard is damaged");
+    town.AllowError("Failed to load 'LEADERBOARD_DATA_SERVER_KEY'");
+    town.WriteSave("server", R"({"LEADERBOARD_DATA_SERVER_KEY": 7, "SERVER_CONNECTION_MESSAGE": "Hi"})");
+    town.Server().Wait(1);
+    const auto before = FolderContents(town.DataDirOf("server"));
+    EXPECT_EQ(std::ranges::count_if(before,
+                                    [](const auto& file) { return file.first.find(".corrupt-") != std::string::npos; }),
+              1);
+
+    Town::OtherServer twin = town.StartAnotherServer("server");
+    EXPECT_TRUE(twin.server.HasLogged("saving disabled for this session"));
+    twin.server.Do("skip-ahead 60");
+    twin.server.Quit();
+    EXPECT_EQ(FolderContents(town.DataDirOf("server")), before);
+}
+
+TEST(Saves, ADamagedSettingTakesItsDefault) {
+    Town town;
+    town.AllowError("Failed to load");
+    town.WriteSave("Ann", R"({"MASTER_VOLUME": 1e300, "SFX_VOLUME": "loud", "MUSIC_VOLUME": 30})");
+    Player ann = town.PlayOffline("Ann");
+    EXPECT_THAT(ann.Do("settings"), IsSupersetOf({"Master 0.8", "Sfx 0.8", "Music 0.3"}));
+    EXPECT_TRUE(ann.HasLogged("Failed to load 'SFX_VOLUME'"));
 }
 
 TEST(Language, AFrenchSystemStartsInEnglishWithOneHint) {

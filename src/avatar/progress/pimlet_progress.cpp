@@ -62,8 +62,15 @@ void PimletProgress::StartAsOwner() {
     m_joiningRank = Ranks().GetRank(SavedPoints());
     RefreshJumpMaxCount();
     AchievementSeenTracker::Init(m_saved.unlocked);
-    RpcServer_InitPlayer(SaveUtils::LoadOr<int16_t>(LeaderboardKey(LEADERBOARD_ID_KEY), -1),
-                         SaveUtils::LoadOr(LeaderboardKey(LEADERBOARD_TOKEN_KEY), std::string()), SavedPoints());
+    // Before entries were kept per server, one id and token served them all. The token proves whose entry it is, so
+    // the old pair is still offered to a server for which the player holds none.
+    std::string idKey = LeaderboardKey(LEADERBOARD_ID_KEY), tokenKey = LeaderboardKey(LEADERBOARD_TOKEN_KEY);
+    if (!m_avatar.Network().IsHost() && !SaveUtils::KeyExists(tokenKey)) {
+        idKey = LEADERBOARD_ID_KEY;
+        tokenKey = LEADERBOARD_TOKEN_KEY;
+    }
+    RpcServer_InitPlayer(SaveUtils::LoadOr<int16_t>(idKey, -1), SaveUtils::LoadOr(tokenKey, std::string()),
+                         SavedPoints());
 }
 
 void PimletProgress::UpdatePassiveAchievementPoints(float deltaTime) {
@@ -198,9 +205,13 @@ void PimletProgress::SaveLeaderboardToken(const std::string& token) {
     SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), token);
 }
 
-// An offline game has a leaderboard of its own, whose entry must not take the place of the online one.
+// Every server has a leaderboard of its own, and so has the offline game: the entry on one must not take the place of
+// the entry on another.
 std::string PimletProgress::LeaderboardKey(std::string_view key) const {
-    return std::string(key) + (m_avatar.Network().IsHost() ? "_OFFLINE" : "");
+    NetworkManager& network = m_avatar.Network();
+    if (network.IsHost()) return std::string(key).append("_OFFLINE");
+    const std::optional<NetAddress>& server = network.Settings().connect;
+    return server ? fmt::format("{}@{}", key, server->ToString()) : std::string(key);
 }
 
 void PimletProgress::AcceptInit(int16_t leaderboardId, const std::string& token, int16_t points) {

@@ -32,8 +32,13 @@ void LeaderboardManager::OnCreate() {
 void LeaderboardManager::OnStartServer() {
     m_store.Load();
     m_elapsedTime = 0;
+    m_admission = {};
+    m_waiting.clear();
     Network().Server().OnRemoteConnectionState.Connect(this, [this](Connection& client, RemoteConnectionState state) {
-        if (state == RemoteConnectionState::Stopped) m_syncedConnections.erase(client.ClientId());
+        if (state != RemoteConnectionState::Stopped) return;
+        m_syncedConnections.erase(client.ClientId());
+        m_admission.Forget(client.ClientId());
+        m_waiting.erase(client.ClientId());
     });
 }
 
@@ -77,12 +82,25 @@ void LeaderboardManager::AddEntryFor(NetworkedPimlet& pimlet) {
     if (m_store.IsFull()) {
         Log::Error("TrySetPointsForPlayer: leaderboard is full ({} entries), no entry for {}.",
                    LeaderboardStore::MAX_ENTRIES, pimlet.UserName());
+        return;
     }
+    if (!AdmitsNewEntry(pimlet)) return;
     const auto claim = m_store.Add({pimlet.UserName(), pimlet.AchievementPoints()});
     if (!claim) return;
     pimlet.SetLeaderboardId(claim->id);
     pimlet.SendLeaderboardToken_Server(claim->token);
     m_hasNewEntries = true;
+}
+
+// The entry is asked for again with the player's next points.
+bool LeaderboardManager::AdmitsNewEntry(const NetworkedPimlet& pimlet) {
+    const Connection* owner = pimlet.Owner();
+    if (!owner || m_admission.TryAdmit(owner->ClientId(), owner->Address(), Clock::UnscaledTime())) return true;
+    if (m_waiting.insert(owner->ClientId()).second) {
+        Log::Warning("[Leaderboard] No entry for {} yet: {} has opened its share of new entries for now",
+                     pimlet.UserName(), owner->ToString());
+    }
+    return false;
 }
 
 void LeaderboardManager::TryUpdateLeaderboardUsername(int16_t leaderboardId, const std::string& userName) {

@@ -4,6 +4,7 @@
 
 #include <unordered_set>
 
+#include "core/leaderboard/entry_admission.h"
 #include "core/leaderboard/leaderboard_store.h"
 #include "engine/net/net_component.h"
 
@@ -53,6 +54,7 @@ private:
     void OnStopClient() override;
 
     void AddEntryFor(NetworkedPimlet& pimlet);
+    bool AdmitsNewEntry(const NetworkedPimlet& pimlet);
     Routine AskSyncSoon();
     void OnAskSync(Connection& sender);
     void OnAnswerSync(LeaderboardDataList entries);
@@ -64,6 +66,9 @@ private:
 
     LeaderboardStore m_store;
     std::unordered_set<int> m_syncedConnections;
+    EntryAdmission m_admission;
+    // Connections told once that their entry has to wait.
+    std::unordered_set<int> m_waiting;
     double m_elapsedTime = 0;
     // These do not wait for the delay. All that one frame brings share a write.
     bool m_hasNewEntries = false;
