@@ -82,5 +82,35 @@ TEST_F(PostOfficeTest, MailExpiresByItsOwnDateAndIdsGoOnFromTheHighest) {
     EXPECT_THAT(Ids(office.CopiesFrom(ANN)), ElementsAre(10));
 }
 
+TEST_F(PostOfficeTest, AfterTheLastIdLettersTakeTheLowestFreeOne) {
+    constexpr int32_t LAST = std::numeric_limits<int32_t>::max();
+    office.Open({.letters = {{.Id = LAST - 1, .To = BOB, .SentAt = "2026-03-01 11:00"},
+                             {.Id = 1, .To = BOB, .SentAt = "2026-03-01 11:00"}},
+                 .sent = {{.Id = 2, .From = ANN, .SentAt = "2026-03-01 11:00"}}});
+    for (uint64_t sender = STRANGERS; sender < STRANGERS + 3; ++sender) ASSERT_EQ(Send(sender, BOB), MailResult::Sent);
+    EXPECT_THAT(Ids(office.LettersTo(BOB)), ElementsAre(1, LAST - 1, LAST, 3, 4));
+    EXPECT_THAT(Ids(office.CopiesFrom(STRANGERS)), ElementsAre(LAST));
+}
+
+// What a player's game shows must be sent again whenever the rules take letters away.
+TEST_F(PostOfficeTest, TheRulesNameWhoseMailTheyTookAway) {
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(Send(STRANGERS + i, BOB), MailResult::Sent);
+    EXPECT_TRUE(office.TakeTrimmed().empty());
+    office.MarkRead(BOB, 10, now);
+    office.DeleteLetter(BOB, 11);
+    EXPECT_TRUE(office.TakeTrimmed().empty()) << "Bob knows what he deleted himself";
+    Send(ANN, BOB);
+    Send(ANN, BOB);
+    EXPECT_THAT(office.TakeTrimmed(), ElementsAre(BOB));
+
+    for (int i = 0; i < 48; ++i, now = now + SECONDS_PER_HOUR) ASSERT_EQ(Send(ANN, STRANGERS + i), MailResult::Sent);
+    EXPECT_TRUE(office.TakeTrimmed().empty());
+    Send(ANN, STRANGERS + 60);
+    EXPECT_THAT(office.TakeTrimmed(), ElementsAre(ANN));
+
+    office.RemoveOldLetters(now + 400 * SECONDS_PER_DAY);
+    EXPECT_THAT(office.TakeTrimmed(), testing::IsSupersetOf({ANN, BOB, STRANGERS}));
+}
+
 } // namespace
 } // namespace pimlet

@@ -121,6 +121,33 @@ TEST(Mail, ALetterWaitsAcrossARestartUntilItExpires) {
     EXPECT_THAT(Contents(town.DataDirOf("server") / "Mail.json"), Not(HasSubstr("Body")));
 }
 
+// The server says nothing of the letters that its rules take away, but the player's game must not keep them.
+TEST(Mail, WhatTheServerRemovesLeavesAnOnlinePlayersMailbox) {
+    Town town;
+    Player bob = MoveIn(town, "Bob", BOBS_HOUSE);
+    for (int i = 0; i < 50; ++i) town.Server().Do("letter Fan{} {} Hello {}", i, BOBS_HOUSE, i);
+    bob.Do("mail-call read 1");
+    bob.Do("mail-call read 2");
+    town.Server().Do("letter Latecomer {} Room for me?", BOBS_HOUSE);
+    town.Wait(0.5);
+    Lines mailbox = bob.Do("mailbox");
+    EXPECT_EQ(mailbox.size(), 50u);
+    EXPECT_THAT(mailbox, Not(Contains(HasSubstr("#1 "))));
+    bob.Do("open-mail");
+    bob.WaitFor("50 / 50 mails");
+    bob.Wait(1);
+    bob.Photograph("mailbox_after_a_full_box");
+    bob.Press("Escape");
+
+    town.SkipAhead(31 * 24 * 3600);
+    for (const Player& each : {town.Server(), bob}) each.Do("fps 1");
+    town.Wait(610);
+    mailbox = bob.Do("mailbox");
+    EXPECT_THAT(mailbox, Not(Contains(HasSubstr("#2 "))));
+    EXPECT_THAT(mailbox, testing::Each(HasSubstr(" unread: ")));
+    EXPECT_THAT(Console(town, "mails #2"), HasSubstr(fmt::format("{} letter(s) to Bob", mailbox.size())));
+}
+
 TEST(Mail, EachRefusalIsExplainedAndKeepsTheDraft) {
     Town town;
     const Player ann = town.PlayOffline();

@@ -40,6 +40,14 @@ void MailServer::Update() {
 void MailServer::RemoveOldLetters() {
     m_office.RemoveOldLetters(Clock::UtcNow());
     m_nextMailCheck = Clock::UnscaledTime() + RETENTION_INTERVAL;
+    ResendTrimmed();
+}
+
+// The rules take letters away without a word, but a game that still shows them would let them be read and deleted.
+void MailServer::ResendTrimmed() {
+    for (const uint64_t owner : m_office.TakeTrimmed()) {
+        for (const Connection* connection : Listeners(owner)) SendEverything(*connection, owner);
+    }
 }
 
 void MailServer::SendEverything(const Connection& connection, uint64_t ownerKeyHash) {
@@ -91,6 +99,7 @@ MailResult MailServer::Post(const MailSender& sender, int clientId, int houseId,
     MailClient& client = m_service.Client();
     for (const Connection* to : Listeners(recipient->ownerKeyHash)) client.RpcClient_Letter(*to, letter);
     for (const Connection* from : Listeners(sender.ownerKeyHash)) client.RpcClient_SentLetter(*from, copy);
+    ResendTrimmed();
     return result;
 }
 

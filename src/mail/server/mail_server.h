@@ -54,6 +54,7 @@ private:
     MailResult TrySendLetter(const Connection& connection, int houseId, std::string_view text);
     bool IsTooFast(const Connection& connection);
     void RemoveOldLetters();
+    void ResendTrimmed();
 
     // 0, which no stored mail belongs to, for a connection that has named no key.
     uint64_t KeyOf(const Connection& connection) const;

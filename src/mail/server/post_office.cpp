@@ -1,6 +1,7 @@
 #include "mail/server/post_office.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "housing/server/house_store.h"
@@ -43,7 +44,22 @@ void PostOffice::Open(StoredMail mail) {
     std::ranges::stable_sort(m_mail.sent, {}, &SentCopy::Id);
     const int32_t lastLetter = m_mail.letters.empty() ? 0 : m_mail.letters.back().Id;
     const int32_t lastCopy = m_mail.sent.empty() ? 0 : m_mail.sent.back().Id;
-    m_nextLetterId = std::max({lastLetter, lastCopy, 0}) + 1;
+    m_nextLetterId = int64_t{std::max({lastLetter, lastCopy, 0})} + 1;
+}
+
+// Ids go on from the highest. Past the last one, a letter takes the lowest id that no letter or copy holds.
+int32_t PostOffice::TakeLetterId() {
+    if (m_nextLetterId <= std::numeric_limits<int32_t>::max()) return static_cast<int32_t>(m_nextLetterId++);
+    std::vector<int32_t> used;
+    for (const SavedLetter& letter : m_mail.letters) used.push_back(letter.Id);
+    for (const SentCopy& copy : m_mail.sent) used.push_back(copy.Id);
+    std::ranges::sort(used);
+    int32_t free = 1;
+    for (const int32_t id : used) {
+        if (id > free) break;
+        if (id == free) ++free;
+    }
+    return free;
 }
 
 std::vector<SavedLetter> PostOffice::LettersTo(uint64_t recipient) const {
@@ -68,7 +84,7 @@ MailResult PostOffice::Accept(const MailSender& sender, const MailRecipient& rec
     if (CountUnreadFrom(sender, recipient.ownerKeyHash) >= MAX_UNREAD_FROM_SENDER) return MailResult::TooManyUnread;
     if (!MakeRoomFor(recipient.ownerKeyHash)) return MailResult::MailboxFull;
 
-    m_mail.letters.push_back({.Id = m_nextLetterId++,
+    m_mail.letters.push_back({.Id = TakeLetterId(),
                               .To = recipient.ownerKeyHash,
                               .From = sender.ownerKeyHash,
                               .FromPlayer = sender.leaderboardId,
@@ -95,6 +111,7 @@ bool PostOffice::MakeRoomFor(uint64_t recipient) {
         m_mail.letters, [&](const SavedLetter& letter) { return letter.To == recipient && letter.Read; });
     if (oldest == m_mail.letters.end()) return false;
     m_mail.letters.erase(oldest);
+    m_trimmed.insert(recipient);
     return true;
 }
 
@@ -103,6 +120,7 @@ void PostOffice::KeepSentCopy(const SavedLetter& letter, const std::string& toNa
     sent.push_back({letter.Id, letter.From, letter.To, toName, letter.SentAt, letter.Body});
     while (std::ranges::count(sent, letter.From, &SentCopy::From) > MAX_SENT_LETTERS) {
         sent.erase(std::ranges::find(sent, letter.From, &SentCopy::From));
+        m_trimmed.insert(letter.From);
     }
 }
 
@@ -137,13 +155,18 @@ void PostOffice::RemoveOldLetters(DateTime now) {
     std::erase_if(m_lettersSentToday, [](const auto& entry) { return entry.second.empty(); });
 
     const int letters = Remove(m_mail.letters, [&](const SavedLetter& letter) {
-        return letter.Read ? IsOlderThan(letter.ReadAt, now, READ_LETTER_DAYS)
-                           : IsOlderThan(letter.SentAt, now, UNREAD_LETTER_DAYS);
+        const bool old = letter.Read ? IsOlderThan(letter.ReadAt, now, READ_LETTER_DAYS)
+                                     : IsOlderThan(letter.SentAt, now, UNREAD_LETTER_DAYS);
+        if (old) m_trimmed.insert(letter.To);
+        return old;
     });
     if (letters > 0) Log::Info("[Mail] {} old letter(s) removed", letters);
 
-    const int copies =
-        Remove(m_mail.sent, [&](const SentCopy& copy) { return IsOlderThan(copy.SentAt, now, SENT_LETTER_DAYS); });
+    const int copies = Remove(m_mail.sent, [&](const SentCopy& copy) {
+        const bool old = IsOlderThan(copy.SentAt, now, SENT_LETTER_DAYS);
+        if (old) m_trimmed.insert(copy.From);
+        return old;
+    });
     if (copies > 0) Log::Info("[Mail] {} old sent copies removed", copies);
 }
 

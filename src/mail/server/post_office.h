@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/messages/mail_messages.h"
 #include "engine/base/date_time.h"
@@ -45,6 +46,10 @@ public:
 
     void RemoveOldLetters(DateTime now);
 
+    // Whose letters or sent copies went by the rules (age, a full mailbox, the cap on copies) since the last call.
+    // Nobody is told why, but what their game shows must be sent again.
+    std::set<uint64_t> TakeTrimmed() { return std::exchange(m_trimmed, {}); }
+
     // There is something new to save.
     Signal<> Changed;
 
@@ -53,9 +58,12 @@ private:
     bool MakeRoomFor(uint64_t recipient);
     void KeepSentCopy(const SavedLetter& letter, const std::string& toName);
     int Remove(auto& list, auto predicate);
+    int32_t TakeLetterId();
 
     StoredMail m_mail;
-    int32_t m_nextLetterId = 1;
+    // Wider than an id, so that the last id that a letter can have does not turn the next one negative.
+    int64_t m_nextLetterId = 1;
+    std::set<uint64_t> m_trimmed;
     // Times of sending, by leaderboard id where there is one and else by key. A restart forgets them.
     std::map<uint64_t, std::vector<DateTime>> m_lettersSentToday;
 };
