@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "chat/admin/chat_sessions.h"
 #include "chat/chat_text.h"
 #include "chat/commands/chat_help.h"
 #include "chat/commands/command_history.h"
@@ -20,6 +21,15 @@ TEST(ChatText, SeparatorsBecomeSingleSpaces) {
         {"broken \xFF", "broken \uFFFD"},
     };
     for (const auto& [typed, clean] : cases) EXPECT_EQ(ChatText::SanitizeMessage(typed), clean);
+}
+
+TEST(ChatSessions, APasswordThatChatWouldChangeIsCaught) {
+    const std::pair<std::string, bool> cases[] = {
+        {"open sesame", true}, {"ключ-😀", true},     {"open  sesame", false},       {" open", false},
+        {"open ", false},      {"tab\there", false}, {std::string(243, 'x'), true}, {std::string(244, 'x'), false},
+    };
+    for (const auto& [password, typable] : cases)
+        EXPECT_EQ(ChatSessions::CanBeTypedInChat(password), typable) << password;
 }
 
 TEST(ChatText, UserNamesAreShortPlainAndNeverEmpty) {

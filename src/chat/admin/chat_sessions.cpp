@@ -2,8 +2,11 @@
 
 #include "avatar/networked_pimlet.h"
 #include "chat/chat_manager.h"
+#include "chat/chat_text.h"
 #include "engine/base/crypto.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/text.h"
 
 namespace pimlet {
 
@@ -24,6 +27,20 @@ std::optional<double> ChatSessions::SecondsConnected(const Connection& connectio
     const auto found = m_sessions.find(connection.ClientId());
     if (found == m_sessions.end() || !found->second.connectTime) return std::nullopt;
     return Clock::RealTime() - *found->second.connectTime;
+}
+
+void ChatSessions::SetAdminPassword(std::string password) {
+    m_adminPassword = std::move(password);
+    if (m_adminPassword.empty() || CanBeTypedInChat(m_adminPassword)) return;
+    Log::Warning(
+        "[CMD] The admin password (PIMLET_ADMIN_PASSWORD, or admin-password in the config file) can never be "
+        "typed in chat: chat joins repeated spaces, drops those at the ends and cuts lines at {} characters",
+        ChatText::MAX_MESSAGE_LENGTH);
+}
+
+bool ChatSessions::CanBeTypedInChat(std::string_view password) {
+    const std::string line = fmt::format("/login {}", password);
+    return ChatText::SanitizeMessage(line) == line && Utf16Length(line) <= ChatText::MAX_MESSAGE_LENGTH;
 }
 
 void ChatSessions::SetAuthenticated(const Connection& connection, bool authenticated) {

@@ -14,8 +14,10 @@ public:
     static constexpr int ROLL_DEFAULT_MAX = 100;
     static constexpr int ROLL_MAX = 1'000'000;
 
-    // Empty means that nobody can log in.
-    void SetAdminPassword(std::string password) { m_adminPassword = std::move(password); }
+    // Empty means that nobody can log in. One that chat cannot carry as it stands is warned of.
+    void SetAdminPassword(std::string password);
+    // Chat turns runs of spaces into one and trims the ends, and cuts a long line.
+    static bool CanBeTypedInChat(std::string_view password);
 
     void Begin(const Connection& connection);
     void End(const Connection& connection);
