@@ -8,6 +8,7 @@
 
 #include "chat/chat_text.h"
 #include "chat/rate_limit_state.h"
+#include "engine/base/refusal_log.h"
 #include "engine/net/net_component.h"
 
 namespace pimlet {
@@ -107,6 +108,7 @@ private:
     float m_messageDisplayDurationPerCharacter = 0.112f;
 
     std::unordered_map<int, RateLimitState> m_rateLimits;
+    RefusalLog m_invalidEmotes{LogLevel::Error};
     std::string m_connectionMessage;
     bool m_isLocalPlayerAdmin = false;
 };

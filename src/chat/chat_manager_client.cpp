@@ -82,7 +82,10 @@ void ChatManager::ShowMessage(const std::string& message, int authorClientId) {
 
 void ChatManager::ShowEmote(int emoteIndex, int authorClientId) {
     const EmoteData* emote = GameManager::Instance()->EmoteDataList().Find(emoteIndex);
-    if (!emote) return Log::Error("Invalid emote index {} from client {}", emoteIndex, authorClientId);
+    if (!emote) {
+        return m_invalidEmotes.Write(authorClientId, "Invalid emote index {} from client {}", emoteIndex,
+                                     authorClientId);
+    }
     NetworkedPimlet* author = FindAuthor(authorClientId, IsServer());
     if (!author) return;
 

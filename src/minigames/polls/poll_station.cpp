@@ -47,11 +47,15 @@ void PollStation::OnStopServer() {
 
 void PollStation::OnRemoteConnectionState(Connection& connection, RemoteConnectionState state) {
     // No connection comes back under the same id.
-    if (state == RemoteConnectionState::Stopped) m_voterIds.erase(connection.ClientId());
+    if (state != RemoteConnectionState::Stopped) return;
+    m_voterIds.erase(connection.ClientId());
+    m_invalidVotes.Forget(connection.ClientId());
 }
 
 void PollStation::CountVote(Connection& voter, int32_t index) {
-    if (index < 0 || index >= CHOICE_COUNT) return Log::Error("Invalid choice index {}", index);
+    if (index < 0 || index >= CHOICE_COUNT) {
+        return m_invalidVotes.Write(voter.ClientId(), "Invalid choice index {}", index);
+    }
     if (!m_voterIds.insert(voter.ClientId()).second) return;
     m_voteCounts.Set(index, m_voteCounts[index] + 1);
     SaveUtils::SaveInBackground(ServerSaveKey(), m_voteCounts.Items());

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/audio/sound_event.h"
+#include "engine/base/refusal_log.h"
 #include "engine/net/net_component.h"
 #include "engine/net/synced_list.h"
 #include "engine/render/mesh.h"
@@ -66,6 +67,7 @@ private:
     // On the server: the connections that have voted here. A player's own client allows one vote, but the server does
     // not take that on trust.
     std::set<int> m_voterIds;
+    RefusalLog m_invalidVotes{LogLevel::Error};
 };
 
 } // namespace pimlet

@@ -112,11 +112,13 @@ void RaceMiniGameManager::Leave(Connection& sender) {
 void RaceMiniGameManager::ReportFinish(Connection& sender) {
     const int id = sender.ClientId();
     if (State() != EState::STARTED || m_finishedIds.Contains(id)) return;
-    if (!m_participantsIds.Contains(id)) return Log::Error("Non-participating client {} reached the finish line", id);
+    if (!m_participantsIds.Contains(id)) {
+        return m_strangeFinishes.Write(id, "Non-participating client {} reached the finish line", id);
+    }
     const double elapsed = Clock::Time() - m_startedTime;
     if (elapsed < m_minFinishTime) {
-        return Log::Warning("Client {} finished the race too fast ({:.2f}s < {:.2f}s), ignored", id, elapsed,
-                            m_minFinishTime);
+        return m_earlyFinishes.Write(id, "Client {} finished the race too fast ({:.2f}s < {:.2f}s), ignored", id,
+                                     elapsed, m_minFinishTime);
     }
     if (m_finishedIds.IsEmpty()) m_timeElapsed = 0;
     m_finishedIds.Add(id);
@@ -125,6 +127,8 @@ void RaceMiniGameManager::ReportFinish(Connection& sender) {
 void RaceMiniGameManager::Forget(NetworkedPimlet&, int clientId) {
     m_participantsIds.Remove(clientId);
     m_finishedIds.Remove(clientId);
+    m_strangeFinishes.Forget(clientId);
+    m_earlyFinishes.Forget(clientId);
 }
 
 void RaceMiniGameManager::Enter(EState state, float duration) {

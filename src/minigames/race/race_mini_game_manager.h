@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/messages/mini_game_messages.h"
+#include "engine/base/refusal_log.h"
 #include "engine/net/net_component.h"
 #include "engine/net/synced_list.h"
 #include "engine/net/synced_timer.h"
@@ -77,6 +78,8 @@ private:
     SyncedList<int32_t> m_participantsIds{this, 1};
     SyncedList<int32_t> m_finishedIds{this, 2};
     SyncedTimer m_timer{this, 3};
+    RefusalLog m_strangeFinishes{LogLevel::Error};
+    RefusalLog m_earlyFinishes{LogLevel::Warning};
 
     int m_maxPlayerCount = 20;
     int m_minPlayerCount = 2;
