@@ -9,6 +9,8 @@ namespace pimlet {
 struct ChatText {
     static constexpr int MAX_MESSAGE_LENGTH = 250;
     static constexpr int MAX_USER_NAME_LENGTH = 24;
+    // What the banner at the top of the screen holds, in UTF-16 units.
+    static constexpr int MAX_ANNOUNCEMENT_LENGTH = 200;
     static constexpr std::string_view DEFAULT_USER_NAME = "Pimlet";
 
     // Zero-width characters and those that change the direction of writing.

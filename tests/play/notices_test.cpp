@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "play/fixture/town.h"
+#include "play/fixture/console.h"
 
 namespace pimlet::play {
 namespace {
@@ -47,6 +47,28 @@ TEST(Notices, AWindowThatIsStillOpenWhenTheHudComesCanBeClickedAway) {
     const Vec3 start = ann.PimletAt();
     ann.Hold("S", 0.5);
     EXPECT_GT(glm::distance(ann.PimletAt(), start), 1);
+}
+
+// However long its text, a window keeps its button on the screen, and the text scrolls.
+TEST(Notices, AKickWithALongReasonCanBeTappedAwayOnAPhone) {
+    Town town;
+    std::string words;
+    for (int word = 0; word < 450; ++word) words += "word ";
+    const Player ann = town.Join("Ann", {"--platform", "mobile"});
+    const std::string reply = Console(town, "kick 0 " + words);
+    EXPECT_THAT(reply, testing::EndsWith("word…"));
+    EXPECT_LT(reply.size(), 260u);
+    ann.WaitFor("Reason: word");
+    ann.Wait(0.5);
+    ann.Photograph("kicked_on_a_phone");
+    ann.Click("OK");
+    ann.Do("wait-gone Kicked 1");
+
+    ann.Do("notice Kicked {}", Quoted(words));
+    ann.Wait(0.5);
+    EXPECT_THAT(ann.Do("texts overlay"), Contains(testing::HasSubstr("word…")));
+    ann.Click("OK");
+    ann.Do("wait-gone Kicked 1");
 }
 
 TEST(Notices, EveryWindowFitsInEveryLanguage) {

@@ -14,4 +14,7 @@ enum class DisconnectReason : uint8_t {
     ServerRestarting,
 };
 
+// In UTF-16 units: what the window that shows a reason holds without scrolling, on a phone too.
+inline constexpr int MAX_DISCONNECT_DETAIL_LENGTH = 200;
+
 } // namespace pimlet

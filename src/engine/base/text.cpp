@@ -64,6 +64,13 @@ std::string TruncateUtf16(std::string_view text, int maxUnits) {
     return std::string(text.substr(0, kept));
 }
 
+std::string ShortenUtf16(std::string_view text, int maxUnits) {
+    if (Utf16Length(text) <= maxUnits) return std::string(text);
+    std::string start = TruncateUtf16(text, maxUnits - 1);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    return start + "…";
+}
+
 std::string_view UnicodeCategory(char32_t character) {
     return utf8proc_category_string(character);
 }

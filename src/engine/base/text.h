@@ -22,6 +22,8 @@ int Utf16Length(std::string_view text);
 
 // The longest start of the text that fits in maxUnits. It never splits a character.
 std::string TruncateUtf16(std::string_view text, int maxUnits);
+// The same, but a text that is cut ends in "…", which counts, and loses the spaces before it.
+std::string ShortenUtf16(std::string_view text, int maxUnits);
 
 // The two-letter Unicode general category, such as "Lu" or "Cf".
 std::string_view UnicodeCategory(char32_t character);

@@ -1,5 +1,6 @@
 #include "ui/overlays/ui_announcement.h"
 
+#include "chat/chat_text.h"
 #include "chat/ui_chat_log.h"
 #include "core/localization/l10n.h"
 #include "engine/audio/audio.h"
@@ -49,7 +50,8 @@ void UIAnnouncement::Describe(Fields& fields) {
 
 void UIAnnouncement::Display(std::string_view message) {
     m_label->SetText(L10n::Get(L10n::UI, "chat.announcement", "Announcement"));
-    m_message->SetText(std::string(message));
+    // A server may send more than the banner was made for.
+    m_message->SetText(ShortenUtf16(message, ChatText::MAX_ANNOUNCEMENT_LENGTH));
     m_hideTime = Clock::UnscaledTime() + DurationOf(message);
     m_panel->Object().SetActive(true);
 }

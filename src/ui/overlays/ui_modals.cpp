@@ -17,8 +17,9 @@ std::string Text(std::string_view key, std::string_view argument = {}) {
     return ReplaceAll(L10n::Get(L10n::UI, key), "{0}", argument);
 }
 
+// A server may send more than the window was made for.
 std::string Postscript(std::string_view key, const std::string& detail) {
-    return detail.empty() ? "" : "\n\n" + Text(key, detail);
+    return detail.empty() ? "" : "\n\n" + Text(key, ShortenUtf16(detail, MAX_DISCONNECT_DETAIL_LENGTH));
 }
 
 } // namespace

@@ -28,6 +28,9 @@ TEST(Math, AnglesFollowTheLeftHandedConventions) {
 TEST(Text, LimitsCountUtf16UnitsAndNeverSplitACharacter) {
     EXPECT_EQ(Utf16Length("aé日😀"), 5);
     EXPECT_EQ(TruncateUtf16("aé日😀", 5), "aé日😀");
+    EXPECT_EQ(ShortenUtf16("aé日😀", 5), "aé日😀");
+    EXPECT_EQ(ShortenUtf16("aé日😀", 4), "aé日…");
+    EXPECT_EQ(ShortenUtf16("one two", 5), "one…");
     EXPECT_EQ(TruncateUtf16("aé日😀", 4), "aé日");
     EXPECT_EQ(EncodeUtf8(DecodeUtf8("a\xFF\xE6\x97")), "a\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(Trim("\u3000 é \n"), "é");

@@ -118,7 +118,7 @@ void SetBots(int count, int percent, bool dance, const CommandCall& call) {
 void CmdBroadcastMessage(const CommandCall& call) {
     if (call.args.empty()) return call.Reply("Usage: msg <text>");
     if (!ChatManager::Instance()) return call.Reply("ERROR: ChatManager not available.");
-    const std::string text = call.Rest();
+    const std::string text = ShortenUtf16(call.Rest(), ChatText::MAX_ANNOUNCEMENT_LENGTH);
     BroadcastAnnouncement(text);
     call.Reply("OK: Announcement sent to all players: \"{}\"", text);
     Log::Info("[CMD] Broadcast: {}", text);

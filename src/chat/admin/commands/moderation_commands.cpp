@@ -147,7 +147,7 @@ void CmdKick(const CommandCall& call) {
     Connection* client = FindServer()->Find(*id);
     if (!client) return call.Reply("No player found with ID {}. Use 'list' to see connected players.", *id);
 
-    const std::string reason = call.Rest(1);
+    const std::string reason = ShortenUtf16(call.Rest(1), MAX_DISCONNECT_DETAIL_LENGTH);
     DisconnectNotice::Send(*client, DisconnectReason::Kicked, reason);
     client->Disconnect();
     const std::string shownReason = reason.empty() ? "Kicked by admin." : reason;

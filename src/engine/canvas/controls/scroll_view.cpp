@@ -35,6 +35,7 @@ ScrollView::ScrollView() {
 
 void ScrollView::Describe(Fields& fields) {
     fields.Required("content", content)("scrollbar", scrollbar)("vertical", vertical)("wheelStep", wheelStep);
+    fields("fitContent", fitContent);
 }
 
 void ScrollView::OnStart() {
@@ -123,6 +124,8 @@ void ScrollView::Glide() {
 }
 
 void ScrollView::OnLateUpdate() {
+    // The next layout uses it: how tall the content is depends on a width that this view's own layout gives.
+    if (fitContent) GetWidget().preferredSize[Axis()] = content->Hint(Axis()).preferred;
     Glide();
     if (!scrollbar) return;
     const float overflow = Overflow();

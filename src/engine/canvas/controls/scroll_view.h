@@ -34,6 +34,8 @@ public:
     Ref<Scrollbar> scrollbar; // hidden while everything fits
     bool vertical = true;
     float wheelStep = 110;
+    // Asks for as much room as the content needs, so that it scrolls only once the view has reached its largest size.
+    bool fitContent = false;
 
 private:
     void OnStart() override;
