@@ -26,7 +26,7 @@ void InstallChat(Setup& setup) {
 
     // For test scenes.
     setup.Components<FrameTimeRecorder, PerfBotSpawner, DebugPerf, DebugTeleport, PimletSpawnerDebug>();
-    setup.Components<ToggleStatsOverlay, LowFPSWarning, EchoCanvas, ServerBroadcaster, PlayerDebug, SyncTimerTest>();
+    setup.Components<ToggleStatsOverlay, LowFPSWarning, EchoCanvas, ServerBroadcaster, PlayerDebug, SyncTimerTest, TransportSetter>();
     FrameTiming::Install(setup);
 }
 

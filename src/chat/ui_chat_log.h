@@ -46,6 +46,9 @@ public:
     Widget& Panel() const;
     ScrollView& GetScrollView() const { return m_main.GetScrollView(); }
 
+    // The font of the newest line, for the other texts that stand beside the chat. None before a line exists.
+    std::optional<pimlet::Font> Font() const { return m_main.LastEntryFont(); }
+
     // The backing of the log and the input field. Null while the log is closed.
     Widget* Frame() const;
 

@@ -65,4 +65,7 @@ private:
         "The game runs slowly here. The desktop version, which you can download, is smoother.";
 };
 
+// Marks the object that would pick a transport for a test scene. It has nothing to do yet.
+class TransportSetter : public Component {};
+
 } // namespace pimlet

@@ -80,6 +80,8 @@ void SyncTimerTest::OnCreate() {
 }
 
 void SyncTimerTest::OnUpdate() {
+    // Each frame, so that the log shows the frames between two readings.
+    Log::Info("test");
     if (!IsSpawned()) return;
     m_timer.Update(Clock::DeltaTime());
     const float delay = IsServer() ? 0 : Network().Time().RoundTripTime() / 2000.0f;

@@ -43,6 +43,11 @@ ScrollView& MainChatLog::GetScrollView() const {
     return *m_scrollView;
 }
 
+std::optional<Font> MainChatLog::LastEntryFont() const {
+    if (m_mainLines.empty() || !m_mainLines.back().Entry) return std::nullopt;
+    return m_mainLines.back().Entry->style.font;
+}
+
 std::vector<std::string> MainChatLog::PlainLines() const {
     std::vector<std::string> lines;
     for (const MainLine& line : m_mainLines) lines.push_back(line.Entry->PlainText());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chat/log/entry_pool.h"
+#include "engine/canvas/text/text_style.h"
 
 namespace pimlet {
 
@@ -26,6 +27,7 @@ public:
 
     ScrollView& GetScrollView() const;
     std::vector<std::string> PlainLines() const;
+    std::optional<Font> LastEntryFont() const;
 
 private:
     struct MainLine {

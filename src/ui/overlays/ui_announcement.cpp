@@ -49,6 +49,9 @@ void UIAnnouncement::Describe(Fields& fields) {
 }
 
 void UIAnnouncement::Display(std::string_view message) {
+    // In the chat's lettering, as the copy in the chat log is.
+    if (const UIChatLog* log = UIChatLog::Instance(); log && log->Font())
+        m_label->style.font = m_message->style.font = *log->Font();
     m_label->SetText(L10n::Get(L10n::UI, "chat.announcement", "Announcement"));
     // A server may send more than the banner was made for.
     m_message->SetText(ShortenUtf16(message, ChatText::MAX_ANNOUNCEMENT_LENGTH));
