@@ -71,7 +71,9 @@ TEST(FrontEnd, AGamepadAloneGetsIntoTheTown) {
 
 TEST(FrontEnd, EveryTextFitsInEveryLanguage) {
     Town town;
-    const Player ann = town.Launch("Ann", {"--social-url", "https://www.example.org/pimlets"});
+    const Player ann = town.Launch(
+        "Ann", {"--social-url", "https://www.example.org/pimlets", "--social-url", "https://discord.example.com/x",
+                "--social-url", "https://a-very-long-domain-name-for-a-social-network.example.org/x"});
     const auto check = [&] {
         ann.Wait(0.6);
         for (const char* language : {"ja", "fr", "es", "pt-BR", "en"}) {
