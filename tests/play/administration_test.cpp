@@ -21,6 +21,16 @@ void LogIn(const Player& player) {
                 EndsWith("Admin access granted. Type '/help' for commands."));
 }
 
+TEST(Administration, ThePlayerListKeepsTheIdOfALongName) {
+    Town town;
+    const Player ann = town.PlayOffline("Wwwwwwwwwwwwwwwwwwwwwwww");
+    LogIn(ann);
+    ann.Do("down Tab");
+    ann.WaitFor("Players (1)");
+    EXPECT_THAT(ann.Do("texts overlay"), Contains(AllOf(StartsWith("Wwww"), EndsWith("…(0)"))));
+    ann.Photograph("player_list_of_an_admin");
+}
+
 TEST(Administration, OnlyTheRightPasswordGrantsCommandsAndOnlyForThatConnection) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");

@@ -34,11 +34,12 @@ void UILeaderboardEntry::SetData(int position, const LeaderboardManager::Complet
     SetPoints(row.Data.AchievementPoints);
 }
 
-void UILeaderboardEntry::SetDataPlayerList(const std::string& userName, int16_t points, bool isLocalPlayer,
-                                           const std::string& location, bool locationOnSecondLine) {
+void UILeaderboardEntry::SetDataPlayerList(const std::string& fullName, const std::string& tag, int16_t points,
+                                           bool isLocalPlayer, const std::string& location, bool locationOnSecondLine) {
     if (!m_defaultNameColor) m_defaultNameColor = m_usernameText->color;
     m_usernameText->color = isLocalPlayer ? LOCAL_PLAYER_COLOR : *m_defaultNameColor;
     m_usernameText->style.bold = isLocalPlayer;
+    const std::string userName = FitName(fullName, tag);
     m_usernameText->SetText(location.empty() ? userName
                                              : FitLocation(userName, locationOnSecondLine ? "\n" : "  ", location));
     SetPoints(points);
@@ -49,6 +50,17 @@ void UILeaderboardEntry::SetPoints(int16_t points) {
     m_pointsText->SetText(std::to_string(points));
     m_outlineImage->color = rank.Color;
     m_backgroundImage->color = rank.DarkerColor;
+}
+
+std::string UILeaderboardEntry::FitName(const std::string& userName, const std::string& tag) const {
+    const float maxWidth = m_usernameText->GetWidget().Size().x;
+    const auto fits = [&](const std::string& name) { return m_usernameText->Measure(name).x <= maxWidth; };
+    if (tag.empty() || maxWidth <= 0 || fits(userName + tag)) return userName + tag;
+    for (int length = Utf16Length(userName) - 1; length > 1; --length) {
+        std::string shortened = ShortenUtf16(userName, length) + tag;
+        if (fits(shortened)) return shortened;
+    }
+    return ShortenUtf16(userName, 1) + tag;
 }
 
 std::string UILeaderboardEntry::FitLocation(const std::string& userName, std::string_view separator,

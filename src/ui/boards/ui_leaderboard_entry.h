@@ -14,11 +14,13 @@ public:
     void Describe(Fields& fields) override;
 
     void SetData(int position, const LeaderboardManager::CompleteLeaderboardData& row);
-    void SetDataPlayerList(const std::string& userName, int16_t points, bool isLocalPlayer, const std::string& location,
-                           bool locationOnSecondLine);
+    // The tag follows the name whole: a name too long for both is shortened.
+    void SetDataPlayerList(const std::string& userName, const std::string& tag, int16_t points, bool isLocalPlayer,
+                           const std::string& location, bool locationOnSecondLine);
 
 private:
     void SetPoints(int16_t points);
+    std::string FitName(const std::string& userName, const std::string& tag) const;
     std::string FitLocation(const std::string& userName, std::string_view separator, const std::string& location) const;
 
     Ref<Label> m_positionText, m_usernameText, m_pointsText;

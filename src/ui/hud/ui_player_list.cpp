@@ -28,10 +28,10 @@ std::vector<NetworkedPimlet*> SortedPlayers() {
 }
 
 // Administrators name players by their id.
-std::string NameOf(const NetworkedPimlet& pimlet) {
+std::string IdTagOf(const NetworkedPimlet& pimlet) {
     const ChatManager* chat = ChatManager::Instance();
-    if (!chat || !chat->IsLocalPlayerAdmin()) return pimlet.DisplayName();
-    return fmt::format("{}({})", pimlet.DisplayName(), pimlet.OwnerId());
+    if (!chat || !chat->IsLocalPlayerAdmin()) return "";
+    return fmt::format("({})", pimlet.OwnerId());
 }
 
 } // namespace
@@ -68,8 +68,8 @@ void UIPlayerList::CreatePlayerList() {
     const auto& placeOf = HudHooks::Get().indoorPlaceOf;
     for (size_t i = 0; i < players.size(); ++i) {
         const NetworkedPimlet& player = *players[i];
-        m_playerListItems[i]->SetDataPlayerList(NameOf(player), player.AchievementPoints(), player.IsOwner(),
-                                                placeOf ? placeOf(player) : "", twoLines);
+        m_playerListItems[i]->SetDataPlayerList(player.DisplayName(), IdTagOf(player), player.AchievementPoints(),
+                                                player.IsOwner(), placeOf ? placeOf(player) : "", twoLines);
     }
 }
 
