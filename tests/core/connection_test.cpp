@@ -56,7 +56,7 @@ TEST(GameVersion, TheTwoMinimumsDecideAndChangeOnlyTogetherWithSense) {
     EXPECT_EQ(versions.Evaluate({4, 0, 5}), VersionStatus::UpToDate);
     EXPECT_EQ(versions.Evaluate({4, 1, 0}), VersionStatus::UpToDate);
 
-    for (const char* bad : {"4.1", "4.1.256", "4.+1.0", "4.1.0-rc"})
+    for (const char* bad : {"4.1", "4.1.256", "4.+1.0", "4.1.0-rc", " 4.1.0", "4. 1.0", "4.1.0 "})
         EXPECT_FALSE(versions.TrySetMinVersions("5.0.0", bad));
     EXPECT_EQ(versions.MinVersion(), (GameVersion{4, 0, 2}));
     EXPECT_TRUE(versions.TrySetMinVersions("4.1.0", std::nullopt));

@@ -56,6 +56,8 @@ TEST(UpdateCheck, TheBadgeReportsWhatTheManifestSays) {
         {200, R"({"size": 1})", "Couldn't check for updates"},
         {200, R"({"version": "4.2.9"})", "Up to date"},
         {200, R"({"version": "soon"})", "Couldn't check for updates"},
+        {200, R"({"version": "4.2.9"})", "Up to date"},
+        {200, R"({"version": " 4.4.0"})", "Couldn't check for updates"},
         {200, "<html>", "Couldn't check for updates"},
         {404, R"({"version": "9.0.0"})", "Couldn't check for updates"},
         {200, R"({"version": "4.10.0"})", "4.3.0 → 4.10.0"},

@@ -28,9 +28,14 @@ GameVersion GameVersion::Parse(std::string_view text) {
 
 bool GameVersion::IsStrict(std::string_view text) {
     const std::vector<std::string> parts = Split(text, '.');
-    // Parse would take a plus sign for the start of a suffix, and read other numbers than those given.
+    // Parse would take a plus sign for the start of a suffix, and read other numbers than those given. It also lets
+    // spaces round a number pass, which a strict version has none of.
+    const auto isNumber = [](const std::string& part) {
+        return std::ranges::all_of(part, [](char digit) { return digit >= '0' && digit <= '9'; }) &&
+               ParsePart(part).has_value();
+    };
     return parts.size() == 3 && text.find_first_of(SUFFIX_SEPARATORS) == text.npos &&
-           std::ranges::all_of(parts, [](const std::string& part) { return ParsePart(part).has_value(); });
+           std::ranges::all_of(parts, isNumber);
 }
 
 std::string GameVersion::ToString() const {
