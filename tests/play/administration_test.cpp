@@ -199,6 +199,14 @@ TEST(Administration, ARestartCountsDownAndAQuitWarnsAndCleansUp) {
     ann.WaitFor("Server restarting", 2);
     EXPECT_FALSE(server.IsRunning());
     EXPECT_FALSE(std::filesystem::exists(town.ConsoleSocket()));
+    ann.Wait(1);
+    ann.Photograph("server_quit");
+    // The banner waits for the window, and then has its time.
+    EXPECT_FALSE(ann.Sees("See you again"));
+    ann.Click("OK");
+    ann.WaitFor("See you again", 1);
+    ann.Wait(0.5);
+    ann.Photograph("server_quit_announcement");
 }
 
 } // namespace

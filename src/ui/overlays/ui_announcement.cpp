@@ -7,6 +7,7 @@
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/controls/modal_window.h"
 #include "engine/canvas/label.h"
 #include "engine/content/fields.h"
 #include "engine/content/object_template.h"
@@ -59,9 +60,14 @@ void UIAnnouncement::Display(std::string_view message) {
     m_panel->Object().SetActive(true);
 }
 
+// A window asks for the player's eyes first, and the banner would stand over it or the title: it waits, with the rest
+// of its time, until the window is gone.
 void UIAnnouncement::OnUpdate() {
+    const bool waiting = ModalWindow::IsAnyOpen(), due = Clock::UnscaledTime() < m_hideTime;
+    if (waiting && due) m_hideTime += Clock::UnscaledDeltaTime();
+    if (!waiting && due) m_panel->Object().SetActive(true);
     if (!m_panel->Object().IsActiveSelf()) return;
-    const bool showing = Clock::UnscaledTime() < m_hideTime;
+    const bool showing = due && !waiting;
     float& alpha = m_group->alpha;
     alpha = MoveTowards(alpha, showing ? 1.0f : 0.0f, Clock::UnscaledDeltaTime() / (showing ? FADE_IN : FADE_OUT));
     m_panel->position.y = (1 - alpha) * DROP - TOP_MARGIN;
