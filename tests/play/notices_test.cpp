@@ -71,6 +71,25 @@ TEST(Notices, AKickWithALongReasonCanBeTappedAwayOnAPhone) {
     ann.Do("wait-gone Kicked 1");
 }
 
+// A toast stands under the shortcut buttons, where pages and the emote wheel have things of their own.
+TEST(Notices, AToastWaitsForThePagesAndTheWheelThatItWouldCover) {
+    Town town;
+    const Player ann = town.PlayOffline("Ann");
+    const struct {
+        const char *open, *close;
+    } covered[] = {{"press J", "press Escape"}, {"down Q", "up Q"}, {"press Escape\nclick Settings", "press Escape"}};
+    for (const auto& [open, close] : covered) {
+        for (const std::string& line : Split(open, '\n')) ann.Do("{}", line);
+        ann.Wait(0.5);
+        ann.Do("notice achievement Splash \"Fall into the fountain\"");
+        ann.Wait(1);
+        EXPECT_FALSE(ann.Sees("Fall into the fountain")) << open;
+        ann.Do("{}", close);
+        ann.WaitFor("Fall into the fountain", 2);
+        ann.Do("wait-gone Splash 10");
+    }
+}
+
 TEST(Notices, EveryWindowFitsInEveryLanguage) {
     Town town;
     const Player ann = town.Launch("Ann", {"--download-url", "https://example.org/download"});

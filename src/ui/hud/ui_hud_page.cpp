@@ -210,4 +210,8 @@ void UiHudPage::ShowMobileHudForEmoteWheel(bool wheelOpen) {
     }
 }
 
+bool UiHudPage::IsEmoteWheelOpen() const {
+    return m_emoteWheel && m_emoteWheel->IsOpen();
+}
+
 } // namespace pimlet

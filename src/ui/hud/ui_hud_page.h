@@ -40,6 +40,7 @@ public:
     bool IsMobileHudShown() const;
     void ShowMobileHud(bool show);
     void ShowMobileHudForEmoteWheel(bool wheelOpen);
+    bool IsEmoteWheelOpen() const;
 
 private:
     enum class EState { DEFAULT, EMOTE, PLAYER_LIST };

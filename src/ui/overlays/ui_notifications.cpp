@@ -5,6 +5,8 @@
 #include "engine/canvas/controls/toast.h"
 #include "engine/canvas/image.h"
 #include "engine/content/fields.h"
+#include "ui/hud/ui_hud_page.h"
+#include "ui/ui_manager.h"
 
 namespace pimlet {
 namespace {
@@ -37,7 +39,25 @@ void UINotifications::OpenAchievement(std::string title, std::string description
     const SoundEvent& sound = rank == Rank::BRONZE   ? m_bronzeEventRef
                               : rank == Rank::SILVER ? m_silverEventRef
                                                      : m_goldEventRef;
-    Open(*m_achievementNotification, std::move(title), std::move(description), sound);
+    StartRoutine(ShowWhenFree(*m_achievementNotification, std::move(title), std::move(description), sound));
+}
+
+bool UINotifications::IsToastSpotFree() {
+    if (!UIManager::IsInstanced()) return true;
+    const UIManager& ui = *UIManager::Instance();
+    for (const PageId page : {PageId::SETTINGS, PageId::ACHIEVEMENTS, PageId::MAIL}) {
+        if (ui.IsCurrentPage(page)) return false;
+    }
+    const auto* hud = ui.IsCurrentPage(PageId::HUD) ? ui.GetPage<UiHudPage>(PageId::HUD) : nullptr;
+    return !hud || !hud->IsEmoteWheelOpen();
+}
+
+Routine UINotifications::ShowWhenFree(Toast& toast, std::string title, std::string description,
+                                      const SoundEvent& sound) {
+    ++m_waiting;
+    while (!IsToastSpotFree()) co_await NextFrame();
+    --m_waiting;
+    Open(toast, std::move(title), std::move(description), sound);
 }
 
 void UINotifications::OpenRankUp(const ProgressManager::RankData& rankData, std::function<void()> onShown) {
@@ -45,8 +65,9 @@ void UINotifications::OpenRankUp(const ProgressManager::RankData& rankData, std:
 }
 
 Routine UINotifications::ShowRankUp(ProgressManager::RankData rankData, std::function<void()> onShown) {
-    while (m_achievementNotification->IsOpen()) co_await NextFrame();
+    while (m_waiting > 0 || m_achievementNotification->IsOpen()) co_await NextFrame();
     co_await Seconds(RANK_UP_DELAY);
+    while (!IsToastSpotFree()) co_await NextFrame();
 
     const std::string rankName = ProgressManager::GetRankName(rankData.Rank);
     m_rankUpNotificationBgImage->color = rankData.Color;
@@ -56,8 +77,8 @@ Routine UINotifications::ShowRankUp(ProgressManager::RankData rankData, std::fun
 }
 
 void UINotifications::OpenNewPlayer(std::string description) {
-    Open(*m_newPlayerNotification, L10n::Get(L10n::UI, "notification.new_player_title"), std::move(description),
-         m_notificationEventRef);
+    StartRoutine(ShowWhenFree(*m_newPlayerNotification, L10n::Get(L10n::UI, "notification.new_player_title"),
+                              std::move(description), m_notificationEventRef));
 }
 
 void UINotifications::BringToFront() {

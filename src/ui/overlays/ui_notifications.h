@@ -24,6 +24,9 @@ public:
     void BringToFront();
 
 private:
+    // Under the shortcut buttons a toast would cover what some pages and the emote wheel need, so it waits for them.
+    static bool IsToastSpotFree();
+    Routine ShowWhenFree(Toast& toast, std::string title, std::string description, const SoundEvent& sound);
     Routine ShowRankUp(ProgressManager::RankData rankData, std::function<void()> onShown);
 
     Ref<Toast> m_achievementNotification;
@@ -36,6 +39,7 @@ private:
     SoundEvent m_silverEventRef;
     SoundEvent m_goldEventRef;
     SoundEvent m_rankUpEventRef;
+    int m_waiting = 0;
 };
 
 } // namespace pimlet
