@@ -260,6 +260,15 @@ Player AnnWithLetters(Town& town, Lines options = {}) {
     return ann;
 }
 
+TEST(Mail, TheArrivalNoteFollowsAChangeOfLanguage) {
+    Town town;
+    const Player ann = AnnWithLetters(town);
+    ann.Do("letter Bob 1 Third");
+    ann.Do("language fr");
+    ann.Wait(0.2);
+    EXPECT_THAT(ann.Do("texts overlay"), Contains("Nouvelle lettre de Bob"));
+}
+
 TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {
     Town town;
     const Player ann = AnnWithLetters(town);

@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_tweens.h"
 #include "mail/ui/kit/mail_ui_kit.h"
+#include "mail/ui/mail_texts.h"
 
 namespace pimlet {
 namespace {
@@ -26,11 +27,18 @@ MailToast& MailToast::BuildToast(const Component& interfaceRoot) {
     toast.m_text = &Kit::Caption("Text", box, {25, MailColors::Text, Kit::Face::Bold});
     toast.m_group = &box.Object().Add<CanvasGroup>();
     toast.m_group->interactable = toast.m_group->blocksPointer = false;
+    L10n::LocaleChanged().Connect(&toast, &MailToast::ShowText);
     return toast;
 }
 
-void MailToast::Show(std::string text) {
-    m_text->SetText(std::move(text));
+void MailToast::ShowText() {
+    m_text->SetText(MailTexts::L(m_key, m_argument));
+}
+
+void MailToast::Show(std::string key, std::string argument) {
+    m_key = std::move(key);
+    m_argument = std::move(argument);
+    ShowText();
     Object().MoveToLastSibling();
     Object().SetActive(true);
     Tween::KillAll(this);

@@ -14,12 +14,16 @@ public:
 
     static MailToast& BuildToast(const Component& interfaceRoot);
 
-    // Starts over if it is still showing.
-    void Show(std::string text);
+    // Starts over if it is still showing. The text is the interface's under that key, in the player's language also
+    // after a change of language.
+    void Show(std::string key, std::string argument);
 
 private:
+    void ShowText();
+
     Ref<CanvasGroup> m_group;
     Ref<Label> m_text;
+    std::string m_key, m_argument;
 };
 
 } // namespace pimlet

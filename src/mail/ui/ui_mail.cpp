@@ -74,10 +74,10 @@ void ShowPage(std::optional<int> houseId) {
     isOpen ? page->ApplyRequestedView() : ui.ShowPage(PageId::MAIL);
 }
 
-void ShowToast(std::string text) {
+void ShowToast(std::string key, std::string argument) {
     if (!UIManager::IsInstanced()) return;
     if (!*s_toast) *s_toast = &MailToast::BuildToast(*UIManager::Instance());
-    (*s_toast)->Show(std::move(text));
+    (*s_toast)->Show(std::move(key), std::move(argument));
 }
 
 std::string OpenHint() {
@@ -124,9 +124,9 @@ void UIMail::TellUnreadLetters(int count) {
 }
 
 void UIMail::TellLetterArrived(const MailLetter& letter) {
-    const std::string text = L("mail.new_letter_from", MailTexts::Plain(letter.FromName));
-    TellInChat(fmt::format("<b>{}</b> · {}", text, OpenHint()));
-    ShowToast(text);
+    const std::string from = MailTexts::Plain(letter.FromName);
+    TellInChat(fmt::format("<b>{}</b> · {}", L("mail.new_letter_from", from), OpenHint()));
+    ShowToast("mail.new_letter_from", from);
     Audio::PlayOneShot(CHIME);
 }
 

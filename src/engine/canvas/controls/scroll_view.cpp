@@ -101,6 +101,13 @@ void ScrollView::Reveal(const Widget& widget) {
     m_goal = std::clamp(std::min(std::max(Offset(), end - Viewport().Size()[Axis()]), start), 0.0f, Overflow());
 }
 
+void ScrollView::GlideByPages(int pages) {
+    const float page = std::max(Viewport().Size()[Axis()] - 2 * REVEAL_MARGIN, REVEAL_MARGIN);
+    const float goal = m_goal.value_or(Offset()) + static_cast<float>(pages) * page;
+    StopMoving();
+    m_goal = std::clamp(goal, 0.0f, Overflow());
+}
+
 void ScrollView::Drag(const PointerEvent& event) {
     const Vec2 moved = Viewport().FromScreen(event.position) - Viewport().FromScreen(event.position - event.delta);
     const float step = vertical ? moved.y : -moved.x;

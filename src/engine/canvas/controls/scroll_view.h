@@ -29,6 +29,8 @@ public:
     void StopMoving();
     // Glides just far enough to show a widget of the content.
     void Reveal(const Widget& widget);
+    // Glides on by what the viewport shows, less a little that stays in sight: forward is down or to the right.
+    void GlideByPages(int pages);
 
     Ref<Widget> content;
     Ref<Scrollbar> scrollbar; // hidden while everything fits

@@ -131,7 +131,12 @@ void MailReader::ShowActions(const ListedLetter& letter) {
 void MailReader::Update() {
     if (m_deleteArmedUntil && Clock::UnscaledTime() > *m_deleteArmedUntil) DisarmDelete();
 
-    if (const float tilt = Input::Axis(UIGamepad::SCROLL_ACTION); std::abs(tilt) > UIGamepad::SCROLL_DEAD_ZONE) {
+    // The keys share the stick's action, but a press turns a page.
+    const int pages = Input::Pressed(Key::PageDown) - Input::Pressed(Key::PageUp);
+    if (pages != 0) m_readerScroll->GlideByPages(pages);
+    const bool keyHeld = Input::Held(Key::PageUp) || Input::Held(Key::PageDown);
+    if (const float tilt = Input::Axis(UIGamepad::SCROLL_ACTION);
+        !keyHeld && std::abs(tilt) > UIGamepad::SCROLL_DEAD_ZONE) {
         m_readerScroll->StopMoving();
         m_readerScroll->SetOffset(m_readerScroll->Offset() - tilt * SCROLL_SPEED * Clock::UnscaledDeltaTime());
     }
