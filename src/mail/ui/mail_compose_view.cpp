@@ -66,11 +66,13 @@ void MailComposeView::BuildRecipientRow(const Component& well) {
     Kit::Icon("Icon", chip, MailIcon::House, Colors::AccentText, 22);
     m_toAddress = &Kit::Caption("Text", chip, {21, Colors::AccentText, Bold});
 
-    // One line: a long text shrinks, and then ends in an ellipsis.
+    // A long text shrinks, takes a second line beside a long name, and only then ends in an ellipsis.
     m_toStatus = &Kit::Line("Status", row, {21, Colors::TextSecondary, Regular, Align::Right});
     Kit::Size(*m_toStatus, 240, 72);
     m_toStatus->GetWidget().flex.x = 1;
     m_toStatus->style.minSize = 16;
+    m_toStatus->style.wrap = true;
+    m_toStatus->style.maxLines = 2;
 }
 
 void MailComposeView::BuildPaper(const Component& well) {

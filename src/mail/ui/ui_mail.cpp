@@ -74,8 +74,9 @@ void ShowPage(std::optional<int> houseId) {
     isOpen ? page->ApplyRequestedView() : ui.ShowPage(PageId::MAIL);
 }
 
+// The open mail page shows the letter itself, and the note would stand over the page's header.
 void ShowToast(std::string key, std::string argument) {
-    if (!UIManager::IsInstanced()) return;
+    if (!UIManager::IsInstanced() || UIManager::Instance()->IsCurrentPage(PageId::MAIL)) return;
     if (!*s_toast) *s_toast = &MailToast::BuildToast(*UIManager::Instance());
     (*s_toast)->Show(std::move(key), std::move(argument));
 }

@@ -82,9 +82,10 @@ void MailReader::BuildActions() {
     m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
     MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
 
-    m_readerNote = &Kit::Paragraph("Note", actions, {19, TextMuted, Regular, Align::Right});
-    m_readerNote->style.minSize = 14;
-    Kit::Fill(*m_readerNote);
+    // One line beside the buttons, which shrinks to fit.
+    m_readerNote = &Kit::Line("Note", actions, {19.5f, TextMuted, Regular, Align::Right});
+    m_readerNote->style.minSize = 12;
+    m_readerNote->GetWidget().flex.x = 1;
 }
 
 void MailReader::Show(const ListedLetter& letter) {
