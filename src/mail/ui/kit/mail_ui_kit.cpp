@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/input_field.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/scrollbar.h"
+#include "ui/shapes/ui_procedural_sprites.h"
 
 namespace pimlet {
 namespace {
@@ -54,13 +55,24 @@ Widget& MailUiKit::Node(std::string name, const Component& parent) {
     return Widget::Create(parent.Object(), std::move(name));
 }
 
+// The page's rounded shapes are the interface's drawn sprites, which stretch by their slices. A pill that follows its
+// length keeps the box's own round ends.
 Image& MailUiKit::Box(std::string name, const Component& parent, Color color, float radius) {
-    return Image::Create(parent.Object(), std::move(name), color, radius);
+    Image& box = Image::Create(parent.Object(), std::move(name), color, radius);
+    if (radius > 0 && radius < Image::ROUND) {
+        box.sprite = UIProceduralSprites::RoundedRect(radius);
+        box.radius = 0;
+    }
+    return box;
 }
 
 Image& MailUiKit::Outline(const Component& parent, Color color, float radius, float stroke) {
     Image& outline = Box("Outline", parent, color, radius);
-    outline.border = stroke;
+    if (outline.sprite) {
+        outline.sprite = UIProceduralSprites::RoundedRect(radius, stroke);
+    } else {
+        outline.border = stroke;
+    }
     outline.blocksPointer = false;
     outline.GetWidget().ignoreLayout = true;
     return outline;
@@ -76,7 +88,8 @@ Image& MailUiKit::Icon(std::string name, const Component& parent, MailIcon icon,
 }
 
 Image& MailUiKit::Dot(const Component& parent, Color color, float size) {
-    Image& dot = Box("Dot", parent, color, Image::ROUND);
+    Image& dot = Box("Dot", parent, color, 0);
+    dot.sprite = UIProceduralSprites::Circle();
     Size(dot, size, size);
     return dot;
 }
