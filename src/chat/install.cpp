@@ -26,7 +26,8 @@ void InstallChat(Setup& setup) {
 
     // For test scenes.
     setup.Components<FrameTimeRecorder, PerfBotSpawner, DebugPerf, DebugTeleport, PimletSpawnerDebug>();
-    setup.Components<ToggleStatsOverlay, LowFPSWarning, EchoCanvas, ServerBroadcaster, PlayerDebug, SyncTimerTest, TransportSetter>();
+    setup.Components<ToggleStatsOverlay, LowFPSWarning, EchoCanvas, ServerBroadcaster, PlayerDebug, SyncTimerTest,
+                     TransportSetter>();
     FrameTiming::Install(setup);
 }
 
