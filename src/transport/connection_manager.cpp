@@ -1,6 +1,16 @@
 #include "transport/connection_manager.h"
 
 namespace nerivo {
+namespace {
+
+IpAddress NetworkOf(const IpAddress& address) {
+    if (!address.IsV6()) return address;
+    std::array<uint8_t, 16> bytes{};
+    std::ranges::copy(address.Bytes().first(8), bytes.begin());
+    return IpAddress(bytes);
+}
+
+} // namespace
 
 std::pair<ConnectionPtr, bool> ConnectionManager::GetOrAdd(const EndPoint& endPoint, uint64_t signature, Ticks now) {
     const bool collides = m_connectionsBySignature.contains(signature);
@@ -28,6 +38,8 @@ bool ConnectionManager::Remove(NerivoConnection& connection) {
     m_connections.back()->ConnectionsIndex = connection.ConnectionsIndex;
     m_connections[connection.ConnectionsIndex] = m_connections.back();
     m_connections.pop_back();
+    const auto network = m_countByNetwork.find(NetworkOf(connection.RemoteEndPoint.Address));
+    if (--network->second == 0) m_countByNetwork.erase(network);
     connection.ConnectionsIndex = NerivoConnection::UnsetConnectionsIndex;
     m_count = m_connections.size();
     return true;
@@ -38,11 +50,17 @@ ConnectionPtr ConnectionManager::Find(const EndPoint& endPoint) const {
     return entry == m_connectionsByEndPoint.end() ? nullptr : entry->second;
 }
 
+size_t ConnectionManager::CountFrom(const IpAddress& address) const {
+    const auto network = m_countByNetwork.find(NetworkOf(address));
+    return network == m_countByNetwork.end() ? 0 : network->second;
+}
+
 ConnectionPtr ConnectionManager::Add(const EndPoint& endPoint, uint64_t signature, Ticks now) {
     ConnectionPtr connection = ResettableObjectPool<NerivoConnection>::Rent();
     connection->Initialize(endPoint, signature, static_cast<int>(m_connections.size()), now);
     m_connectionsByEndPoint.emplace(endPoint, connection);
     m_connections.push_back(connection);
+    ++m_countByNetwork[NetworkOf(endPoint.Address)];
     m_count = m_connections.size();
     return connection;
 }

@@ -23,6 +23,9 @@ public:
     ConnectionPtr Find(const EndPoint& endPoint) const;
     size_t Count() const { return m_count; }
 
+    // Connections from the address, or from its /64 if it is an IPv6 one: what one household or one machine may hold.
+    size_t CountFrom(const IpAddress& address) const;
+
     const std::unordered_map<EndPoint, ConnectionPtr>& ConnectionsByEndPoint() const { return m_connectionsByEndPoint; }
     const std::unordered_map<uint64_t, ConnectionPtr>& ConnectionsBySignature() const {
         return m_connectionsBySignature;
@@ -38,6 +41,7 @@ private:
     std::unordered_map<uint64_t, ConnectionPtr> m_connectionsBySignature;
     std::unordered_map<const NerivoConnection*, uint64_t> m_filedUnder; // A provider may sign each handshake anew.
     std::vector<ConnectionPtr> m_connections;
+    std::unordered_map<IpAddress, size_t> m_countByNetwork;
     std::atomic<size_t> m_count = 0;
 };
 

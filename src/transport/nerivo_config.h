@@ -88,6 +88,7 @@ struct NerivoConfig {
     uint32_t MaximumSegments = DisabledMaximumSegments;            // Chunks of one message, up to 255.
     uint32_t MaximumConcurrentSegmentAssembliesPerConnection = 16; // 0: no limit.
     uint32_t MaximumConcurrentConnections = 0;                     // 0: no limit.
+    uint32_t MaximumConnectionsPerAddress = 0; // From one IPv4 address or IPv6 /64, pending ones too. 0: no limit.
     nerivo::UnreliableSegmentMode UnreliableSegmentMode = nerivo::UnreliableSegmentMode::SegmentUnreliable;
     uint32_t SegmentAssemblyTimeoutMilliseconds = 5000;
     int32_t SocketReceiveBufferBytes = 0x100000;

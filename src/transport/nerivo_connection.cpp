@@ -57,6 +57,9 @@ void NerivoConnection::OnReturn() {
     Signature = 0;
     ConnectionsIndex = UnsetConnectionsIndex;
     WasDialled = false;
+    HandshakeNonce = {};
+    LastHandshakeSentTicks = 0;
+    AcceptedHandshakeKey = 0;
     TransmissionEngine = nullptr;
     LastReceivedTicks = LastSentTicks = m_inboundRateCountersResetTick = 0;
     Pace = {};

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "transport/io/end_point.h"
+#include "transport/protocol/packet_header.h"
 #include "transport/protocol/packet_reassembler.h"
 #include "transport/protocol/packet_splitter.h"
 #include "transport/protocol/reliable_window.h"
@@ -27,8 +28,11 @@ public:
     uint64_t Signature = 0;
     int ConnectionsIndex = UnsetConnectionsIndex;
     std::atomic<ConnectionState> State = ConnectionState::Disconnected;
-    bool WasDialled = false;                                  // This side sent the first handshake.
-    bool IsAnswerOutstanding = false;                         // Connected by the peer's traffic, before its answer.
+    bool WasDialled = false;          // This side sent the first handshake.
+    bool IsAnswerOutstanding = false; // Connected by the peer's traffic, before its answer.
+    std::array<uint8_t, PacketHeader::HandshakeNonceSize> HandshakeNonce{}; // Sent again until the peer answers.
+    Ticks LastHandshakeSentTicks = 0;
+    uint64_t AcceptedHandshakeKey = 0; // Of the peer's handshake that made the connection, so that a copy is ignored.
     nerivo::TransmissionEngine* TransmissionEngine = nullptr; // Set by the handshake.
 
     Ticks LastReceivedTicks = 0;

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "transport/security/crypto.h"
+
 namespace nerivo {
 namespace {
 
@@ -156,7 +158,10 @@ NerivoManager::ConnectResult NerivoManager::Connect(const EndPoint& remote) {
 
     ConnectionPtr connection = m_context.Connections.CreateNew(remote, signature, m_loop->Now());
     connection->WasDialled = true;
-    if (const std::error_code error = m_context.Sender.SendHandshake(remote)) return {SocketFailure(error)};
+    FillSecureRandom(connection->HandshakeNonce);
+    connection->LastHandshakeSentTicks = m_loop->Now();
+    if (const std::error_code error = m_context.Sender.SendHandshake(remote, connection->HandshakeNonce))
+        return {SocketFailure(error)};
     if (m_context.Config.NatTraversal.Mode == NatTraversalMode::FullCone) {
         m_natPunches.remove_if(std::mem_fn(&NatPunch::IsFinished));
         m_natPunches.emplace_back(m_context, connection);

@@ -10,16 +10,20 @@ void CutTheWire(SimulatedNetwork& network) {
     network.router = [](const Datagram&) { return false; };
 }
 
-// Connections are visited on the multiples of 50 ms, and the pair's handshake ends at 2 ms.
-TEST(Timing, AnUnacknowledgedMessageIsResentTenTimesAndThenThePeerIsKicked) {
+// Connections are visited on the multiples of 50 ms, and the pair's handshake ends at 2 ms. The server goes on talking,
+// but its acknowledgements are lost.
+TEST(Timing, AnUnacknowledgedMessageIsResentEverMoreRarelyAndGivenUpWithTheConnection) {
     Pair pair;
-    CutTheWire(pair.network);
+    pair.network.router = [](const Datagram& datagram) { return datagram.Type() != PacketType::Ack; };
     EXPECT_TRUE(pair.client.Send({1}));
-    pair.network.AdvanceUntil([&] { return !pair.client.violations.empty(); }, 10'000);
+    while (pair.client.violations.empty() && pair.network.ElapsedMilliseconds() < 30'000) {
+        EXPECT_TRUE(pair.server.Send({2}, false));
+        pair.network.Advance(50);
+    }
 
     EXPECT_THAT(pair.network.TimesOf(PacketType::Reliable, CLIENT),
-                ElementsAre(2, 300, 550, 800, 1050, 1300, 1550, 1800, 2050, 2300, 2550));
-    EXPECT_EQ(pair.network.ElapsedMilliseconds(), 2800);
+                ElementsAre(2, 300, 800, 1800, 3800, 5800, 7800, 9800, 11'800, 13'800, 15'800));
+    EXPECT_EQ(pair.network.ElapsedMilliseconds(), 17'802);
     EXPECT_THAT(pair.client.violations,
                 ElementsAre(Violation{SERVER, ViolationReason::ReliableExhausted,
                                       "Connection exceeded the maximum reliable packet retry limit."}));
@@ -27,6 +31,20 @@ TEST(Timing, AnUnacknowledgedMessageIsResentTenTimesAndThenThePeerIsKicked) {
     EXPECT_FALSE(pair.client.HasBanned(SERVER));
     EXPECT_EQ(pair.client.manager.Telemetry().ReliableResends(), 10);
     EXPECT_EQ(pair.client.manager.Telemetry().PacketsLost(), 1);
+}
+
+// As long as the connection's own time-out lets it wait.
+TEST(Timing, AMessageSentIntoABlackoutArrivesWhenTheLineIsBack) {
+    Pair pair;
+    CutTheWire(pair.network);
+    EXPECT_TRUE(pair.client.Send({1}));
+    pair.network.Advance(12'000);
+    pair.network.router = nullptr;
+    pair.network.Advance(2000);
+    EXPECT_THAT(pair.server.received, ElementsAre(Bytes{1}));
+    EXPECT_THAT(pair.client.violations, IsEmpty());
+    EXPECT_THAT(pair.client.story, ElementsAre("established"));
+    EXPECT_EQ(pair.client.connection->PendingReliableQueue.Count(), 0u);
 }
 
 TEST(Timing, ASilentPeerGetsKeepAlivesEverMoreRarelyAndTimesOut) {
@@ -106,6 +124,53 @@ TEST(Connections, ALateHandshakeResetsBothSidesOnce) {
     EXPECT_THAT(pair.server.received, ElementsAre(Bytes{1}, Bytes{2}));
 }
 
+// The handshake goes out again, with the same bytes, until the server is heard from. The server answers a copy with a
+// keep-alive, which completes the join as well as its lost answer would have.
+TEST(Connections, AJoinSurvivesLostHandshakesAndLostAnswers) {
+    struct Loss {
+        EndPoint from;
+        int firstLost; // Of all that it sends.
+        std::vector<int64_t> sent;
+    };
+    const Loss losses[] = {
+        {CLIENT, 0, {0}},      {CLIENT, 1, {0, 250}},      {CLIENT, 3, {0, 250, 500, 750}},
+        {SERVER, 1, {0, 250}}, {SERVER, 2, {0, 250, 500}},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(&loss - losses);
+        SimulatedNetwork network;
+        Peer server(network, SERVER);
+        Peer client(network, CLIENT);
+        int lost = 0;
+        network.router = [&](const Datagram& datagram) {
+            return datagram.from != loss.from || lost++ >= loss.firstLost;
+        };
+        client.Dial(SERVER);
+        network.Advance(2000);
+        EXPECT_TRUE(client.Send({1}));
+        EXPECT_TRUE(server.Send({2}));
+        network.Advance(100);
+
+        const std::vector<Datagram> handshakes = network.SentOfType(PacketType::Handshake, CLIENT);
+        EXPECT_EQ(network.TimesOf(PacketType::Handshake, CLIENT), loss.sent);
+        for (const Datagram& handshake : handshakes) EXPECT_EQ(handshake.bytes, handshakes.front().bytes);
+        EXPECT_THAT(server.story, ElementsAre("established"));
+        EXPECT_THAT(client.story, ElementsAre("established"));
+        EXPECT_THAT(server.received, ElementsAre(Bytes{1}));
+        EXPECT_THAT(client.received, ElementsAre(Bytes{2}));
+    }
+}
+
+TEST(Connections, AJoinThatIsNeverAnsweredEndsWithTheTimeOut) {
+    SimulatedNetwork network;
+    Peer client(network, CLIENT);
+    client.Dial(SERVER);
+    network.Advance(20'000);
+    EXPECT_EQ(network.TimesOf(PacketType::Handshake, CLIENT).size(), 61u);
+    EXPECT_THAT(client.story, ElementsAre("closed"));
+    EXPECT_THAT(client.violations, ElementsAre(Violation{SERVER, ViolationReason::Timeout}));
+}
+
 // The server's traffic shows that it took the handshake, so its answer is not needed, and is no reset when it comes.
 TEST(Connections, AClientConnectsThoughTheAnswerToItsHandshakeIsLostOrLate) {
     for (const bool comesLate : {false, true}) {
@@ -156,7 +221,9 @@ TEST(Connections, AReplacedConnectionCannotHarmItsSuccessor) {
 TEST(Connections, EveryWayOfClosingReleasesEverything) {
     const std::function<void(Pair&)> closings[] = {
         [](Pair& pair) { pair.Forge({5}); },
-        [](Pair& pair) { pair.Forge({99}); },
+        [](Pair& pair) {
+            while (pair.server.story.size() < 2) pair.Forge({4}); // A flood.
+        },
         [](Pair& pair) { EXPECT_TRUE(pair.server.manager.DisconnectAsync(pair.server.connection)); },
         [](Pair& pair) { pair.network.Advance(200); },
     };

@@ -9,7 +9,8 @@ using enum ViolationReason;
 
 const Bytes HANDSHAKE = {3, 1, 2, 3, 4};
 
-TEST(Security, EachOffenceBansItsSenderAndNobodyElse) {
+// Anyone can forge a connected peer's address, so from there only a flood costs the connection.
+TEST(Security, EachOffenceBansAStrangerAndDropsTheDatagramOfAPeer) {
     std::vector<Bytes> tooManyAssemblies;
     for (uint8_t id = 0; id < 17; ++id) tooManyAssemblies.push_back({6, id, 0, 0, 2});
     const std::string mismatch = "Segment resent with mismatched segment count or reliability flag.";
@@ -48,9 +49,11 @@ TEST(Security, EachOffenceBansItsSenderAndNobodyElse) {
             EXPECT_TRUE(pair.client.Send({42}));
             pair.network.Advance(1);
 
+            const bool isBanned = !isConnected || offence.reason == RateLimitExceeded;
             EXPECT_THAT(pair.server.violations, ElementsAre(Violation{STRANGER, offence.reason, offence.details}));
-            EXPECT_EQ(pair.server.story.back(), "Blacklisted: Blacklisted");
-            EXPECT_EQ(pair.server.manager.Connections().Count(), 1u);
+            EXPECT_EQ(pair.server.HasBanned(STRANGER), isBanned);
+            EXPECT_EQ(pair.server.story.back(), isBanned ? "Blacklisted: Blacklisted" : "established");
+            EXPECT_EQ(pair.server.manager.Connections().Count(), isBanned ? 1u : 2u);
             EXPECT_THAT(pair.server.received, ElementsAre(Bytes{42}));
         }
     }
@@ -97,10 +100,11 @@ TEST(Security, HandlersDecideAboutUnknownPacketsAndViolations) {
     pair.server.manager.ViolationDetected.Remove(lenient);
     pair.server.manager.ViolationDetected.Add(
         [](const auto&) -> ViolationAction { throw std::runtime_error("another"); });
-    pair.Forge({12});
-    EXPECT_TRUE(pair.server.HasBanned(CLIENT));
-    EXPECT_THAT(pair.server.story, ElementsAre("established", "threw a fit", "closed"));
-    EXPECT_EQ(pair.server.manager.ConnectAsync(CLIENT).Outcome.Message, "Remote endpoint is blacklisted.");
+    pair.network.Send(STRANGER, SERVER, {12});
+    pair.network.Advance(1);
+    EXPECT_TRUE(pair.server.HasBanned(STRANGER));
+    EXPECT_THAT(pair.server.story, ElementsAre("established", "threw a fit"));
+    EXPECT_EQ(pair.server.manager.ConnectAsync(STRANGER).Outcome.Message, "Remote endpoint is blacklisted.");
 }
 
 TEST(Security, HandshakesAreRefusedWhenFullReplayedOrVetoed) {
@@ -112,13 +116,14 @@ TEST(Security, HandshakesAreRefusedWhenFullReplayedOrVetoed) {
                 {.MaximumConcurrentConnections = 1, .Security = {.SignatureValidator = std::make_shared<OnlyOdd>()}});
     network.Send(CLIENT, SERVER, {3, 2});
     network.Send(CLIENT, SERVER, HANDSHAKE);
-    network.Send(CLIENT, SERVER, HANDSHAKE);
+    network.Send(CLIENT, SERVER, HANDSHAKE); // A copy of the one that is accepted, which is nothing.
     network.Send(STRANGER, SERVER, HANDSHAKE);
     network.Send(CLIENT, SERVER, {3, 7});
+    network.Send(CLIENT, SERVER, HANDSHAKE);
     network.Advance(1);
     EXPECT_THAT(server.story, ElementsAre("SignatureRejected: Validator returned false", "established",
-                                          "SignatureRejected: Handshake replay detected",
-                                          "ServerFull: Connection limit reached", "closed", "established"));
+                                          "ServerFull: Connection limit reached", "closed", "established",
+                                          "SignatureRejected: Handshake replay detected"));
     EXPECT_EQ(network.SentOfType(PacketType::Handshake, SERVER).size(), 2u);
 
     network.Advance(61'000);
@@ -126,6 +131,35 @@ TEST(Security, HandshakesAreRefusedWhenFullReplayedOrVetoed) {
     network.Send(CLIENT, SERVER, HANDSHAKE);
     network.Advance(1);
     EXPECT_EQ(server.story.back(), "established");
+}
+
+// IPv6 addresses count by their /64, which is what one household or one machine gets.
+TEST(Security, OneAddressCannotTakeEveryPlace) {
+    SimulatedNetwork network;
+    Peer server(network, SERVER, {.MaximumConnectionsPerAddress = 2});
+    const EndPoint home = At("fd00:1:2:3::1", 1), sameHome = At("fd00:1:2:3:ffff::9", 2),
+                   nextDoor = At("fd00:1:2:4::1", 3);
+    const EndPoint comers[] = {{CLIENT.Address, 1},
+                               {CLIENT.Address, 2},
+                               {CLIENT.Address, 3},
+                               STRANGER,
+                               home,
+                               sameHome,
+                               {sameHome.Address, 4},
+                               nextDoor};
+    for (const EndPoint& comer : comers)
+        network.Send(comer, SERVER, {3, static_cast<uint8_t>(&comer - comers), 0, 0, 0});
+    network.Advance(1);
+    const std::string full = "ServerFull: Connection limit for one address reached";
+    EXPECT_THAT(server.story, ElementsAre("established", "established", full, "established", "established",
+                                          "established", full, "established"));
+
+    network.Send({CLIENT.Address, 1}, SERVER, {5});
+    network.Send({CLIENT.Address, 3}, SERVER, {3, 9});
+    network.Advance(1);
+    EXPECT_EQ(server.story.back(), "established");
+    EXPECT_EQ(server.manager.Connections().CountFrom(CLIENT.Address), 2u);
+    EXPECT_EQ(server.manager.Connections().CountFrom(At("fd00:1:2:3::77", 0).Address), 2u);
 }
 
 TEST(Security, APeerWithoutASignatureIsRefusedButNotRemembered) {

@@ -7,6 +7,8 @@ namespace {
 
 constexpr size_t VISIT_PERIOD_MILLISECONDS = 50;
 constexpr int MAXIMUM_BACK_OFF_DOUBLINGS = 3;
+// A reliable message is resent after 250 ms, then 500 ms, then 1 s, and then every 2 s, with the default settings.
+constexpr uint32_t MAXIMUM_RESEND_DOUBLINGS = 3;
 
 } // namespace
 
@@ -37,6 +39,7 @@ void ConnectionMaintenance::Stop() {
 
 void ConnectionMaintenance::Visit(Ticks now, const ConnectionPtr& connection) {
     if (!PerformKeepAlive(now, connection)) return;
+    if (connection->State == ConnectionState::Pending) ResendHandshake(now, *connection);
     if (connection->State == ConnectionState::Connected) RetransmitReliable(now, *connection);
     TimeoutAssembledSegments(now, *connection);
 
@@ -83,13 +86,25 @@ void ConnectionMaintenance::SendKeepAlive(Ticks now, NerivoConnection& connectio
     m_context.Sender.SendKeepAlive(connection);
 }
 
+// One lost datagram must not cost a join, so the handshake goes out again until the peer is heard from. The bytes stay
+// the same: the peer takes a copy of the handshake that it has accepted as nothing. Punching sends its own.
+void ConnectionMaintenance::ResendHandshake(Ticks now, NerivoConnection& connection) {
+    if (!connection.WasDialled || m_context.Config.NatTraversal.Mode != NatTraversalMode::Disabled) return;
+    if (now - connection.LastHandshakeSentTicks < m_reliableResendTicks) return;
+    connection.LastHandshakeSentTicks = now;
+    m_context.Sender.SendHandshake(connection.RemoteEndPoint, connection.HandshakeNonce);
+}
+
 // Marks overdue messages as waiting again. Their clocks stand still while they wait, so the pace never uses up retries.
 void ConnectionMaintenance::RetransmitReliable(Ticks now, NerivoConnection& connection) {
     ReliableWindow& window = connection.PendingReliableQueue;
     for (int place = 0; place < window.Length(); ++place) {
         PendingReliable* pending = window.At(place);
-        if (!pending || pending->Message.IsWaiting() || now - pending->SentTicks < m_reliableResendTicks) continue;
-        if (pending->Retries >= m_maximumReliableRetries) {
+        if (!pending || pending->Message.IsWaiting()) continue;
+        if (now - pending->SentTicks < m_reliableResendTicks << std::min(pending->Retries, MAXIMUM_RESEND_DOUBLINGS))
+            continue;
+        // A line that is down for a while is no reason to give up while the connection itself would wait.
+        if (pending->Retries >= m_maximumReliableRetries && now - pending->FirstSentTicks >= m_connectionTimeoutTicks) {
             window.ReleasePendingReliable(place);
             m_context.Telemetry.OnLost();
             return m_context.HandleViolation(connection.RemoteEndPoint, connection.Signature,

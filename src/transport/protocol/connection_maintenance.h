@@ -1,5 +1,5 @@
-// The work that time drives: keep-alives, time-outs, resends, expiry of half-assembled messages, and batched
-// acknowledgements. Its durations are fixed when it is made.
+// The work that time drives: keep-alives, time-outs, resends of handshakes and messages, expiry of half-assembled
+// messages, and batched acknowledgements. Its durations are fixed when it is made.
 #pragma once
 
 #include <optional>
@@ -23,6 +23,7 @@ private:
     bool PerformKeepAlive(Ticks now, const ConnectionPtr& connection);
     void ProbeSilentPeer(Ticks now, NerivoConnection& connection);
     void SendKeepAlive(Ticks now, NerivoConnection& connection);
+    void ResendHandshake(Ticks now, NerivoConnection& connection);
     void RetransmitReliable(Ticks now, NerivoConnection& connection);
     void TimeoutAssembledSegments(Ticks now, NerivoConnection& connection) const;
 

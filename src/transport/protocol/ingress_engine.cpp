@@ -9,6 +9,13 @@ namespace {
 // end.
 constexpr int MAXIMUM_PENDING_ACKS = 1024;
 
+// Anyone can put a connected peer's address on a datagram, so a bad one from there is dropped and the peer kept. A
+// flood is still the peer's own doing, or looks so.
+ViolationAction ActionFor(FilterResult result, const ConnectionPtr& connection) {
+    return connection && result != FilterResult::RateLimited ? ViolationAction::Drop
+                                                             : ViolationAction::KickAndBlacklist;
+}
+
 ViolationReason ReasonFor(FilterResult result) {
     if (result == FilterResult::Oversized) return ViolationReason::Oversized;
     return result == FilterResult::RateLimited ? ViolationReason::RateLimitExceeded : ViolationReason::Malformed;
@@ -70,7 +77,7 @@ bool IngressEngine::PassesFilter(const Arrival& arrival) {
         m_context.RaiseConnectionFailed(arrival.source, ConnectionRejectedReason::Blacklisted, ToString(result));
     } else {
         m_context.HandleViolation(arrival.source, signature, ReasonFor(result), length, ToString(result),
-                                  ViolationAction::KickAndBlacklist);
+                                  ActionFor(result, arrival.connection));
     }
     return false;
 }
@@ -119,17 +126,20 @@ void IngressEngine::ProcessFromPeer(const Arrival& arrival, const PacketHeader& 
     }
 }
 
+// A stranger is banned for it, a connected peer only loses the datagram.
 void IngressEngine::Refuse(const Arrival& arrival, ViolationReason reason, std::string_view details) {
     const uint64_t signature =
         arrival.connection ? arrival.connection->Signature : m_context.Security.ComputeSignature(arrival.source);
     m_context.Telemetry.OnSecurityDroppedReceived();
     m_context.HandleViolation(arrival.source, signature, reason, arrival.datagram.size(), details,
-                              ViolationAction::KickAndBlacklist);
+                              arrival.connection ? ViolationAction::Drop : ViolationAction::KickAndBlacklist);
 }
 
 void IngressEngine::ProcessHandshake(const Arrival& arrival, ByteView payload) {
     const uint64_t signature = m_context.Security.ComputeSignature(arrival.source, payload);
-    if (!AdmitHandshake(arrival, signature, payload)) return;
+    const uint64_t handshakeKey = MixHandshakeNonce(signature, payload);
+    if (IsCopyOfAcceptedHandshake(arrival, handshakeKey)) return m_context.Sender.SendKeepAlive(*arrival.connection);
+    if (!AdmitHandshake(arrival, signature, handshakeKey, payload)) return;
 
     const auto [connection, existed] = m_context.Connections.GetOrAdd(arrival.source, signature, arrival.now);
     if (!existed) connection->WasDialled = m_nat.TakeDialled(arrival.source, arrival.now);
@@ -145,11 +155,20 @@ void IngressEngine::ProcessHandshake(const Arrival& arrival, ByteView payload) {
     connection->State = ConnectionState::Connected;
     connection->TransmissionEngine = &m_context.Sender;
     connection->LastReceivedTicks = arrival.now;
+    connection->AcceptedHandshakeKey = handshakeKey;
 
     // An answer looks like any other handshake. If both sides answered, a late one would have them reset each other
     // forever.
     if (!connection->WasDialled) m_context.Sender.SendHandshake(arrival.source);
     m_context.RaiseConnectionEstablished(connection);
+}
+
+// A dialling peer sends its handshake again until it hears from us. A second answer would reset a connection that has
+// just been made, should it cross the first, so a copy gets a keep-alive instead: any traffic completes the join.
+bool IngressEngine::IsCopyOfAcceptedHandshake(const Arrival& arrival, uint64_t handshakeKey) const {
+    const NerivoConnection* connection = arrival.connection.get();
+    return connection && !connection->WasDialled && connection->State == ConnectionState::Connected &&
+           connection->AcceptedHandshakeKey == handshakeKey;
 }
 
 // A peer sends nothing to a connection before it has accepted the handshake, so its first datagram tells of an answer
@@ -168,7 +187,8 @@ bool IngressEngine::TakeTrafficAsAnswer(const ConnectionPtr& connection) {
     return connection->IsRegistered();
 }
 
-bool IngressEngine::AdmitHandshake(const Arrival& arrival, uint64_t signature, ByteView payload) {
+bool IngressEngine::AdmitHandshake(const Arrival& arrival, uint64_t signature, uint64_t handshakeKey,
+                                   ByteView payload) {
     const auto refuse = [&](ConnectionRejectedReason reason, std::string_view message) {
         m_context.RaiseConnectionFailed(arrival.source, reason, message);
         return false;
@@ -179,7 +199,12 @@ bool IngressEngine::AdmitHandshake(const Arrival& arrival, uint64_t signature, B
     if (!arrival.connection && limit != 0 && m_context.Connections.Count() >= limit) {
         return refuse(ConnectionRejectedReason::ServerFull, "Connection limit reached");
     }
-    if (IsReplay(MixHandshakeNonce(signature, payload), arrival.now)) {
+    const uint32_t perAddress = m_context.Config.MaximumConnectionsPerAddress;
+    if (!arrival.connection && perAddress != 0 &&
+        m_context.Connections.CountFrom(arrival.source.Address) >= perAddress) {
+        return refuse(ConnectionRejectedReason::ServerFull, "Connection limit for one address reached");
+    }
+    if (IsReplay(handshakeKey, arrival.now)) {
         return refuse(ConnectionRejectedReason::SignatureRejected, "Handshake replay detected");
     }
     const std::shared_ptr<ISignatureValidator> validator = m_context.Config.Security.SignatureValidator;

@@ -37,8 +37,9 @@ private:
     void Refuse(const Arrival& arrival, ViolationReason reason, std::string_view details);
 
     void ProcessHandshake(const Arrival& arrival, ByteView payload);
+    bool IsCopyOfAcceptedHandshake(const Arrival& arrival, uint64_t handshakeKey) const;
     bool TakeTrafficAsAnswer(const ConnectionPtr& connection);
-    bool AdmitHandshake(const Arrival& arrival, uint64_t signature, ByteView payload);
+    bool AdmitHandshake(const Arrival& arrival, uint64_t signature, uint64_t handshakeKey, ByteView payload);
     bool IsReplay(uint64_t replayKey, Ticks now);
 
     void ProcessSegment(const Arrival& arrival, const PacketHeader& header, ByteView chunk);

@@ -22,6 +22,7 @@ enum class PacketType : uint8_t {
 };
 
 struct PacketHeader {
+    static constexpr size_t HandshakeNonceSize = 4;
     static constexpr size_t TypeSize = 1;
     static constexpr size_t SequenceSize = 2;
     static constexpr size_t SegmentSize = 4;

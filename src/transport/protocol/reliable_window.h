@@ -11,7 +11,8 @@ namespace nerivo {
 
 struct PendingReliable final : IPoolResettable {
     OutgoingMessage Message;
-    Ticks SentTicks = 0; // When its last datagram last left.
+    Ticks SentTicks = 0;      // When its last datagram last left.
+    Ticks FirstSentTicks = 0; // When it first left.
     uint32_t Retries = 0;
 
     bool WasSent() const { return Retries > 0 || !Message.IsWaiting(); }

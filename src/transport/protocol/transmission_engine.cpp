@@ -7,8 +7,6 @@
 namespace nerivo {
 namespace {
 
-constexpr size_t HANDSHAKE_NONCE_SIZE = 4;
-
 PacketSplitter& GetOrRentSplitter(NerivoConnection& connection, const NerivoConfig& config) {
     if (!connection.Splitter) {
         Pooled<PacketSplitter> splitter = ResettableObjectPool<PacketSplitter>::Rent();
@@ -49,8 +47,12 @@ std::error_code TransmissionEngine::SendRaw(const EndPoint& target, ByteView dat
 }
 
 std::error_code TransmissionEngine::SendHandshake(const EndPoint& target) {
-    std::array<uint8_t, HANDSHAKE_NONCE_SIZE> nonce;
+    std::array<uint8_t, PacketHeader::HandshakeNonceSize> nonce;
     FillSecureRandom(nonce);
+    return SendHandshake(target, nonce);
+}
+
+std::error_code TransmissionEngine::SendHandshake(const EndPoint& target, ByteView nonce) {
     return SendRaw(target, Build({PacketType::Handshake}, nonce));
 }
 
@@ -111,6 +113,7 @@ void TransmissionEngine::Flush(NerivoConnection& connection) {
         if (!pending || !pending->Message.IsWaiting()) continue;
         if (!SendRest(connection, pending->Message, now)) return;
         pending->SentTicks = now;
+        if (pending->FirstSentTicks == 0) pending->FirstSentTicks = now;
         m_pacer.AddSurcharge(connection.Pace);
     }
 }

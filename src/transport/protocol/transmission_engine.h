@@ -28,7 +28,9 @@ public:
     void Close();
 
     std::error_code SendRaw(const EndPoint& target, ByteView datagram);
+    // With fresh random bytes, or with the ones given.
     std::error_code SendHandshake(const EndPoint& target);
+    std::error_code SendHandshake(const EndPoint& target, ByteView nonce);
     std::error_code SendNatProbe(const EndPoint& target);
     void SendNatChallenge(const EndPoint& target, ByteView token);
     void SendDisconnect(const NerivoConnection& connection);
