@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/net/network_settings.h"
 #include "engine/render/install.h"
+#include "transport/adapter/install.h"
 
 namespace pimlet {
 namespace {
@@ -34,6 +35,7 @@ std::vector<Installer> InstallersFor(const LaunchOptions& options, const std::ve
     installers.insert(installers.begin(), [options](Setup&) {
         LaunchOptions::Current() = options;
         NetworkSettings::Get() = NetworkSettingsFor(options);
+        ConfigureTransport(options.nerivo);
         if (!options.server) return;
         Application::SetTargetFrameRate(options.tickRate);
         LeaveOutMeshes();

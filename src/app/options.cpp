@@ -52,6 +52,80 @@ private:
     const CLI::App& m_parser;
 };
 
+// What an operator may tune of nerivo://. The connection time-out is the game's own, and not among them.
+void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
+    const std::string group = "The nerivo:// transport, usually in the config file";
+    const auto add = [&](const std::string& name, auto& field, const std::string& text) {
+        return parser.add_option("--nerivo-" + name, field, text)->group(group)->capture_default_str();
+    };
+    const auto milliseconds = CLI::Range(0u, 3'600'000u);
+
+    add("max-packet-size", config.MaximumPacketSize, "Longer datagrams are refused, and their sender banned")
+        ->check(CLI::Range(1u, 65'507u));
+    add("mtu", config.MaximumTransmissionUnit, "The longest datagram sent")->check(CLI::Range(8u, 65'507u));
+    add("max-segments", config.MaximumSegments, "Chunks that one message may be split into; 0 splits nothing")
+        ->check(CLI::Range(0u, 255u));
+    add("segment-assemblies", config.MaximumConcurrentSegmentAssembliesPerConnection,
+        "Split messages that one peer may have half sent; 0 is no limit");
+    add("segment-timeout-ms", config.SegmentAssemblyTimeoutMilliseconds,
+        "A split message not complete by then is dropped; 0 waits for ever")
+        ->check(CLI::Range(0u, 300'000u));
+    const std::map<std::string, nerivo::UnreliableSegmentMode> segmentModes{
+        {"off", nerivo::UnreliableSegmentMode::Disabled},
+        {"unreliable", nerivo::UnreliableSegmentMode::SegmentUnreliable},
+        {"reliable", nerivo::UnreliableSegmentMode::SegmentReliable}};
+    add("long-unreliable", config.UnreliableSegmentMode,
+        "A long unreliable message is refused (off), or split and sent unreliable or reliable")
+        ->transform(CLI::CheckedTransformer(segmentModes, CLI::ignore_case));
+    add("receive-buffer", config.SocketReceiveBufferBytes, "Bytes; 0 leaves the system's size")
+        ->check(CLI::NonNegativeNumber);
+    add("send-buffer", config.SocketSendBufferBytes, "Bytes; 0 leaves the system's size")
+        ->check(CLI::NonNegativeNumber);
+    add("telemetry", config.EnableTelemetry, "Counts the traffic, and logs the totals every minute");
+
+    add("keep-alive-ms", config.Connection.KeepAliveIntervalMilliseconds, "Silence after which a keep-alive goes out")
+        ->check(CLI::Range(1u, 3'600'000u));
+    add("resend-ms", config.Reliable.ResendMilliseconds, "The first wait for an acknowledgement, which then doubles")
+        ->check(CLI::Range(1u, 60'000u));
+    add("max-retries", config.Reliable.MaximumRetries,
+        "Resends before a message may be given up, once it is as old as the connection's time-out");
+    add("max-pending", config.Reliable.MaximumPending, "Unacknowledged reliable messages for one peer")
+        ->check(CLI::Range(1u, 32'768u));
+    add("ack-interval-ms", config.Reliable.AckBatchIntervalMilliseconds,
+        "Acknowledgements are gathered this long, from 20 to 1000; 0 sends each at once")
+        ->check(milliseconds);
+
+    add("packets-per-second", config.Security.MaximumPacketsPerSecond,
+        "Datagrams that one peer may send in a second before it is banned; 0 is no limit");
+    add("bytes-per-second", config.Security.MaximumBytesPerSecond,
+        "Bytes that one peer may send in a second before it is banned; 0 is no limit");
+    add("connections-per-address", config.MaximumConnectionsPerAddress,
+        "Connections that one IPv4 address or IPv6 /64 may hold or have pending; 0 is no limit");
+    add("ban-minutes", config.Security.BanMinutes, "How long a ban lasts; 0 lasts until the server stops");
+
+    const std::map<std::string, nerivo::NatTraversalMode> natModes{{"off", nerivo::NatTraversalMode::Disabled},
+                                                                   {"full-cone", nerivo::NatTraversalMode::FullCone}};
+    add("nat", config.NatTraversal.Mode, "full-cone: a client punches through its router, a server answers probes")
+        ->transform(CLI::CheckedTransformer(natModes, CLI::ignore_case));
+    add("nat-probes", config.NatTraversal.ProbeCount, "Probes in each attempt to punch through")
+        ->check(CLI::Range(1u, 100u));
+    add("nat-interval-ms", config.NatTraversal.IntervalMilliseconds, "Between attempts")->check(milliseconds);
+    add("nat-attempts", config.NatTraversal.MaximumAttempts, "Attempts before the join fails")
+        ->check(CLI::Range(1u, 1000u));
+    add("nat-direct-ms", config.NatTraversal.FullCone.DirectAttemptMilliseconds,
+        "How long the first handshake gets before punching starts")
+        ->check(milliseconds);
+
+    nerivo::LatencySimulatorConfig& line = config.LatencySimulator;
+    add("simulate", line.IsEnabled, "Sends everything through a bad line of the following kind, for trying things");
+    add("simulate-latency-ms", line.BaseLatencyMilliseconds, "Added to every datagram")->check(milliseconds);
+    add("simulate-jitter-ms", line.JitterMilliseconds, "Up to this much more, at random")->check(milliseconds);
+    add("simulate-loss", line.PacketLossChance, "The share of datagrams lost, 0 to 1")->check(CLI::Range(0.0, 1.0));
+    add("simulate-reorder", line.ReorderChance, "The share of datagrams delayed further, out of order, 0 to 1")
+        ->check(CLI::Range(0.0, 1.0));
+    add("simulate-reorder-ms", line.OutOfOrderExtraDelayMilliseconds, "Up to this much further")->check(milliseconds);
+}
+
 void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
     parser.set_version_flag("--version", fmt::format("Pimlet Town {}", GAME_VERSION));
     parser.set_config("--config", "", "A file of options, one 'name = value' to a line")->type_name("FILE");
@@ -80,6 +154,8 @@ void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
     parser.add_option("--download-url", options.links.download, "Where to get the latest version")->group(links);
     parser.add_option("--map-url", options.links.map, "The map that the town's sign opens")->group(links);
     parser.add_option("--social-url", options.links.social, "A link for the main menu; repeatable")->group(links);
+
+    DeclareTransport(parser, options.nerivo);
 
     parser.add_option(std::string(PASSWORD_OPTION), options.adminPassword)->group("");
     parser.footer("The administrator password comes from PIMLET_ADMIN_PASSWORD, or admin-password in the config file.");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "transport/nerivo_config.h"
+
 namespace pimlet {
 
 struct LaunchOptions {
@@ -30,6 +32,9 @@ struct LaunchOptions {
     // Empty means that nobody can log in.
     std::string adminPassword;
     Links links;
+
+    // The nerivo:// transport's settings, where the game's differ from the library's.
+    nerivo::NerivoConfig nerivo{.MaximumConnectionsPerAddress = 16};
 
     static LaunchOptions& Current();
 };

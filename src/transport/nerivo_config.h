@@ -54,6 +54,7 @@ struct SecurityConfig {
 
     bool AllowUnknownPackets = false;
     bool DisableHandshakeReplayProtection = false;
+    uint32_t BanMinutes = 0; // How long a ban lasts. 0: until the manager is gone.
 };
 
 struct FullConeNatConfig {

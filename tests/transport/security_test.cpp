@@ -133,6 +133,18 @@ TEST(Security, HandshakesAreRefusedWhenFullReplayedOrVetoed) {
     EXPECT_EQ(server.story.back(), "established");
 }
 
+TEST(Security, ABanExpiresWhenItsTimeIsUp) {
+    Pair pair({.Security = {.BanMinutes = 10}});
+    pair.network.Send(STRANGER, SERVER, {2});
+    pair.network.Advance(599'000);
+    EXPECT_TRUE(pair.server.HasBanned(STRANGER));
+    pair.network.Advance(2000);
+    EXPECT_FALSE(pair.server.HasBanned(STRANGER));
+    pair.network.Send(STRANGER, SERVER, HANDSHAKE);
+    pair.network.Advance(1);
+    EXPECT_EQ(pair.server.story.back(), "established");
+}
+
 // IPv6 addresses count by their /64, which is what one household or one machine gets.
 TEST(Security, OneAddressCannotTakeEveryPlace) {
     SimulatedNetwork network;

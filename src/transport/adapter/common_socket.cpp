@@ -15,7 +15,21 @@ void ApplySignatureAssets(nerivo::SecurityConfig& security) {
     if (security.SignatureValidatorAsset) security.SignatureValidator = security.SignatureValidatorAsset;
 }
 
+std::string DescribeViolation(const nerivo::ViolationEventArgs& event, uint32_t banMinutes) {
+    const std::string details = event.Details.empty() ? "" : fmt::format(" ({})", event.Details);
+    if (event.Action == nerivo::ViolationAction::Kick) {
+        return fmt::format("Nerivo dropped {}: {}{}", event.EndPoint.ToString(), ToString(event.Reason), details);
+    }
+    const std::string lasting = banMinutes == 0 ? "until the server stops" : fmt::format("for {} min", banMinutes);
+    return fmt::format("Nerivo banned {} {}: {}{}", event.EndPoint.ToString(), lasting, ToString(event.Reason),
+                       details);
+}
+
 } // namespace
+
+void CommonSocket::LogViolation(ByteSpan text) {
+    Log::Warning("[Network] {}", AsText(text));
+}
 
 Channel CommonSocket::ChannelOf(const Notice& notice) {
     return notice.kind == Notice::Kind::Reliable ? Channel::Reliable : Channel::Unreliable;
@@ -37,12 +51,13 @@ void CommonSocket::SetConnectionState(LocalConnectionState state) {
 nerivo::Status CommonSocket::StartManager(nerivo::NerivoConfig config,
                                           std::optional<nerivo::EndPoint> watchedEndPoint) {
     ApplySignatureAssets(config.Security);
+    const uint32_t banMinutes = config.Security.BanMinutes;
     try {
         m_manager = std::make_unique<nerivo::NerivoManager>(std::move(config), m_transport.m_makeEventLoop());
     } catch (const std::exception& error) {
         return {nerivo::StatusCode::InvalidOperation, error.what()};
     }
-    Subscribe(watchedEndPoint);
+    Subscribe(watchedEndPoint, banMinutes);
     return m_manager->StartAsync();
 }
 
@@ -51,7 +66,7 @@ void CommonSocket::StopManager() {
     DrainNotices([](const Notice&, ByteSpan) {});
 }
 
-void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint) {
+void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, uint32_t banMinutes) {
     using enum Notice::Kind;
     m_manager->ConnectionEstablished.Add([this](const auto& event) {
         m_notices.Push({Established, event.Connection});
@@ -59,6 +74,12 @@ void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint) {
     m_manager->ConnectionClosed.Add([this](const auto& event) { m_notices.Push({Closed, event.Connection}); });
     m_manager->PacketReceived.Add([this](const nerivo::PacketReceivedEventArgs& event) {
         m_notices.Push({event.IsReliable ? Reliable : Unreliable, event.Connection}, event.Payload);
+    });
+    m_manager->ViolationDetected.Add([this, banMinutes](const nerivo::ViolationEventArgs& event) {
+        // A peer that leaves, or a datagram that is only dropped, is no news.
+        if (event.Action >= nerivo::ViolationAction::Kick && event.Reason != nerivo::ViolationReason::PeerDisconnect)
+            m_notices.Push({Violation}, AsBytes(DescribeViolation(event, banMinutes)));
+        return event.Action;
     });
     m_manager->UnhandledException.Add(
         [this](const std::exception& error) { m_notices.Push({Exception}, AsBytes(error.what())); });

@@ -18,7 +18,7 @@ public:
 
 protected:
     struct Notice {
-        enum class Kind { Established, Closed, Failed, Reliable, Unreliable, Exception };
+        enum class Kind { Established, Closed, Failed, Reliable, Unreliable, Exception, Violation };
 
         Kind kind;
         nerivo::ConnectionPtr connection{};
@@ -30,6 +30,9 @@ protected:
 
     static Channel ChannelOf(const Notice& notice);
     static std::string_view AsText(ByteSpan bytes);
+
+    // The library bans and kicks without a word, so the operator hears of it here.
+    static void LogViolation(ByteSpan text);
 
     void SetConnectionState(LocalConnectionState state);
 
@@ -49,7 +52,7 @@ protected:
     Nerivo& m_transport;
 
 private:
-    void Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint);
+    void Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, uint32_t banMinutes);
 
     const NetSide m_side;
     LocalConnectionState m_connectionState = LocalConnectionState::Stopped;

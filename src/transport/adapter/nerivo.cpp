@@ -1,5 +1,7 @@
 #include "transport/adapter/nerivo.h"
 
+#include <limits>
+
 #include "engine/base/log.h"
 
 namespace pimlet {
@@ -21,6 +23,15 @@ uint16_t Nerivo::GetPort() const {
     return m_clientSocket.Manager() ? m_clientSocket.GetPort() : Transport::GetPort();
 }
 
+void Nerivo::SetMaximumClients(int count) {
+    Transport::SetMaximumClients(count);
+    m_serverMaximumClients = count;
+}
+
+int Nerivo::GetMaximumClients() const {
+    return std::min(m_serverMaximumClients, std::numeric_limits<int>::max() - 1);
+}
+
 void Nerivo::SetTimeout(float seconds, NetSide) {
     // Written so that NaN counts as 0.
     const auto milliseconds = static_cast<uint32_t>(seconds > 0 ? std::min<double>(seconds * 1000.0f, UINT32_MAX) : 0);
@@ -40,7 +51,8 @@ float Nerivo::GetTimeout(NetSide) const {
 bool Nerivo::StartConnection(NetSide side) {
     const uint16_t port = Transport::GetPort();
     if (side == NetSide::Server) {
-        m_serverSocket.StartConnection(port, GetMaximumClients(), GetServerBindAddress(AddressType::IPv4),
+        m_serverMaximumClients = Transport::GetMaximumClients();
+        m_serverSocket.StartConnection(port, m_serverMaximumClients, GetServerBindAddress(AddressType::IPv4),
                                        GetServerBindAddress(AddressType::IPv6), m_nerivoConfig);
     } else {
         m_clientSocket.StartConnection(GetClientAddress(), port, m_nerivoConfig);

@@ -18,6 +18,10 @@ public:
     // The running server's port, else the one that the running client dialled, else the one that is set.
     uint16_t GetPort() const override;
 
+    // 0 until the server first starts or is given a limit. A running server keeps the limit that it started with.
+    void SetMaximumClients(int count) override;
+    int GetMaximumClients() const override;
+
     // Both sides share one time-out. A running side keeps the one that it started with.
     void SetTimeout(float seconds, NetSide) override;
     float GetTimeout(NetSide) const override;
@@ -50,6 +54,7 @@ private:
 
     nerivo::NerivoConfig m_nerivoConfig;
     EventLoopFactory m_makeEventLoop;
+    int m_serverMaximumClients = 0;
 
     // When destroyed they tell their peers and join their threads, but report nothing: the listener may be gone.
     ServerSocket m_serverSocket{*this};

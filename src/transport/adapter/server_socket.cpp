@@ -76,14 +76,19 @@ void ServerSocket::IterateOutgoing() {
 
 bool ServerSocket::StartSocket(const std::string& ipv4BindAddress, const std::string& ipv6BindAddress,
                                nerivo::NerivoConfig config) {
-    const auto ipv4 = ipv4BindAddress.empty() ? nerivo::IpAddress() : nerivo::IpAddress::Parse(ipv4BindAddress);
-    if (!ipv4) {
-        Log::Error(
-            "[Network] IPv4 bind address {} failed to parse. Clear the bind address field to use any bind address.",
-            ipv4BindAddress);
-        return false;
+    // Only what was asked: an IPv6 address alone binds no IPv4 interface. [::] takes IPv4 too, on one socket.
+    config.BindEndPoints.clear();
+    if (!ipv4BindAddress.empty() || ipv6BindAddress.empty()) {
+        const auto ipv4 = ipv4BindAddress.empty() ? nerivo::IpAddress() : nerivo::IpAddress::Parse(ipv4BindAddress);
+        if (!ipv4) {
+            Log::Error(
+                "[Network] IPv4 bind address {} failed to parse. Clear the bind address field to use any bind "
+                "address.",
+                ipv4BindAddress);
+            return false;
+        }
+        config.BindEndPoints.push_back({*ipv4, m_port});
     }
-    config.BindEndPoints = {{*ipv4, m_port}};
 
     if (!ipv6BindAddress.empty()) {
         const auto ipv6 = nerivo::IpAddress::Parse(ipv6BindAddress);
@@ -121,6 +126,7 @@ void ServerSocket::OnNotice(const Notice& notice, ByteSpan bytes) {
         case Notice::Kind::Unreliable: return OnPacket(notice, bytes);
         case Notice::Kind::Exception:
             return Log::Error("[Network] Unhandled exception in Nerivo server transport: {0}", AsText(bytes));
+        case Notice::Kind::Violation: return LogViolation(bytes);
         case Notice::Kind::Failed: return;
     }
 }

@@ -21,8 +21,10 @@ ProtocolContext::ProtocolContext(NerivoConfig config, IEventLoop& loop, const Ne
       Loop(loop),
       Events(events),
       Telemetry(Config.EnableTelemetry),
-      Security(SignatureProviderOf(Config.Security), Config.Security.MaximumPacketsPerSecond,
-               Config.Security.MaximumBytesPerSecond, Config.MaximumPacketSize),
+      Security(
+          SignatureProviderOf(Config.Security), Config.Security.MaximumPacketsPerSecond,
+          Config.Security.MaximumBytesPerSecond, Config.MaximumPacketSize, [&loop] { return loop.Now(); },
+          Milliseconds(int64_t{Config.Security.BanMinutes} * 60'000)),
       Sender(Config, loop, Telemetry) {}
 
 void ProtocolContext::CloseConnection(const ConnectionPtr& connection) {

@@ -8,11 +8,13 @@ namespace nerivo {
 
 SecurityProvider::SecurityProvider(std::shared_ptr<ISignatureProvider> signatureProvider,
                                    uint32_t maximumPacketsPerSecond, uint32_t maximumBytesPerSecond,
-                                   uint32_t maximumPacketSize)
+                                   uint32_t maximumPacketSize, std::function<Ticks()> clock, Ticks banTicks)
     : m_signatureProvider(std::move(signatureProvider)),
       m_maximumPacketsPerSecond(maximumPacketsPerSecond),
       m_maximumBytesPerSecond(maximumBytesPerSecond),
-      m_maximumPacketSize(maximumPacketSize) {
+      m_maximumPacketSize(maximumPacketSize),
+      m_clock(std::move(clock)),
+      m_banTicks(m_clock ? banTicks : 0) {
     if (!m_signatureProvider) throw std::invalid_argument("signatureProvider");
 }
 
@@ -22,17 +24,33 @@ uint64_t SecurityProvider::ComputeSignature(const EndPoint& endPoint, ByteView h
 
 bool SecurityProvider::IsBlacklisted(uint64_t signature) const {
     std::lock_guard lock(m_blacklistMutex);
+    ForgetExpiredBans();
     return m_blacklist.contains(signature);
 }
 
+// A ban that is renewed starts anew.
 void SecurityProvider::AddToBlacklist(uint64_t signature) {
     std::lock_guard lock(m_blacklistMutex);
-    if (m_blacklist.contains(signature)) return;
+    if (const auto entry = m_blacklist.find(signature); entry != m_blacklist.end()) {
+        m_blacklistByAge.erase(entry->second);
+        m_blacklist.erase(entry);
+    }
     if (m_blacklist.size() == MaximumBlacklistSize) {
-        m_blacklist.erase(m_blacklistByAge.front());
+        m_blacklist.erase(m_blacklistByAge.front().signature);
         m_blacklistByAge.pop_front();
     }
-    m_blacklist[signature] = m_blacklistByAge.insert(m_blacklistByAge.end(), signature);
+    const Ticks now = m_clock ? m_clock() : 0;
+    m_blacklist[signature] = m_blacklistByAge.insert(m_blacklistByAge.end(), {signature, now});
+}
+
+// The list runs from the oldest ban, so only its front can have expired.
+void SecurityProvider::ForgetExpiredBans() const {
+    if (m_banTicks == 0) return;
+    const Ticks now = m_clock();
+    while (!m_blacklistByAge.empty() && now - m_blacklistByAge.front().since >= m_banTicks) {
+        m_blacklist.erase(m_blacklistByAge.front().signature);
+        m_blacklistByAge.pop_front();
+    }
 }
 
 bool SecurityProvider::RemoveFromBlacklist(uint64_t signature) {

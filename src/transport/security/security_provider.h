@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "transport/io/ticks.h"
 #include "transport/security/signature.h"
 #include "transport/security/verdicts.h"
 
@@ -18,8 +19,10 @@ public:
     // Any stranger can earn an entry with one forged datagram, so past this many the oldest is forgotten.
     static constexpr size_t MaximumBlacklistSize = 65536;
 
+    // Bans expire after banTicks on the clock, if it is given one and banTicks is not 0.
     SecurityProvider(std::shared_ptr<ISignatureProvider> signatureProvider, uint32_t maximumPacketsPerSecond,
-                     uint32_t maximumBytesPerSecond, uint32_t maximumPacketSize);
+                     uint32_t maximumBytesPerSecond, uint32_t maximumPacketSize, std::function<Ticks()> clock = nullptr,
+                     Ticks banTicks = 0);
 
     ISignatureProvider& SignatureProvider() const { return *m_signatureProvider; }
 
@@ -36,15 +39,25 @@ public:
 
 private:
     bool IsBadSize(size_t length) const { return length == 0 || length > m_maximumPacketSize; }
+    void ForgetExpiredBans() const;
 
     const std::shared_ptr<ISignatureProvider> m_signatureProvider;
     const uint32_t m_maximumPacketsPerSecond;
     const uint32_t m_maximumBytesPerSecond;
     const uint32_t m_maximumPacketSize;
 
+    const std::function<Ticks()> m_clock;
+    const Ticks m_banTicks;
+
+    struct Ban {
+        uint64_t signature;
+        Ticks since;
+    };
+
+    // Expiry is housekeeping, which even a question may do.
     mutable std::mutex m_blacklistMutex;
-    std::list<uint64_t> m_blacklistByAge;
-    std::unordered_map<uint64_t, std::list<uint64_t>::iterator> m_blacklist;
+    mutable std::list<Ban> m_blacklistByAge;
+    mutable std::unordered_map<uint64_t, std::list<Ban>::iterator> m_blacklist;
 };
 
 } // namespace nerivo

@@ -40,6 +40,19 @@ constexpr std::string_view ToString(FilterResult result) {
     return {};
 }
 
+constexpr std::string_view ToString(ViolationReason reason) {
+    switch (reason) {
+        case ViolationReason::Timeout: return "Timeout";
+        case ViolationReason::PeerDisconnect: return "PeerDisconnect";
+        case ViolationReason::ReliableExhausted: return "ReliableExhausted";
+        case ViolationReason::Oversized: return "Oversized";
+        case ViolationReason::RateLimitExceeded: return "RateLimitExceeded";
+        case ViolationReason::Malformed: return "Malformed";
+        case ViolationReason::UnknownPacket: return "UnknownPacket";
+    }
+    return {};
+}
+
 constexpr std::string_view ToString(ConnectionRejectedReason reason) {
     switch (reason) {
         case ConnectionRejectedReason::BindFailed: return "BindFailed";

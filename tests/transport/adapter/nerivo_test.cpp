@@ -159,7 +159,9 @@ TEST_F(Adapter, AStrangersDatagramsChangeNothingOnAClient) {
     server.transport.SendToClient(Channel::Reliable, Bytes{'a'}, 0);
     Run(20'000);
     EXPECT_THAT(client.story, ElementsAre("a on 0"));
-    EXPECT_THAT(log, IsEmpty());
+    // The first datagram that it cannot read has it banned, and everything after that is refused unread.
+    EXPECT_THAT(log, ElementsAre("[Network] Nerivo banned 10.0.0.66:666 until the server stops: Malformed (Header "
+                                 "parse failure)"));
     for (const Datagram& datagram : network.sent) EXPECT_NE(datagram.to, STRANGER);
 }
 
@@ -192,7 +194,9 @@ TEST_F(Adapter, StoppingTellsThePeerAndNothingReachesTheNextStart) {
 }
 
 TEST_F(Adapter, AClientThatFindsTheServerFullTimesOut) {
+    EXPECT_EQ(server.transport.GetMaximumClients(), 0);
     server.transport.SetMaximumClients(1);
+    EXPECT_EQ(server.transport.GetMaximumClients(), 1);
     Connect();
     second.transport.SetTimeout(2.5f, NetSide::Client);
     second.transport.StartConnection(NetSide::Client);

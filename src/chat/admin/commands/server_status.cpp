@@ -20,9 +20,19 @@ std::string DescribeState(const ServerControl& control) {
                                         : "Running";
 }
 
+// A player has joined once there is an avatar; anyone can open a connection without ever getting that far.
 std::string DescribePlayers() {
     const auto bots = std::ranges::count_if(NetworkedPimlet::All(), &NetworkedPimlet::IsBot);
-    return std::to_string(ConnectedClientCount()) + (bots > 0 ? fmt::format(" (+{} bots)", bots) : "");
+    const int connections = ConnectedClientCount();
+    const NetServer* server = FindServer();
+    const auto joined = server ? std::ranges::count_if(server->Clients(),
+                                                       [](const Connection* client) {
+                                                           return NetworkedPimlet::Find(client->ClientId()) != nullptr;
+                                                       })
+                               : 0;
+    const auto connecting = connections - joined;
+    return std::to_string(joined) + (connecting > 0 ? fmt::format(" (+{} connecting)", connecting) : "") +
+           (bots > 0 ? fmt::format(" (+{} bots)", bots) : "");
 }
 
 std::string DescribeUptime() {

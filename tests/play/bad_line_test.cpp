@@ -1,0 +1,75 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include "play/fixture/console.h"
+#include "play/fixture/udp_relay.h"
+
+namespace pimlet::play {
+namespace {
+
+using namespace testing;
+
+// As if from that many machines in one household: each from its own port of 127.0.0.2, which is not the players'
+// address, and then never heard from again.
+void FloodWithHandshakes(int serverPort, int count) {
+    const sockaddr_in server{.sin_family = AF_INET,
+                             .sin_port = htons(static_cast<uint16_t>(serverPort)),
+                             .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    for (int sent = 0; sent < count; ++sent) {
+        const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const sockaddr_in from{.sin_family = AF_INET,
+                               .sin_port = htons(static_cast<uint16_t>(20'000 + sent)),
+                               .sin_addr = {inet_addr("127.0.0.2")}};
+        const uint8_t handshake[] = {3, static_cast<uint8_t>(sent), static_cast<uint8_t>(sent >> 8), 0, 0};
+        if (bind(socket, reinterpret_cast<const sockaddr*>(&from), sizeof from) == 0) {
+            sendto(socket, handshake, sizeof handshake, 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+        }
+        close(socket);
+    }
+}
+
+// The transport keeps real time, so the whole town does too while this player is in it.
+Player JoinThrough(Town& town, const UdpRelay& relay, const std::string& name) {
+    const Player player = town.Launch(name, {"--connect", relay.Address("nerivo")});
+    player.Do("real-time");
+    player.Do("join {}", Quoted(name));
+    return player;
+}
+
+TEST(BadLine, APlayerJoinsThoughHisHandshakeIsLostAndPlaysOnThroughABlackoutAndForgedGarbage) {
+    Town town("nerivo");
+    const Player server = town.Server();
+    UdpRelay relay(town.Port());
+    relay.LoseFromClient(1);
+    const Player ann = JoinThrough(town, relay, "Ann");
+    EXPECT_EQ(relay.LostFromClient(), 1);
+
+    relay.SetBlackout(true);
+    ann.Say("Through the dark");
+    ann.Wait(5);
+    relay.SetBlackout(false);
+    town.WaitUntil("the line to arrive", [&] { return server.HasLogged("Ann(0): Through the dark"); });
+
+    relay.ForgeToServer({2}); // An acknowledgement without its sequence.
+    ann.Wait(1);
+    ann.Say("Still here");
+    town.WaitUntil("the next line", [&] { return server.HasLogged("Ann(0): Still here"); });
+    ann.Wait(1);
+    ann.Photograph("bad_line_survived");
+    EXPECT_EQ(ann.Ask("page"), "HUD");
+    EXPECT_EQ(Console(town, "list"), "Connected players (1):\n- Ann(0)");
+}
+
+TEST(BadLine, AFloodOfHandshakesFromOneMachineLeavesRoomForPlayers) {
+    Town town("nerivo");
+    town.Server();
+    FloodWithHandshakes(town.Port(), 4100);
+    town.Wait(0.5);
+    town.Join("Ann");
+    EXPECT_THAT(Console(town, "status"), HasSubstr("Players       : 1 (+16 connecting)\n"));
+}
+
+} // namespace
+} // namespace pimlet::play
