@@ -236,12 +236,13 @@ TEST_F(Util, FocusChangesComeFromTheInstalledStateOnly) {
 
 TEST_F(Util, NamesChangeTheirCase) {
     const std::pair<std::string_view, std::string_view> toPascal[] = {
-        {"speed", "Speed"}, {"_speed", "Speed"}, {"_Speed", "_Speed"}, {"9lives", "9lives"}, {"  ", "  "}};
+        {"speed", "Speed"}, {"_speed", "Speed"}, {"_Speed", "_Speed"}, {"9lives", "9lives"},
+        {"  ", "  "},       {"élan", "Élan"},    {"€ωmega", "Ωmega"},  {"_Ωmega", "_Ωmega"}};
     for (const auto& [name, expected] : toPascal) EXPECT_EQ(StringExtensions::MemberToPascalCase(name), expected);
 
-    const std::array<std::string_view, 3> toMember[] = {{"Speed", "m_", "m_speed"}, {"m_Speed", "m_", "m_Speed"},
-                                                        {"Speed", "", "speed"},     {"S", "m_", "m_s"},
-                                                        {"_Speed", "_", "_speed"},  {"--", "m_", "--"}};
+    const std::array<std::string_view, 3> toMember[] = {
+        {"Speed", "m_", "m_speed"}, {"m_Speed", "m_", "m_Speed"}, {"Speed", "", "speed"},  {"S", "m_", "m_s"},
+        {"_Speed", "_", "_speed"},  {"--", "m_", "--"},           {"Élan", "m_", "m_élan"}};
     for (const auto& [name, prefix, expected] : toMember)
         EXPECT_EQ(StringExtensions::PascalCaseToMember(name, prefix), expected);
 }

@@ -17,10 +17,12 @@ public:
 
 using Utf8EncodingPool = ObjectPool<Utf8Encoding>;
 
-// Names are identifiers: only ASCII letters change case, and anything beyond ASCII counts as a letter.
+// Letters and digits are those of Unicode, and case changes as it does in every language alike. Text that is not
+// UTF-8 is taken a byte at a time.
 struct StringExtensions {
     static constexpr int UnsetIndex = -1;
 
+    // In bytes.
     static int GetFirstLetterOrDigitIndex(std::string_view value);
 
     // "_speed" becomes "Speed".
