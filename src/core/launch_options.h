@@ -34,7 +34,7 @@ struct LaunchOptions {
     Links links;
 
     // The nerivo:// transport's settings, where the game's differ from the library's.
-    nerivo::NerivoConfig nerivo{.MaximumConnectionsPerAddress = 16};
+    nerivo::NerivoConfig nerivo{.MaximumConnectionsPerAddress = 16, .Security = {.BanMinutes = 10}};
 
     static LaunchOptions& Current();
 };

@@ -29,6 +29,30 @@ TEST_F(OptionsTest, TheCommandLineWinsOverTheConfigFile) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "a/b"));
 }
 
+TEST_F(OptionsTest, TheConfigFileTunesTheDatagramTransport) {
+    const nerivo::NerivoConfig defaults = std::get<LaunchOptions>(Parse("")).nerivo;
+    EXPECT_EQ(defaults.MaximumConnectionsPerAddress, 16u);
+    EXPECT_EQ(defaults.Security.BanMinutes, 10u);
+    EXPECT_EQ(defaults.MaximumSegments, 0u);
+    EXPECT_EQ(defaults.Reliable.ResendMilliseconds, 250u);
+    EXPECT_EQ(defaults.NatTraversal.Mode, nerivo::NatTraversalMode::Disabled);
+
+    folder.Write("line.ini",
+                 "nerivo-max-segments = 8\nnerivo-long-unreliable = reliable\nnerivo-nat = full-cone\n"
+                 "nerivo-telemetry = true\nnerivo-simulate = true\nnerivo-simulate-latency-ms = 80\n"
+                 "nerivo-simulate-loss = 0.1\nnerivo-ban-minutes = 0\n");
+    const nerivo::NerivoConfig config = std::get<LaunchOptions>(Parse("--config DIR/line.ini")).nerivo;
+    EXPECT_EQ(config.MaximumSegments, 8u);
+    EXPECT_EQ(config.UnreliableSegmentMode, nerivo::UnreliableSegmentMode::SegmentReliable);
+    EXPECT_EQ(config.NatTraversal.Mode, nerivo::NatTraversalMode::FullCone);
+    EXPECT_TRUE(config.EnableTelemetry);
+    EXPECT_TRUE(config.LatencySimulator.IsEnabled);
+    EXPECT_EQ(config.LatencySimulator.BaseLatencyMilliseconds, 80u);
+    EXPECT_EQ(config.LatencySimulator.PacketLossChance, 0.1);
+    EXPECT_EQ(config.Security.BanMinutes, 0u);
+    EXPECT_EQ(config.MaximumConnectionsPerAddress, 16u);
+}
+
 TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
     folder.Write("typo.ini", "tick-rat = 20\n");
     folder.Write("bare.ini", "server\nadmin-password # to be given\n");
@@ -44,6 +68,9 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--config DIR/typo.ini", "typo.ini: 'tick-rat' is no option"},
         {"--config DIR/bare.ini", "bare.ini: admin-password: has no value"},
         {"--data-dir DIR/typo.ini/saves", "save folder"},
+        {"--nerivo-simulate-loss 2", "--nerivo-simulate-loss"},
+        {"--nerivo-nat sideways", "sideways"},
+        {"--nerivo-max-segments 256", "--nerivo-max-segments"},
     };
     for (const auto& [line, culprit] : cases) {
         const auto exit = std::get<EarlyExit>(Parse(line));

@@ -48,6 +48,7 @@ void ClientSocket::IterateIncoming() {
 
 void ClientSocket::IterateOutgoing() {
     if (m_serverConnection) m_serverConnection->Flush();
+    ReportTraffic();
 }
 
 bool ClientSocket::StartSocket(const std::string& address, nerivo::NerivoConfig config) {

@@ -1,5 +1,6 @@
 #include "transport/adapter/common_socket.h"
 
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "transport/adapter/nerivo.h"
 
@@ -62,8 +63,29 @@ nerivo::Status CommonSocket::StartManager(nerivo::NerivoConfig config,
 }
 
 void CommonSocket::StopManager() {
+    if (m_manager) LogTraffic();
     m_manager.reset();
     DrainNotices([](const Notice&, ByteSpan) {});
+}
+
+void CommonSocket::ReportTraffic() {
+    constexpr double REPORT_INTERVAL = 60;
+    if (!m_manager || !m_manager->Telemetry().IsEnabled()) return;
+    const double now = Clock::RealTime();
+    if (m_lastTrafficReport == 0) m_lastTrafficReport = now;
+    if (now - m_lastTrafficReport < REPORT_INTERVAL) return;
+    m_lastTrafficReport = now;
+    LogTraffic();
+}
+
+void CommonSocket::LogTraffic() const {
+    const nerivo::Telemetry& traffic = m_manager->Telemetry();
+    if (!traffic.IsEnabled()) return;
+    Log::Info(
+        "[Network] Nerivo {} traffic: {} datagrams in ({} bytes), {} out ({} bytes), {} refused, {} resent, {} "
+        "given up",
+        m_side == NetSide::Server ? "server" : "client", traffic.PacketsIn(), traffic.BytesIn(), traffic.PacketsOut(),
+        traffic.BytesOut(), traffic.PacketsDroppedIn(), traffic.ReliableResends(), traffic.PacketsLost());
 }
 
 void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, uint32_t banMinutes) {

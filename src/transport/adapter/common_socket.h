@@ -42,6 +42,9 @@ protected:
     // Joins the manager's thread and forgets what it had still to say, so that none of it reaches a later start.
     void StopManager();
 
+    // With telemetry on, logs the traffic's totals once a minute, and at the end.
+    void ReportTraffic();
+
     // Calls handle(const Notice&, ByteSpan) for what the manager has said since the last call, oldest first.
     void DrainNotices(const auto& handle) {
         m_notices.TakeInto(m_batch);
@@ -54,7 +57,10 @@ protected:
 private:
     void Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, uint32_t banMinutes);
 
+    void LogTraffic() const;
+
     const NetSide m_side;
+    double m_lastTrafficReport = 0;
     LocalConnectionState m_connectionState = LocalConnectionState::Stopped;
     nerivo::HandoverQueue<Notice> m_notices;
     nerivo::HandoverQueue<Notice>::Batch m_batch;

@@ -101,8 +101,15 @@ void Nerivo::IterateOutgoing(NetSide side) {
     side == NetSide::Server ? m_serverSocket.IterateOutgoing() : m_clientSocket.IterateOutgoing();
 }
 
-size_t Nerivo::GetMTU(Channel) const {
-    return nerivo::MaximumUnsegmentedPayload(m_nerivoConfig.MaximumTransmissionUnit);
+// With segmentation on, the framework may hand over messages as long as the library can split.
+size_t Nerivo::GetMTU(Channel channel) const {
+    const nerivo::NerivoConfig& config = m_nerivoConfig;
+    const bool isSplit =
+        config.MaximumSegments != nerivo::NerivoConfig::DisabledMaximumSegments &&
+        config.MaximumTransmissionUnit > nerivo::PacketHeader::MaxHeaderSize &&
+        (channel == Channel::Reliable || config.UnreliableSegmentMode != nerivo::UnreliableSegmentMode::Disabled);
+    if (!isSplit) return nerivo::MaximumUnsegmentedPayload(config.MaximumTransmissionUnit);
+    return size_t{config.MaximumTransmissionUnit - nerivo::PacketHeader::MaxHeaderSize} * config.MaximumSegments;
 }
 
 size_t Nerivo::GetQueuedBytes(NetSide side, int connectionId) const {

@@ -44,7 +44,7 @@ public:
     void IterateIncoming(NetSide side) override;
     void IterateOutgoing(NetSide side) override;
 
-    size_t GetMTU(Channel) const override;
+    size_t GetMTU(Channel channel) const override;
     size_t GetQueuedBytes(NetSide side, int connectionId) const override;
 
 private:

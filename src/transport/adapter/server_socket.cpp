@@ -72,6 +72,7 @@ void ServerSocket::IterateIncoming() {
 
 void ServerSocket::IterateOutgoing() {
     for (auto& [id, link] : m_idToConnection) link.Flush();
+    ReportTraffic();
 }
 
 bool ServerSocket::StartSocket(const std::string& ipv4BindAddress, const std::string& ipv6BindAddress,
