@@ -76,12 +76,14 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         {"reliable", nerivo::UnreliableSegmentMode::SegmentReliable}};
     add("long-unreliable", config.UnreliableSegmentMode,
         "A long unreliable message is refused (off), or split and sent unreliable or reliable")
-        ->transform(CLI::CheckedTransformer(segmentModes, CLI::ignore_case));
+        ->transform(CLI::CheckedTransformer(segmentModes, CLI::ignore_case))
+        ->default_str("unreliable");
     add("receive-buffer", config.SocketReceiveBufferBytes, "Bytes; 0 leaves the system's size")
         ->check(CLI::NonNegativeNumber);
     add("send-buffer", config.SocketSendBufferBytes, "Bytes; 0 leaves the system's size")
         ->check(CLI::NonNegativeNumber);
-    add("telemetry", config.EnableTelemetry, "Counts the traffic, and logs the totals every minute");
+    add("telemetry", config.EnableTelemetry, "Counts the traffic, and logs the totals every minute")
+        ->default_str("false");
 
     add("keep-alive-ms", config.Connection.KeepAliveIntervalMilliseconds, "Silence after which a keep-alive goes out")
         ->check(CLI::Range(1u, 3'600'000u));
@@ -106,7 +108,8 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     const std::map<std::string, nerivo::NatTraversalMode> natModes{{"off", nerivo::NatTraversalMode::Disabled},
                                                                    {"full-cone", nerivo::NatTraversalMode::FullCone}};
     add("nat", config.NatTraversal.Mode, "full-cone: a client punches through its router, a server answers probes")
-        ->transform(CLI::CheckedTransformer(natModes, CLI::ignore_case));
+        ->transform(CLI::CheckedTransformer(natModes, CLI::ignore_case))
+        ->default_str("off");
     add("nat-probes", config.NatTraversal.ProbeCount, "Probes in each attempt to punch through")
         ->check(CLI::Range(1u, 100u));
     add("nat-interval-ms", config.NatTraversal.IntervalMilliseconds, "Between attempts")->check(milliseconds);
@@ -117,7 +120,8 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         ->check(milliseconds);
 
     nerivo::LatencySimulatorConfig& line = config.LatencySimulator;
-    add("simulate", line.IsEnabled, "Sends everything through a bad line of the following kind, for trying things");
+    add("simulate", line.IsEnabled, "Sends everything through a bad line of the following kind, for trying things")
+        ->default_str("false");
     add("simulate-latency-ms", line.BaseLatencyMilliseconds, "Added to every datagram")->check(milliseconds);
     add("simulate-jitter-ms", line.JitterMilliseconds, "Up to this much more, at random")->check(milliseconds);
     add("simulate-loss", line.PacketLossChance, "The share of datagrams lost, 0 to 1")->check(CLI::Range(0.0, 1.0));
