@@ -11,22 +11,28 @@ namespace {
 
 using namespace testing;
 
-// As if from that many machines in one household: each from its own port of 127.0.0.2, which is not the players'
-// address, and then never heard from again.
-void FloodWithHandshakes(int serverPort, int count) {
+// From an address of loopback that is not the players' own.
+void SendFrom(const char* address, int port, int serverPort, const std::vector<std::vector<uint8_t>>& datagrams) {
     const sockaddr_in server{.sin_family = AF_INET,
                              .sin_port = htons(static_cast<uint16_t>(serverPort)),
                              .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    for (int sent = 0; sent < count; ++sent) {
-        const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-        const sockaddr_in from{.sin_family = AF_INET,
-                               .sin_port = htons(static_cast<uint16_t>(20'000 + sent)),
-                               .sin_addr = {inet_addr("127.0.0.2")}};
-        const uint8_t handshake[] = {3, static_cast<uint8_t>(sent), static_cast<uint8_t>(sent >> 8), 0, 0};
-        if (bind(socket, reinterpret_cast<const sockaddr*>(&from), sizeof from) == 0) {
-            sendto(socket, handshake, sizeof handshake, 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    const sockaddr_in from{
+        .sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {inet_addr(address)}};
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&from), sizeof from) == 0) {
+        for (const std::vector<uint8_t>& datagram : datagrams) {
+            sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&server),
+                   sizeof server);
         }
-        close(socket);
+    }
+    close(socket);
+}
+
+// As if from that many machines in one household, each never heard from again.
+void FloodWithHandshakes(int serverPort, int count) {
+    for (int sent = 0; sent < count; ++sent) {
+        SendFrom("127.0.0.2", 20'000 + sent, serverPort,
+                 {{3, static_cast<uint8_t>(sent), static_cast<uint8_t>(sent >> 8), 0, 0}});
     }
 }
 
@@ -62,13 +68,18 @@ TEST(BadLine, APlayerJoinsThoughHisHandshakeIsLostAndPlaysOnThroughABlackoutAndF
     EXPECT_EQ(Console(town, "list"), "Connected players (1):\n- Ann(0)");
 }
 
-TEST(BadLine, AFloodOfHandshakesFromOneMachineLeavesRoomForPlayers) {
+TEST(BadLine, AFloodOfHandshakesFromOneMachineLeavesRoomForPlayersAndTheLogNamesEveryone) {
     Town town("nerivo");
-    town.Server();
+    const Player server = town.Server();
     FloodWithHandshakes(town.Port(), 4100);
     town.Wait(0.5);
     town.Join("Ann");
     EXPECT_THAT(Console(town, "status"), HasSubstr("Players       : 1 (+16 connecting)\n"));
+
+    // Joins, sends the game what it cannot read and leaves, all before the server's next frame.
+    SendFrom("127.0.0.3", 20'000, town.Port(), {{3, 1, 2, 3, 4}, {0, 255, 255, 255, 255, 255, 1}, {5}});
+    town.WaitUntil("the stranger to be sent away", [&] { return server.HasLogged("it sent a malformed"); });
+    EXPECT_TRUE(server.HasLogged("Disconnected client 17 (127.0.0.3:20000): it sent a malformed or oversized message"));
 }
 
 } // namespace

@@ -18,10 +18,12 @@ private:
     void OnRemoteConnectionState(int connectionId, RemoteConnectionState state) override {
         if (state == RemoteConnectionState::Started) {
             const int sharedId = m_sharedIds[connectionId] = m_multiplexer.m_nextConnectionId++;
-            m_multiplexer.m_routes[sharedId] = {m_transport.get(), connectionId};
+            m_multiplexer.m_routes[sharedId] = {m_transport.get(), connectionId,
+                                                m_transport->GetConnectionAddress(connectionId)};
             m_multiplexer.HandleRemoteConnectionState(sharedId, state);
         } else if (const auto ended = m_sharedIds.extract(connectionId)) {
-            m_multiplexer.m_routes.erase(ended.mapped());
+            if (auto route = m_multiplexer.m_routes.extract(ended.mapped()))
+                m_multiplexer.m_endedAddresses[ended.mapped()] = std::move(route.mapped().address);
             m_multiplexer.HandleRemoteConnectionState(ended.mapped(), state);
         }
     }
@@ -66,6 +68,7 @@ bool TransportMultiplexer::OpenServer() {
 void TransportMultiplexer::CloseServer() {
     for (const auto& branch : m_branches) branch->Get().StopConnection(NetSide::Server);
     m_routes.clear();
+    m_endedAddresses.clear();
 }
 
 const TransportMultiplexer::Route* TransportMultiplexer::FindRoute(int connectionId) const {
@@ -79,8 +82,9 @@ bool TransportMultiplexer::StopConnection(int connectionId, bool immediately) {
 }
 
 std::string TransportMultiplexer::GetConnectionAddress(int connectionId) const {
-    const Route* route = FindRoute(connectionId);
-    return route ? route->transport->GetConnectionAddress(route->connectionId) : std::string();
+    if (const Route* route = FindRoute(connectionId)) return route->address;
+    const auto ended = m_endedAddresses.find(connectionId);
+    return ended == m_endedAddresses.end() ? std::string() : ended->second;
 }
 
 void TransportMultiplexer::SendToClient(Channel channel, ByteSpan data, int connectionId) {
@@ -89,6 +93,7 @@ void TransportMultiplexer::SendToClient(Channel channel, ByteSpan data, int conn
 }
 
 void TransportMultiplexer::IterateIncoming(NetSide side) {
+    m_endedAddresses.clear();
     for (const auto& branch : m_branches) branch->Get().IterateIncoming(side);
 }
 

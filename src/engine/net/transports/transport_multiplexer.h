@@ -36,6 +36,7 @@ private:
     struct Route {
         Transport* transport;
         int connectionId;
+        std::string address; // Taken at the start: the server may ask after the transport has forgotten it.
     };
 
     // Starts every transport or none.
@@ -46,6 +47,8 @@ private:
     const Route* FindRoute(int connectionId) const;
 
     std::unordered_map<int, Route> m_routes;
+    // Of connections that ended since the last IterateIncoming, which the server may not have heard of yet.
+    std::unordered_map<int, std::string> m_endedAddresses;
     int m_nextConnectionId = 0;
     std::vector<std::unique_ptr<Branch>> m_branches;
 };
