@@ -1,5 +1,7 @@
 #include "transport/connection_manager.h"
 
+#include <array>
+
 namespace nerivo {
 namespace {
 

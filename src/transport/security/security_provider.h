@@ -2,6 +2,7 @@
 // used from any thread.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <mutex>
 #include <unordered_map>
