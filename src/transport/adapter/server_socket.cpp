@@ -79,28 +79,22 @@ bool ServerSocket::StartSocket(const std::string& ipv4BindAddress, const std::st
                                nerivo::NerivoConfig config) {
     // Only what was asked: an IPv6 address alone binds no IPv4 interface. [::] takes IPv4 too, on one socket.
     config.BindEndPoints.clear();
-    if (!ipv4BindAddress.empty() || ipv6BindAddress.empty()) {
-        const auto ipv4 = ipv4BindAddress.empty() ? nerivo::IpAddress() : nerivo::IpAddress::Parse(ipv4BindAddress);
-        if (!ipv4) {
-            Log::Error(
-                "[Network] IPv4 bind address {} failed to parse. Clear the bind address field to use any bind "
-                "address.",
-                ipv4BindAddress);
+    const auto bind = [&](std::string_view family, const std::string& text, std::string_view advice) {
+        const auto address = text.empty() ? nerivo::IpAddress() : nerivo::IpAddress::Parse(text);
+        if (!address) {
+            Log::Error("[Network] {} bind address {} failed to parse. {}", family, text, advice);
             return false;
         }
-        config.BindEndPoints.push_back({*ipv4, m_port});
+        config.BindEndPoints.push_back({*address, m_port});
+        return true;
+    };
+    if ((!ipv4BindAddress.empty() || ipv6BindAddress.empty()) &&
+        !bind("IPv4", ipv4BindAddress, "Clear the bind address field to use any bind address.")) {
+        return false;
     }
-
-    if (!ipv6BindAddress.empty()) {
-        const auto ipv6 = nerivo::IpAddress::Parse(ipv6BindAddress);
-        if (!ipv6) {
-            Log::Error(
-                "[Network] IPv6 bind address {} failed to parse. Clear the IPv6 bind address field to disable IPv6 "
-                "binding.",
-                ipv6BindAddress);
-            return false;
-        }
-        config.BindEndPoints.push_back({*ipv6, m_port});
+    if (!ipv6BindAddress.empty() &&
+        !bind("IPv6", ipv6BindAddress, "Clear the IPv6 bind address field to disable IPv6 binding.")) {
+        return false;
     }
 
     if (const nerivo::Status status = StartManager(std::move(config), std::nullopt); !status) {

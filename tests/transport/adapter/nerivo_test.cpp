@@ -215,6 +215,16 @@ TEST_F(Adapter, AnyTimeOutIsClampedToWhatFits) {
     }
 }
 
+TEST_F(Adapter, AnIpv6AddressAloneBindsNoIpv4Interface) {
+    server.transport.SetServerBindAddress("fd00::1", AddressType::IPv6);
+    ASSERT_TRUE(server.transport.StartConnection(NetSide::Server));
+    ASSERT_TRUE(client.transport.StartConnection(NetSide::Client)); // To 10.0.0.1.
+    second.transport.SetClientAddress("fd00::1");
+    ASSERT_TRUE(second.transport.StartConnection(NetSide::Client));
+    Run(66);
+    EXPECT_THAT(server.story, ElementsAre("Starting", "Started", "0 joined")); // The second, not the first.
+}
+
 TEST_F(Adapter, AFailedStartSaysWhyAndEndsStopped) {
     Connect();
     for (const char* address : {"abc", "10.0.0.1"}) {
