@@ -40,6 +40,10 @@ TEST_F(MailFileTest, SkipsRecordsOfNobodyAndSavesFiveSecondsAfterTheFirstChange)
 }
 
 TEST_F(MailFileTest, EitherListOfTheWrongTypeTurnsMailOffAndIsNeverWrittenOver) {
+    const std::string good = R"({"LETTERS": [{"Id": 1, "To": 2}]})";
+    WriteFileDurably(Path(), good);
+    EXPECT_EQ(MailFile().LoadLetters().letters.size(), 1u);
+
     // Both in the same second, so the second copy takes the next name instead of the first copy's.
     std::string copy = Path().string() + ".unreadable-20260101-120100";
     for (const std::string planted : {R"({"LETTERS": "oops"})", R"({"LETTERS": [{"Id": 1, "To": 2}], "SENT": [7]})"}) {
@@ -49,6 +53,7 @@ TEST_F(MailFileTest, EitherListOfTheWrongTypeTurnsMailOffAndIsNeverWrittenOver) 
         EXPECT_TRUE(file.IsMailOff());
         EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("MAIL IS OFF")));
         EXPECT_EQ(ReadFile(std::exchange(copy, copy + "-2")), planted);
+        EXPECT_EQ(ReadFile(Path().string() + ".bak"), good);
 
         file.MarkMailDirty();
         file.SaveNow({});

@@ -244,6 +244,31 @@ TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
     EXPECT_THAT(copies, ElementsAre(broken));
 }
 
+TEST(Housing, AFileThatFreezesHousingKeepsTheLastGoodBackup) {
+    Town town;
+    town.AllowError("the furniture of house #0 could not be read. HOUSES ARE FROZEN");
+    const fs::path file = town.DataDirOf("server") / "Housing.json";
+    const std::string good = R"({"HOUSE_SAVES": [{"HouseId": 0, "OwnerKeyHash": 5, "OwnerName": "Ann", )"
+                             R"("HasLayout": true, "Pieces": "BQBkAAAABv9aAAAA"}]})";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << good;
+    town.StartServer();
+    EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 1 owned"));
+    town.Server().Quit();
+
+    std::string cut = Contents(file);
+    const size_t pieces = cut.find("BQBkAAAABv9aAAAA");
+    ASSERT_NE(pieces, std::string::npos);
+    cut.erase(pieces + 12, 4);
+    std::ofstream(file) << cut;
+    town.StartServer();
+    EXPECT_THAT(Console(town, "houses"), HasSubstr("HOUSES FROZEN"));
+    town.Server().Quit();
+
+    EXPECT_EQ(Contents(file), cut);
+    EXPECT_EQ(Contents(fs::path(file) += ".bak"), good);
+}
+
 TEST(Housing, EveryDialogFitsInEveryLanguage) {
     Town town;
     Player ann = town.PlayOffline("Ann", {"--map-url", "https://town.example/housing"});

@@ -53,6 +53,7 @@ void SaveFile::InitStatic() {
         file->m_store.reset();
         file->m_readFailed = false;
         file->m_startupCheckDone = false;
+        file->m_replacedBackup.reset();
     }
 }
 
@@ -173,10 +174,38 @@ void SaveFile::CheckSaveFileOnce() {
         }
         return;
     }
+    BackUp();
+}
+
+void SaveFile::BackUp() {
     try {
+        std::optional<std::string> replaced;
+        if (KeyValueFile(BackupFilePath()).Exists()) replaced = ReadFile(BackupFilePath());
         WriteDurableCopy(FilePath(), BackupFilePath());
+        m_replacedBackup = std::move(replaced);
     } catch (const StorageError& error) {
         Log::Error("[Save] Could not back up {}: {}", FilePath(), error.what());
+    }
+}
+
+std::string SaveFile::SetAsideUnreadable(std::string_view suffix) {
+    PutBackReplacedBackup();
+    return CopyAside(suffix);
+}
+
+// Without a backup before, none is better than one of what could not be read.
+void SaveFile::PutBackReplacedBackup() {
+    if (!m_replacedBackup || !SaveLock::CanSave()) return;
+    const std::optional<std::string> replaced = *std::exchange(m_replacedBackup, std::nullopt);
+    try {
+        if (replaced) {
+            WriteFileDurably(BackupFilePath(), *replaced, m_access);
+            Log::Warning("[Save] {} keeps the last good version", BackupFilePath());
+        } else {
+            std::filesystem::remove(BackupFilePath());
+        }
+    } catch (const std::exception& error) {
+        Log::Error("[Save] Could not put back the former backup of {}: {}", FilePath(), error.what());
     }
 }
 

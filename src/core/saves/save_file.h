@@ -68,6 +68,9 @@ public:
     // Copies the file to its path, the suffix and the UTC time. Gives the copy's path, or "(copy failed: ...)". A
     // second copy of the program copies nothing.
     std::string CopyAside(std::string_view suffix) const;
+    // For a file whose contents prove unreadable to their owner after the first use backed it up: copies it aside as
+    // CopyAside does, and puts back the backup that this run replaced, so that the backup keeps the last good version.
+    std::string SetAsideUnreadable(std::string_view suffix);
 
 private:
     KeyValueFile& Store();
@@ -79,6 +82,8 @@ private:
     void CheckSaveFileOnce();
     bool QuarantineSaveFile(const StorageError& cause);
     bool TryRestoreBackup();
+    void BackUp();
+    void PutBackReplacedBackup();
     void WriteDurableCopy(const std::string& source, const std::string& destination) const;
     std::string TimeStampedPath(std::string_view suffix) const;
     void MarkReadFailed();
@@ -89,6 +94,8 @@ private:
     std::optional<KeyValueFile> m_store;
     bool m_readFailed = false;
     bool m_startupCheckDone = false;
+    // What the backup held before this run's first use wrote over it; empty when there was none.
+    std::optional<std::optional<std::string>> m_replacedBackup;
     // Last, because its thread uses the rest until it is destroyed.
     std::unique_ptr<BackgroundWriter> m_writer;
 };

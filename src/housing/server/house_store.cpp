@@ -99,7 +99,7 @@ void HouseStore::BlockSaving(std::string_view reason) {
     Log::Error(
         "[Housing] {}: {}. HOUSES ARE FROZEN (claims, saves and releases refused) until the file is fixed and "
         "the server restarted. Copy: {}",
-        m_file.FilePath(), reason, m_file.CopyAside(".unreadable-"));
+        m_file.FilePath(), reason, m_file.SetAsideUnreadable(".unreadable-"));
 }
 
 HouseRecord* HouseStore::TryGetRecord(int houseId) {

@@ -30,7 +30,7 @@ StoredMail MailFile::LoadLetters() {
     if (m_mailSaveBlocked) {
         Log::Error(
             "[Mail] {} could not be read. MAIL IS OFF until the file is fixed and the server restarted. Copy: {}",
-            m_file.FilePath(), m_file.CopyAside(".unreadable-"));
+            m_file.FilePath(), m_file.SetAsideUnreadable(".unreadable-"));
         return {};
     }
     if (m_file.KeyExists(MAIL_SAVE_KEY)) {
