@@ -158,6 +158,7 @@ void HousingManager::OnStartServer() {
     m_ownership.Reset();
     m_layouts.Reset();
     m_store.LoadRecords();
+    m_housesFrozen = m_store.IsFrozen();
     m_summaries.Clear();
     for (const int houseId : m_houseIds) PublishSummary(m_store.GetOrCreateRecord(houseId));
 

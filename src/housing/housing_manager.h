@@ -45,6 +45,8 @@ public:
     // Null until it has arrived.
     const HouseSummary* TryGetSummary(int houseId) const { return m_summaries.Find(houseId); }
     std::optional<int> TryGetHouseOwnedBy(uint64_t ownerKeyHash) const;
+    // While the server cannot read its house file, every summary reads free without anybody having moved.
+    bool AreHousesFrozen() const { return m_housesFrozen; }
 
     // On a client.
     LocalHouse& Local() { return m_local; }
@@ -95,6 +97,7 @@ private:
     std::vector<int> m_houseIds;
     std::unordered_map<int, Ref<HouseDoor>> m_doors;
     SyncedDictionary<int32_t, HouseSummary> m_summaries{this, 0};
+    Synced<bool> m_housesFrozen{this, 1};
 
     // Each declares the calls that it receives.
     HouseStore m_store;

@@ -244,29 +244,50 @@ TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
     EXPECT_THAT(copies, ElementsAre(broken));
 }
 
-TEST(Housing, AFileThatFreezesHousingKeepsTheLastGoodBackup) {
+// The news of a returning player, read from the chat log once it has had time to arrive.
+Lines NewsOf(Player player) {
+    player.Wait(4);
+    Lines news;
+    for (const std::string& line : player.Do("chat-log")) {
+        if (line.starts_with("[Neighbours]") || line.find("freed while you were away") != std::string::npos)
+            news.push_back(line);
+    }
+    return news;
+}
+
+TEST(Housing, WhileTheHouseFileIsUnreadableTheNewsIsSilentAndTheGoodBackupStays) {
     Town town;
     town.AllowError("the furniture of house #0 could not be read. HOUSES ARE FROZEN");
     const fs::path file = town.DataDirOf("server") / "Housing.json";
-    const std::string good = R"({"HOUSE_SAVES": [{"HouseId": 0, "OwnerKeyHash": 5, "OwnerName": "Ann", )"
-                             R"("HasLayout": true, "Pieces": "BQBkAAAABv9aAAAA"}]})";
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << good;
-    town.StartServer();
-    EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 1 owned"));
-    town.Server().Quit();
+    Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    ann.Wait(3);
+    Console(town, "givehouse 0 Ann\ngivehouse 1 Bob");
+    ann.Do("enter-house 0");
+    ann.Do("save-layout sofa 0 0 0");
+    EXPECT_EQ(LastLine(ann), "[System] Your house is saved.");
+    for (const Player& player : {ann, bob, town.Server()}) player.Quit();
 
-    std::string cut = Contents(file);
-    const size_t pieces = cut.find("BQBkAAAABv9aAAAA");
+    // Started once more, so that the backup holds this good version.
+    town.StartServer();
+    town.Server().Quit();
+    const std::string good = Contents(file);
+    const size_t pieces = good.find(R"("Pieces":")");
     ASSERT_NE(pieces, std::string::npos);
-    cut.erase(pieces + 12, 4);
+    std::string cut = good;
+    cut.erase(pieces + 10, 4);
     std::ofstream(file) << cut;
+
     town.StartServer();
     EXPECT_THAT(Console(town, "houses"), HasSubstr("HOUSES FROZEN"));
-    town.Server().Quit();
-
+    ann = town.Join("Ann");
+    EXPECT_THAT(NewsOf(ann), IsEmpty());
+    for (const Player& player : {ann, town.Server()}) player.Quit();
     EXPECT_EQ(Contents(file), cut);
     EXPECT_EQ(Contents(fs::path(file) += ".bak"), good);
+
+    std::ofstream(file) << good;
+    town.StartServer();
+    EXPECT_THAT(NewsOf(town.Join("Ann")), IsEmpty());
 }
 
 TEST(Housing, EveryDialogFitsInEveryLanguage) {

@@ -63,7 +63,9 @@ void HouseNews::KnownOwner::Store(StoredFields& fields) {
     fields("HouseId", HouseId)("OwnerKeyHash", OwnerKeyHash)("OwnerName", OwnerName);
 }
 
+// Frozen houses all read free, so there is no news to tell and the list is kept for when they are back.
 void HouseNews::ShowSinceLastVisit(const HousingManager& housing, bool offline) {
+    if (housing.AreHousesFrozen()) return;
     if (const auto stored = LoadStored(offline)) {
         for (const std::string& line : Report(*stored, Snapshot(housing, *stored), HouseOwnerKey::Hash()))
             UIChatLog::Post(line);
@@ -72,6 +74,7 @@ void HouseNews::ShowSinceLastVisit(const HousingManager& housing, bool offline) 
 }
 
 void HouseNews::Remember(const HousingManager& housing, bool offline) {
+    if (housing.AreHousesFrozen()) return;
     const auto stored = LoadStored(offline);
     const Owners now = Snapshot(housing, stored.value_or(Owners{}));
     if (now != stored) SaveUtils::Save(GetSaveKey(offline), now);
