@@ -115,6 +115,9 @@ TEST(Housing, OneOfTwoClaimsWinsAndTheNeighbourSeesWhoLivesThere) {
     town.Wait(2);
     bob.Do("ask-claim 20");
     EXPECT_EQ(LastLine(bob), "[System] You must be inside the house.");
+    bob.Do("report-visit 20"); // from the square, as a client that lies would
+    bob.Do("ask-claim 20");
+    EXPECT_EQ(LastLine(bob), "[System] You must be inside the house.");
     for (const Player& player : {alice, bob}) StandAtDeed(player, ROSE_COURT_2A);
 
     bob.Press("E");

@@ -6,6 +6,7 @@
 #include "housing/house_mail_hooks.h"
 #include "housing/house_owner_key.h"
 #include "housing/housing_manager.h"
+#include "housing/rooms/house_interior.h"
 
 namespace pimlet {
 
@@ -88,7 +89,8 @@ HousingMessage HouseOwnership::Claim(const Connection& claimer, int houseId) {
     const ProgressManager* progress = ProgressManager::Instance();
     if (!progress || progress->GetRank(pimlet->AchievementPoints()) < m_housing.MinimumRank())
         return HousingMessage::RankTooLow;
-    if (!m_housing.Layouts().IsVisiting(claimer, houseId)) return HousingMessage::NotInside;
+    if (!m_housing.Layouts().IsVisiting(claimer, houseId) || !IsStandingIn(*pimlet, houseId))
+        return HousingMessage::NotInside;
     if (Store().TryGetRecordOwnedBy(hash)) return HousingMessage::AlreadyOwner;
 
     HouseRecord& record = Store().GetOrCreateRecord(houseId);
@@ -96,6 +98,12 @@ HousingMessage HouseOwnership::Claim(const Connection& claimer, int houseId) {
     MoveIn(record, hash, pimlet->UserName());
     Log::Info("[Housing] {} (key {}) claimed house #{}", record.OwnerName, HouseOwnerKey::Describe(hash), houseId);
     return HousingMessage::Claimed;
+}
+
+// The visit is what the client says; where its avatar stands is what the server sees of it.
+bool HouseOwnership::IsStandingIn(const NetworkedPimlet& pimlet, int houseId) const {
+    const HouseInterior* interior = m_housing.TryGetInterior(houseId);
+    return interior && interior->Contains(pimlet.Object().Position());
 }
 
 void HouseOwnership::OnRelease(Connection& owner) {

@@ -51,6 +51,7 @@ private:
     void OnRegisterOwnerKey(Connection& connection, const std::string& key);
 
     HousingMessage Claim(const Connection& claimer, int houseId);
+    bool IsStandingIn(const NetworkedPimlet& pimlet, int houseId) const;
     HousingMessage Release(const Connection& owner);
     void MoveIn(HouseRecord& record, uint64_t ownerKeyHash, const std::string& userName);
     void FreeHouse(HouseRecord& record);

@@ -72,6 +72,10 @@ void AskClaim(Session&, Arguments& arguments) {
     Housing().RequestClaim(arguments.Integer());
 }
 
+void ReportVisit(Session&, Arguments& arguments) {
+    Housing().Layouts().RpcServer_SetVisitedHouse(arguments.Integer(), LayoutCodec::NO_LAYOUT_HASH);
+}
+
 void ShowFurnitureSheet(Session&, Arguments&) {
     constexpr int COLUMNS = 14;
     constexpr Vec2 CELL{136, 176};
@@ -101,6 +105,8 @@ const Command SAVE_LAYOUT("save-layout", "[KEY X Y Z [scale S]]...", "shows and 
                           SaveLayout);
 const Command SAVE_FINISH("save-finish", "WALL FLOOR", "shows and sends finishes, valid or not", SaveFinish);
 const Command ASK_CLAIM("ask-claim", "ID", "asks the server for a house, without deed or dialog", AskClaim);
+const Command REPORT_VISIT("report-visit", "ID", "tells the server that the player is in that house, wherever it is",
+                           ReportVisit);
 const Command FURNITURE_SHEET("furniture-sheet", "", "covers the screen with every piece's icon", ShowFurnitureSheet);
 
 } // namespace
