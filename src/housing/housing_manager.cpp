@@ -41,6 +41,11 @@ void HousingManager::ShowMessage(HousingMessage message) {
     UIChatLog::Post("[System] " + HousingTexts::Answer(message, RequiredRank()));
 }
 
+void HousingManager::OnMessage(HousingMessage message) {
+    m_local.OnAnswer();
+    ShowMessage(message);
+}
+
 void HousingManager::Describe(Fields& fields) {
     fields("minimumRank", m_minimumRank)("freeAfterDays", m_freeAfterDays);
 }

@@ -88,7 +88,7 @@ private:
     void SaveEverything();
     void OnRemoteConnectionState(Connection& connection, RemoteConnectionState state);
     void OnSummariesEdited(SyncOperation operation, int houseId, NetSide side);
-    void OnMessage(HousingMessage message) { ShowMessage(message); }
+    void OnMessage(HousingMessage message);
     Routine ShowNewsSoon();
 
     Rank m_minimumRank = Rank::GOLD;

@@ -156,6 +156,38 @@ TEST(Decorating, CancelAsksFirstAndThenShowsWhatTheServerHas) {
     ExpectBackInTheGame(ann);
 }
 
+void Bin(const Player& player, Vec3 piece) {
+    PointAt(player, piece);
+    player.Do("down {}", LEFT_BUTTON);
+    player.Do("step 2");
+    player.Do("hover Trash");
+    Release(player);
+}
+
+TEST(Decorating, ASecondSaveWithinASecondKeepsEveryEdit) {
+    Town town;
+    const Player ann = MoveIn(town.Join("Ann")), bob = town.Join("Bob");
+    bob.Do("enter-house 0");
+    Decorate(ann);
+    Bin(ann, {1.7, 0.5, 3.3});
+    ann.Click("Save");
+    ann.WaitFor("Decorate");
+    ann.Press("E");
+    ann.WaitFor("/ 40");
+    EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("sofa"))));
+    Bin(ann, {1.1, 0, 0.9});
+    EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("round_rug"))));
+    ann.Click("Save");
+
+    town.Wait(3);
+    EXPECT_THAT(ann.Do("chat-log"), Not(Contains(testing::HasSubstr("Wait a moment"))));
+    for (const Player& player : {ann, bob}) {
+        const Lines room = player.Do("room");
+        EXPECT_THAT(room, Not(Contains(StartsWith("sofa"))));
+        EXPECT_THAT(room, Not(Contains(StartsWith("round_rug"))));
+    }
+}
+
 TEST(Decorating, TheFortyFirstPieceIsRefused) {
     Town town;
     const Player ann = MoveIn(town.PlayOffline());

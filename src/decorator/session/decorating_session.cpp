@@ -103,8 +103,9 @@ void DecoratingSession::Finish(SessionEnding ending) {
     HousingManager* housing = HousingManager::Instance();
     if (ending == SessionEnding::Save && housing) {
         m_draft.RestorePicked();
-        housing->Local().RequestSaveLayout(m_houseId, m_draft.Items());
-        if (m_draft.HasFinishChanges()) housing->Local().RequestSaveFinish(m_houseId, m_draft.WorkingFinish());
+        housing->Local().RequestSave(
+            m_houseId, m_draft.Items(),
+            m_draft.HasFinishChanges() ? std::optional(m_draft.WorkingFinish()) : std::nullopt);
     }
 
     // Newer finishes than the session began with may have arrived meanwhile.

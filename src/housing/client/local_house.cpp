@@ -18,6 +18,8 @@ constexpr double LOCAL_HOUSE_CHECK_INTERVAL = 0.25;
 // The avatar is still outside while the screen fades.
 constexpr double ENTER_GRACE = 3;
 constexpr float LAYOUT_WAIT_TIMEOUT = 6;
+// A save that is never answered does not hold back the next one for ever.
+constexpr double SAVE_ANSWER_TIMEOUT = 5;
 
 bool HoldsLocalAvatar(const HouseInterior& interior) {
     const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
@@ -55,11 +57,15 @@ void LocalHouse::Stop() {
         if (room) room->SetOpen(false);
     }
     m_lockedUntil = 0;
+    m_heldSave.reset();
+    m_unansweredSaveSince.reset();
+    m_nextSaveTime = 0;
     m_finishesSupported = m_scalesSupported = false;
     m_layoutCache.Flush();
 }
 
 void LocalHouse::Update() {
+    SendHeldSave();
     m_layoutCache.Update();
     if (Clock::Time() < m_nextCheck) return;
     m_nextCheck = Clock::Time() + LOCAL_HOUSE_CHECK_INTERVAL;
@@ -140,8 +146,37 @@ bool LocalHouse::GoHome() {
     return EnterHouse(*home);
 }
 
-void LocalHouse::RequestSaveLayout(int houseId, FurnitureLayout items) {
+void LocalHouse::RequestSave(int houseId, std::optional<FurnitureLayout> items, std::optional<RoomFinishes> finishes) {
     if (!m_housing.IsClient()) return;
+    if (finishes && !m_finishesSupported) finishes.reset();
+    if (finishes && IsLocal(houseId)) m_room.finishes = *finishes;
+    if (!items && !finishes) return;
+
+    if (!m_heldSave || m_heldSave->houseId != houseId) m_heldSave = HeldSave{houseId, {}, {}};
+    if (items) m_heldSave->items = std::move(items);
+    if (finishes) m_heldSave->finishes = finishes;
+    // Until it has gone and been answered, the editor would open on the layout before it.
+    if (m_heldSave->items && IsLocal(houseId)) m_room.received = false;
+    SendHeldSave();
+}
+
+bool LocalHouse::MaySaveNow() const {
+    if (m_unansweredSaveSince) return Clock::UnscaledTime() >= *m_unansweredSaveSince + SAVE_ANSWER_TIMEOUT;
+    return Clock::UnscaledTime() >= m_nextSaveTime;
+}
+
+// The finishes go with the layout that they were saved with; they have a limit of their own that passes with its.
+void LocalHouse::SendHeldSave() {
+    if (!m_heldSave || !MaySaveNow()) return;
+    HeldSave save = std::move(*std::exchange(m_heldSave, std::nullopt));
+    if (save.items) {
+        m_unansweredSaveSince = Clock::UnscaledTime();
+        SendLayout(save.houseId, std::move(*save.items));
+    }
+    if (save.finishes) m_housing.Layouts().RpcServer_SaveFinish(save.houseId, *save.finishes);
+}
+
+void LocalHouse::SendLayout(int houseId, FurnitureLayout items) {
     if (!m_scalesSupported) {
         for (FurnitureItem& item : items) item.Scale = FurnitureItem::SCALE_AS_BUILT;
     }
@@ -157,10 +192,10 @@ void LocalHouse::RequestSaveLayout(int houseId, FurnitureLayout items) {
     }
 }
 
-void LocalHouse::RequestSaveFinish(int houseId, RoomFinishes finishes) {
-    if (!m_housing.IsClient() || !m_finishesSupported) return;
-    if (IsLocal(houseId)) m_room.finishes = finishes;
-    m_housing.Layouts().RpcServer_SaveFinish(houseId, finishes);
+// The server's limit counts from when it handled the request, which is before its answer arrives here.
+void LocalHouse::OnAnswer() {
+    if (!std::exchange(m_unansweredSaveSince, std::nullopt)) return;
+    m_nextSaveTime = Clock::UnscaledTime() + HouseOwnership::REQUEST_COOLDOWN;
 }
 
 void LocalHouse::RequestResetLayout(int houseId) {
@@ -204,7 +239,7 @@ void LocalHouse::OnLayoutReceived(int32_t houseId, uint32_t hash, std::optional<
 
     m_room.layout = std::move(*items);
     m_room.layoutHash = hash;
-    m_room.received = true;
+    m_room.received = !(m_heldSave && m_heldSave->houseId == houseId && m_heldSave->items);
     m_room.pendingSave.reset();
     if (hash != m_room.shownHash) ShowLocal(m_room.layout, hash);
 }

@@ -35,9 +35,14 @@ public:
     bool EnterHouse(HouseDoor& door);
     bool GoHome();
 
-    // The room is taken to show these items already. The answer comes as a line in the chat log.
-    void RequestSaveLayout(int houseId, FurnitureLayout items);
-    void RequestSaveFinish(int houseId, RoomFinishes finishes);
+    // The room is taken to show these items already. The answer comes as a line in the chat log. A save is held
+    // until the server has answered the one before and its limit of one a second allows the next, so that no edit is
+    // lost to that limit; a newer save replaces a held one.
+    void RequestSave(int houseId, std::optional<FurnitureLayout> items, std::optional<RoomFinishes> finishes);
+    void RequestSaveLayout(int houseId, FurnitureLayout items) { RequestSave(houseId, std::move(items), {}); }
+    void RequestSaveFinish(int houseId, RoomFinishes finishes) { RequestSave(houseId, {}, finishes); }
+    // Any answer of the server to a request of this client.
+    void OnAnswer();
     void RequestResetLayout(int houseId);
 
     // For the editor, to put back what the server has.
@@ -65,7 +70,16 @@ private:
         RoomFinishes finishes;
     };
 
+    struct HeldSave {
+        int houseId = NO_HOUSE;
+        std::optional<FurnitureLayout> items;
+        std::optional<RoomFinishes> finishes;
+    };
+
     bool IsLocal(int houseId) const { return houseId != NO_HOUSE && houseId == m_houseId; }
+    bool MaySaveNow() const;
+    void SendHeldSave();
+    void SendLayout(int houseId, FurnitureLayout items);
     HouseInterior* Interior() const;
     void Track();
     void SetLocalHouse(int houseId);
@@ -87,6 +101,10 @@ private:
     bool m_finishesSupported = false;
     bool m_scalesSupported = false;
     double m_lockedUntil = 0;
+    std::optional<HeldSave> m_heldSave;
+    // A layout save that has had no answer yet, by when it was sent; then the time from which the next may go.
+    std::optional<double> m_unansweredSaveSince;
+    double m_nextSaveTime = 0;
     double m_nextCheck = 0;
     // A room stays open until the avatar is out of it, which on the way home is a fade later.
     std::vector<Ref<HouseInterior>> m_openRooms;
