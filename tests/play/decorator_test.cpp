@@ -188,6 +188,24 @@ TEST(Decorating, ASecondSaveWithinASecondKeepsEveryEdit) {
     }
 }
 
+TEST(Decorating, APosterGrowsOnlyAsFarAsItsNeighbourLetsIt) {
+    Town town;
+    const Player ann = MoveIn(town.PlayOffline());
+    Decorate(ann);
+    ann.Click("Posters");
+    ann.Click("Card_daisy_poster");
+    PointAt(ann, {-1.7, 1.9, 4}); // beside the fairy lights
+    ann.Do("step 2");
+    ann.Do("down Left Alt");
+    for (int notch = 0; notch < 8; ++notch) {
+        ann.Do("wheel 1");
+        ann.Do("step");
+    }
+    ann.Do("step 5");
+    EXPECT_THAT(ann.Ask("ghost"), EndsWith(" 130 free"));
+    EXPECT_TRUE(ann.Sees("130 %  ·  no room to grow"));
+}
+
 TEST(Decorating, TheFortyFirstPieceIsRefused) {
     Town town;
     const Player ann = MoveIn(town.PlayOffline());

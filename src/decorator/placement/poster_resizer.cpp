@@ -51,9 +51,15 @@ void PosterResizer::Resize(float target) {
     const float scale = std::clamp(target, FurnitureItem::MIN_SCALE, FurnitureItem::MAX_SCALE);
     if (std::abs(scale - before) < SAME_SCALE) return;
 
-    const bool fitted = Held().HeldFits();
-    if (!TryScale(scale) && fitted && scale > before) {
-        TryScale(SizeSteps::CutBack(before, scale, [&](float trial) { return TryScale(trial); }));
+    const HeldPiece start = Held();
+    if (!TryScale(scale) && start.HeldFits() && scale > before) {
+        HeldPiece fitting = start;
+        const float cut = SizeSteps::CutBack(before, scale, [&](float trial) {
+            if (!TryScale(trial)) return false;
+            fitting = Held();
+            return true;
+        });
+        KeepFittingPose(cut, std::move(fitting), start);
         m_note = SizeNote::NoRoom;
     }
     if (std::abs(Held().scale - before) >= SAME_SCALE) m_editor.Cued(EditCue::Resized);
@@ -64,6 +70,19 @@ bool PosterResizer::TryScale(float scale) {
     if (DraggedCorner()) return ApplyPinnedScale();
     m_editor.RefreshHeldGhost();
     return Held().HeldFits();
+}
+
+// Placed once more at the cut-back size, the magnet could pull the ghost to a spot where it does not fit, and the next
+// step would then grow it on without a check. So it stays where it fitted at a larger size, which holds a smaller one.
+void PosterResizer::KeepFittingPose(float scale, HeldPiece fitting, const HeldPiece& start) {
+    if (DraggedCorner()) {
+        TryScale(scale);
+        return;
+    }
+    Held() = std::move(fitting);
+    Held().scale = scale;
+    m_editor.m_placer.Judge(Held());
+    if (!Held().HeldFits()) Held() = start;
 }
 
 // A pinned poster cannot slide away from the ceiling or the next wall, so it stops there.

@@ -36,6 +36,7 @@ private:
     void Resize(float target);
     void ResizeOrMatch(float target, std::optional<float> match);
     bool TryScale(float scale);
+    void KeepFittingPose(float scale, HeldPiece fitting, const HeldPiece& start);
     bool ApplyPinnedScale();
     std::optional<float> TryGetMatchingScale(float from, float to, float aim) const;
 
