@@ -126,6 +126,10 @@ HouseDoor* HousingManager::TryGetLocalHome() const {
     return TryGetDoor(TryGetHouseOwnedBy(HouseOwnerKey::Hash()).value_or(NO_HOUSE));
 }
 
+std::string HousingManager::ServerAddress() const {
+    return IsServer() ? "" : Network().ClientAddress().ToString();
+}
+
 void HousingManager::RequestClaim(int houseId) {
     if (IsClient()) m_ownership.RpcServer_Claim(houseId);
 }
@@ -206,7 +210,7 @@ void HousingManager::OnRemoteConnectionState(Connection& connection, RemoteConne
 void HousingManager::OnSummariesEdited(SyncOperation operation, int houseId, NetSide side) {
     // A host hears of it again as a client.
     if (side == NetSide::Server && IsClient()) return;
-    if (side == NetSide::Client && m_newsShown) HouseNews::Remember(*this, IsServer());
+    if (side == NetSide::Client && m_newsShown) HouseNews::Remember(*this, ServerAddress());
 
     if (operation == SyncOperation::Clear || operation == SyncOperation::Complete) {
         for (const int id : m_houseIds) OnSummaryChanged(id);
@@ -239,7 +243,7 @@ Routine HousingManager::ShowNewsSoon() {
     const double deadline = Clock::UnscaledTime() + NEWS_SYNC_TIMEOUT;
     while (m_summaries.Count() < std::ssize(m_houseIds) && Clock::UnscaledTime() < deadline) co_await NextFrame();
     co_await RealSeconds(NEWS_DELAY);
-    HouseNews::ShowSinceLastVisit(*this, IsServer());
+    HouseNews::ShowSinceLastVisit(*this, ServerAddress());
     m_newsShown = true;
 }
 

@@ -57,6 +57,8 @@ public:
     HouseDoor* TryGetLocalHome() const;
     void RequestClaim(int houseId);
     void RequestRelease();
+    // Whose houses this client sees: the address that it connected to, or empty in the offline game.
+    std::string ServerAddress() const;
     // Whether the neighbours' news has been posted since the client started.
     bool NewsShown() const { return m_newsShown; }
 

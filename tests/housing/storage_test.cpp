@@ -80,20 +80,23 @@ TEST_F(HousingStorage, AKeyThatCannotBeWrittenServesForTheRunAndSaysSo) {
     m_engine.TakeErrors();
 }
 
-TEST_F(HousingStorage, TheCacheKeepsOfflineApartAndFollowsANewDefaultLayout) {
+TEST_F(HousingStorage, TheCacheKeepsEachServerAndTheOfflineGameApartAndFollowsANewDefaultLayout) {
+    constexpr std::string_view TOWN = "udp://town.example:7770", OTHER = "udp://other.example:7770";
     FurnitureLayout defaultLayout{{1}};
     const FurnitureLayout own{{2}, {3}};
     const auto defaultOf = [&](int houseId) { return houseId < 9 ? &defaultLayout : nullptr; };
     HouseLayoutCache cache;
-    cache.Load(false, defaultOf);
+    cache.Load(TOWN, defaultOf);
     cache.Set(0, defaultLayout, LayoutCodec::ComputeLayoutHash(defaultLayout), defaultLayout);
     for (const int houseId : {1, 9}) cache.Set(houseId, own, LayoutCodec::ComputeLayoutHash(own), defaultLayout);
 
-    cache.Load(true, defaultOf);
-    EXPECT_FALSE(cache.TryGet(1));
+    for (const std::string_view elsewhere : {std::string_view(), OTHER}) {
+        cache.Load(elsewhere, defaultOf);
+        EXPECT_FALSE(cache.TryGet(1)) << elsewhere;
+    }
 
     defaultLayout = {{4}};
-    cache.Load(false, defaultOf);
+    cache.Load(TOWN, defaultOf);
     EXPECT_EQ(cache.TryGet(0)->Hash, LayoutCodec::ComputeLayoutHash(defaultLayout));
     EXPECT_EQ(cache.TryGet(1)->Items, own);
     EXPECT_FALSE(cache.TryGet(9));
@@ -113,11 +116,14 @@ TEST_F(HousingStorage, AHouseWhoseSummaryHasNotArrivedKeepsItsStoredOwner) {
     m_engine.Build(
         "- {name: Housing, components: {HousingManager: {}, HouseInterior: {}, HouseDoor: {houseId: 2, interior: .}}}");
     const HouseNews::Owners stored{{2, HouseOwnerKey::Hash(), "Me"}};
-    SaveUtils::Save(HouseNews::SAVE_KEY_ONLINE, stored);
+    const std::string key = HouseNews::GetSaveKey("udp://town.example:7770");
+    SaveUtils::Save(key, stored);
 
     EXPECT_EQ(HouseNews::Snapshot(*HousingManager::Instance(), stored), stored);
-    HouseNews::ShowSinceLastVisit(*HousingManager::Instance(), false);
-    EXPECT_EQ(SaveUtils::Load<HouseNews::Owners>(HouseNews::SAVE_KEY_ONLINE), stored);
+    HouseNews::ShowSinceLastVisit(*HousingManager::Instance(), "udp://town.example:7770");
+    EXPECT_EQ(SaveUtils::Load<HouseNews::Owners>(key), stored);
+    EXPECT_EQ(HouseNews::GetSaveKey(""), HouseNews::SAVE_KEY_OFFLINE);
+    EXPECT_NE(HouseNews::GetSaveKey("udp://other.example:7770"), key);
 }
 
 } // namespace

@@ -38,6 +38,8 @@ public:
     // Which transport the next client uses: the in-process one of an offline game, or that of the connect address.
     void UseInProcessTransport(bool inProcess) { m_inProcess = inProcess; }
     bool UsesInProcessTransport() const { return m_inProcess; }
+    // Where the next client connects, or the running one has.
+    NetAddress ClientAddress() const;
     std::string ClientTransportName() const;
 
     // Each is false when that side already runs, or cannot start; the log then says why.
@@ -59,7 +61,6 @@ private:
     void OnCreate() override;
     void OnDestroy() override { StopBoth(); }
 
-    NetAddress ClientAddress() const;
     bool Listen(std::span<const NetAddress> addresses);
     void Receive();
     void Send();

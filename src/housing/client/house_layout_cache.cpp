@@ -1,6 +1,7 @@
 #include "housing/client/house_layout_cache.h"
 
 #include "engine/base/clock.h"
+#include "housing/client/per_server_key.h"
 #include "housing/layout_codec.h"
 
 #include <utility>
@@ -18,13 +19,13 @@ struct SavedLayout {
 
 } // namespace
 
-void HouseLayoutCache::Load(bool offline, const DefaultLookup& defaultOf) {
+void HouseLayoutCache::Load(std::string_view server, const DefaultLookup& defaultOf) {
     Flush();
     m_entries.clear();
-    m_offline = offline;
-    if (!m_file.KeyExists(SaveKey())) return;
+    m_saveKey = PerServerKey(SAVE_KEY_ONLINE, SAVE_KEY_OFFLINE, server);
+    if (!m_file.KeyExists(m_saveKey)) return;
 
-    for (const auto& saved : m_file.Load<std::vector<std::optional<SavedLayout>>>(SaveKey())) {
+    for (const auto& saved : m_file.Load<std::vector<std::optional<SavedLayout>>>(m_saveKey)) {
         const FurnitureLayout* defaultLayout = saved ? defaultOf(saved->HouseId) : nullptr;
         if (!defaultLayout) continue;
         const auto items = saved->IsDefault ? *defaultLayout : LayoutCodec::TryDecodeLayout(saved->Pieces);
@@ -52,7 +53,7 @@ void HouseLayoutCache::Flush() {
     std::vector<SavedLayout> layouts;
     for (const auto& [houseId, entry] : m_entries)
         layouts.push_back({houseId, entry.IsDefault, entry.IsDefault ? "" : LayoutCodec::EncodeLayout(entry.Items)});
-    m_file.Save(SaveKey(), layouts);
+    m_file.Save(m_saveKey, layouts);
 }
 
 } // namespace pimlet

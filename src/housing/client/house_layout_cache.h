@@ -26,8 +26,8 @@ public:
     // Gives a house's default layout, or null for a house that is no longer in the town.
     using DefaultLookup = std::function<const FurnitureLayout*(int houseId)>;
 
-    // The offline game and the servers each have a list of their own.
-    void Load(bool offline, const DefaultLookup& defaultOf);
+    // The offline game (an empty address) and each server have a list of their own.
+    void Load(std::string_view server, const DefaultLookup& defaultOf);
     const Entry* TryGet(int houseId) const;
     void Set(int houseId, const FurnitureLayout& items, uint32_t hash, FurnitureSpan defaultLayout);
 
@@ -35,11 +35,9 @@ public:
     void Flush();
 
 private:
-    std::string_view SaveKey() const { return m_offline ? SAVE_KEY_OFFLINE : SAVE_KEY_ONLINE; }
-
     SaveFile m_file{"HouseLayouts"};
     std::map<int, Entry> m_entries;
-    bool m_offline = false;
+    std::string m_saveKey{SAVE_KEY_OFFLINE};
     bool m_dirty = false;
     double m_saveTime = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/localization/l10n.h"
 #include "core/saves/save_utils.h"
 #include "engine/base/text.h"
+#include "housing/client/per_server_key.h"
 #include "housing/house_owner_key.h"
 #include "housing/housing_manager.h"
 
@@ -15,13 +16,9 @@ namespace {
 using KnownOwner = HouseNews::KnownOwner;
 using Owners = HouseNews::Owners;
 
-std::string_view GetSaveKey(bool offline) {
-    return offline ? HouseNews::SAVE_KEY_OFFLINE : HouseNews::SAVE_KEY_ONLINE;
-}
-
-std::optional<Owners> LoadStored(bool offline) {
-    if (!SaveUtils::KeyExists(GetSaveKey(offline))) return std::nullopt;
-    const auto stored = SaveUtils::File().TryLoad<std::vector<std::optional<KnownOwner>>>(GetSaveKey(offline));
+std::optional<Owners> LoadStored(const std::string& key) {
+    if (!SaveUtils::KeyExists(key)) return std::nullopt;
+    const auto stored = SaveUtils::File().TryLoad<std::vector<std::optional<KnownOwner>>>(key);
     if (!stored) return std::nullopt;
 
     Owners owners;
@@ -64,20 +61,25 @@ void HouseNews::KnownOwner::Store(StoredFields& fields) {
 }
 
 // Frozen houses all read free, so there is no news to tell and the list is kept for when they are back.
-void HouseNews::ShowSinceLastVisit(const HousingManager& housing, bool offline) {
+std::string HouseNews::GetSaveKey(std::string_view server) {
+    return PerServerKey(SAVE_KEY_ONLINE, SAVE_KEY_OFFLINE, server);
+}
+
+void HouseNews::ShowSinceLastVisit(const HousingManager& housing, std::string_view server) {
     if (housing.AreHousesFrozen()) return;
-    if (const auto stored = LoadStored(offline)) {
+    if (const auto stored = LoadStored(GetSaveKey(server))) {
         for (const std::string& line : Report(*stored, Snapshot(housing, *stored), HouseOwnerKey::Hash()))
             UIChatLog::Post(line);
     }
-    Remember(housing, offline);
+    Remember(housing, server);
 }
 
-void HouseNews::Remember(const HousingManager& housing, bool offline) {
+void HouseNews::Remember(const HousingManager& housing, std::string_view server) {
     if (housing.AreHousesFrozen()) return;
-    const auto stored = LoadStored(offline);
+    const std::string key = GetSaveKey(server);
+    const auto stored = LoadStored(key);
     const Owners now = Snapshot(housing, stored.value_or(Owners{}));
-    if (now != stored) SaveUtils::Save(GetSaveKey(offline), now);
+    if (now != stored) SaveUtils::Save(key, now);
 }
 
 Owners HouseNews::Snapshot(const HousingManager& housing, const Owners& stored) {

@@ -25,9 +25,11 @@ public:
     };
     using Owners = std::vector<KnownOwner>;
 
-    static void ShowSinceLastVisit(const HousingManager& housing, bool offline);
+    // The server is its address, or empty for the offline game.
+    static std::string GetSaveKey(std::string_view server);
+    static void ShowSinceLastVisit(const HousingManager& housing, std::string_view server);
     // Keeps the list current while the player is here, so that only what they miss is news.
-    static void Remember(const HousingManager& housing, bool offline);
+    static void Remember(const HousingManager& housing, std::string_view server);
 
     // Who owns the houses now. One whose summary has not arrived is unknown, not free: it keeps its stored owner.
     static Owners Snapshot(const HousingManager& housing, const Owners& stored);

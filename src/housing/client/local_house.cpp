@@ -44,7 +44,7 @@ bool LocalHouse::IsLocalLayoutShown(int houseId) const {
 
 void LocalHouse::Start() {
     GraphicsQuality::Changed().Connect(this, &LocalHouse::ApplyLights);
-    m_layoutCache.Load(m_housing.IsServer(), [this](int houseId) {
+    m_layoutCache.Load(m_housing.ServerAddress(), [this](int houseId) {
         const HouseInterior* interior = m_housing.TryGetInterior(houseId);
         return interior ? &interior->DefaultLayout() : nullptr;
     });
