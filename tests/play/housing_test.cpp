@@ -106,6 +106,20 @@ TEST(Housing, AGoldPlayerWalksInFromTheStreetClaimsAndComesHomeAgain) {
     ann.Click("Go home");
     ann.Wait(3);
     EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Apartment20/Arrival")), 1);
+
+    // From a neighbour's, whose room stays furnished while the screen fades.
+    ann.Do("enter-house 21");
+    const auto furniture = [&] { return ann.Do("tree Apartment21/Furniture 2").size() - 1; };
+    const size_t pieces = furniture();
+    ASSERT_GT(pieces, 0u);
+    ann.Press("Escape");
+    ann.Click("Go home");
+    ann.Do("step 4");
+    EXPECT_EQ(furniture(), pieces);
+    ann.Wait(3);
+    EXPECT_EQ(ann.Ask("house"), "20");
+    EXPECT_EQ(ann.Ask("state Apartment21/Shell"), "inactive");
+    EXPECT_EQ(furniture(), 0u);
 }
 
 TEST(Housing, OneOfTwoClaimsWinsAndTheNeighbourSeesWhoLivesThere) {

@@ -54,7 +54,7 @@ void LocalHouse::Stop() {
     GraphicsQuality::Changed().Disconnect(this);
     Leave();
     for (Ref<HouseInterior> room : std::exchange(m_openRooms, {})) {
-        if (room) room->SetOpen(false);
+        if (room) Close(*room);
     }
     m_lockedUntil = 0;
     m_heldSave.reset();
@@ -82,7 +82,7 @@ void LocalHouse::Track() {
 void LocalHouse::CloseRoomsLeftBehind() {
     std::erase_if(m_openRooms, [this](Ref<HouseInterior> room) {
         if (room && (room.Get() == Interior() || HoldsLocalAvatar(*room))) return false;
-        if (room) room->SetOpen(false);
+        if (room) Close(*room);
         return true;
     });
 }
@@ -104,13 +104,22 @@ void LocalHouse::SetLocalHouse(int houseId) {
     m_housing.Layouts().RpcServer_SetVisitedHouse(houseId, expectedHash);
 }
 
+// On the way home from another house the avatar stays in the room it leaves until the screen is black, and so does
+// the furniture: the room is emptied when it is closed.
 void LocalHouse::Leave() {
-    if (HouseInterior* interior = Interior()) {
-        interior->ClearLayout();
-        interior->SetRealtimeLights(false);
-    }
+    if (HouseInterior* interior = Interior(); interior && !HoldsLocalAvatar(*interior)) Empty(*interior);
     m_houseId = NO_HOUSE;
     m_room = {};
+}
+
+void LocalHouse::Empty(HouseInterior& room) {
+    room.ClearLayout();
+    room.SetRealtimeLights(false);
+}
+
+void LocalHouse::Close(HouseInterior& room) {
+    Empty(room);
+    room.SetOpen(false);
 }
 
 void LocalHouse::ApplyLights() {

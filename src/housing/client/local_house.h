@@ -85,6 +85,8 @@ private:
     void SetLocalHouse(int houseId);
     void Leave();
     void CloseRoomsLeftBehind();
+    static void Empty(HouseInterior& room);
+    static void Close(HouseInterior& room);
     void ApplyLights();
     void ShowLocal(FurnitureSpan items, uint32_t hash);
 
