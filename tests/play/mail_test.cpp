@@ -78,6 +78,9 @@ TEST(Mail, ALetterIsWrittenAnnouncedReadAndDeleted) {
     EXPECT_THAT(Console(town, "mails #2"),
                 testing::AllOf(HasSubstr("1 letter(s) to Bob (house #2):\n#1 "), HasSubstr("): " + letter)));
 
+    // The same key again and again brings the whole mailbox and sent box no oftener than once a second.
+    EXPECT_THAT(ann.Do("register-key 50 0.5"), ElementsAre("2 mailbox changes"));
+
     bob.Press("M");
     bob.WaitFor(letter);
     ann.Do("wait-gone \"Not read yet\"");

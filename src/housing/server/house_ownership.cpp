@@ -27,12 +27,14 @@ HouseStore& HouseOwnership::Store() const {
 void HouseOwnership::Reset() {
     m_ownerKeyHashes.clear();
     m_lastRequestTime.clear();
+    m_lastKeyAnswerTime.clear();
 }
 
 void HouseOwnership::Forget(const Connection& connection) {
     TouchOwner(GetOwnerKeyHash(connection));
     m_ownerKeyHashes.erase(connection.ClientId());
     m_lastRequestTime.erase(connection.ClientId());
+    m_lastKeyAnswerTime.erase(connection.ClientId());
 }
 
 uint64_t HouseOwnership::GetOwnerKeyHash(const Connection& connection) const {
@@ -69,6 +71,10 @@ void HouseOwnership::OnRegisterOwnerKey(Connection& connection, const std::strin
         Log::Warning("[Housing] Client {} tried to change its house key: ignored", connection.ClientId());
         return;
     }
+    const double now = Clock::UnscaledTime();
+    const auto [last, isFirst] = m_lastKeyAnswerTime.emplace(connection.ClientId(), now);
+    if (!isFirst && now - last->second < KEY_REPEAT_INTERVAL) return;
+    last->second = now;
     TouchOwner(hash);
     if (const auto* pimlet = HousingManager::TryGetPlayer(connection)) UpdateOwnerName(hash, pimlet->UserName());
     if (auto* mail = m_housing.Object().Get<IHouseMail>()) mail->OnOwnerKeyRegistered(connection, hash);

@@ -16,6 +16,8 @@ class NetworkedPimlet;
 class HouseOwnership {
 public:
     static constexpr double REQUEST_COOLDOWN = 1;
+    // The same key again is answered with the whole mailbox once more, but no oftener than this.
+    static constexpr double KEY_REPEAT_INTERVAL = 1;
 
     explicit HouseOwnership(HousingManager& housing);
 
@@ -63,6 +65,7 @@ private:
     // Both by client id.
     std::map<int, uint64_t> m_ownerKeyHashes;
     std::map<int, double> m_lastRequestTime;
+    std::map<int, double> m_lastKeyAnswerTime;
 };
 
 } // namespace pimlet

@@ -6,9 +6,11 @@
 #include "engine/canvas/label.h"
 #include "housing/buildings/house_door.h"
 #include "housing/catalogues/furniture_icon_renderer.h"
+#include "housing/house_owner_key.h"
 #include "housing/housing_manager.h"
 #include "housing/rooms/house_furniture.h"
 #include "housing/rooms/house_interior.h"
+#include "mail/mail_service.h"
 
 namespace pimlet::drive {
 namespace {
@@ -76,6 +78,20 @@ void ReportVisit(Session&, Arguments& arguments) {
     Housing().Layouts().RpcServer_SetVisitedHouse(arguments.Integer(), LayoutCodec::NO_LAYOUT_HASH);
 }
 
+// Counts the changes of the mailbox that the answers bring.
+void RegisterKeyAgain(Session& session, Arguments& arguments) {
+    MailService* mail = MailService::Instance();
+    if (!mail) throw Failure("there is no mail service");
+    int changes = 0;
+    const Tracked counter;
+    mail->Client().MailChanged.Connect(&counter, [&] { ++changes; });
+    for (int repeat = arguments.Integer(); repeat > 0; --repeat)
+        Housing().Ownership().RpcServer_RegisterOwnerKey(HouseOwnerKey::Key());
+    session.Wait(arguments.Number());
+    mail->Client().MailChanged.Disconnect(&counter);
+    session.Print("{} mailbox changes", changes);
+}
+
 void ShowFurnitureSheet(Session&, Arguments&) {
     constexpr int COLUMNS = 14;
     constexpr Vec2 CELL{136, 176};
@@ -107,6 +123,9 @@ const Command SAVE_FINISH("save-finish", "WALL FLOOR", "shows and sends finishes
 const Command ASK_CLAIM("ask-claim", "ID", "asks the server for a house, without deed or dialog", AskClaim);
 const Command REPORT_VISIT("report-visit", "ID", "tells the server that the player is in that house, wherever it is",
                            ReportVisit);
+const Command REGISTER_KEY("register-key", "COUNT SECONDS",
+                           "sends the house key so often at once, and prints how often the mailbox changed meanwhile",
+                           RegisterKeyAgain);
 const Command FURNITURE_SHEET("furniture-sheet", "", "covers the screen with every piece's icon", ShowFurnitureSheet);
 
 } // namespace
