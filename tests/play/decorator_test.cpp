@@ -188,11 +188,16 @@ TEST(Decorating, ASecondSaveWithinASecondKeepsEveryEdit) {
     }
 }
 
-TEST(Decorating, APosterGrowsOnlyAsFarAsItsNeighbourLetsIt) {
+TEST(Decorating, APosterHangsOverAShelfAndGrowsOnlyAsFarAsItsNeighbourLetsIt) {
     Town town;
     const Player ann = MoveIn(town.PlayOffline());
     Decorate(ann);
-    ann.Click("Posters");
+    DragIn(ann, "Storage", "wall_shelf", {3.98, 1.5, 1.2});
+    DragIn(ann, "Posters", "daisy_poster", {3.98, 1.5, 1.2});
+    const Lines draft = ann.Do("draft");
+    ASSERT_THAT(draft[draft.size() - 2], StartsWith("wall_shelf 395 155 115 270"));
+    EXPECT_THAT(draft.back(), StartsWith("daisy_poster 395 154 115 270")) << "on the wall behind the shelf";
+
     ann.Click("Card_daisy_poster");
     PointAt(ann, {-1.7, 1.9, 4}); // beside the fairy lights
     ann.Do("step 2");

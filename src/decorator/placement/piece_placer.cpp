@@ -134,9 +134,17 @@ std::optional<PiecePlacer::Attempt> PiecePlacer::TryPlaceOnWall(const Request& r
     return Settle(request, spot, wanted);
 }
 
-// A piece keeps to its wall while the pointer is over the floor.
+// A piece keeps to its wall while the pointer is over the floor. Over a shelf on a wall, the wall is the one behind it.
 std::optional<HeldPiece::Wall> PiecePlacer::FindWall(const Request& request) const {
-    if (auto wall = WallAt(m_room.RaycastRoom(request.ray), m_room)) return wall;
+    const auto hit = m_room.RaycastRoom(request.ray);
+    if (auto wall = WallAt(hit, m_room)) return wall;
+    if (const auto piece = hit ? m_room.PieceOf(hit->collider.Get()) : std::nullopt;
+        piece && piece->kind->IsWallPiece()) {
+        const auto behind = m_room.Raycast(request.ray, EditedRoom::RAY_LENGTH, [&](const Collider& collider) {
+            return m_room.IsShell(collider) && !m_room.IsCulled(collider);
+        });
+        if (auto wall = WallAt(behind, m_room)) return wall;
+    }
 
     const auto& last = request.held.grip.wall;
     if (last && !(last->collider && m_room.IsCulled(*last->collider))) return last;
