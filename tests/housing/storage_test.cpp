@@ -7,6 +7,7 @@
 #include "engine/storage/files.h"
 #include "housing/client/house_layout_cache.h"
 #include "housing/client/house_news.h"
+#include "housing/client/housing_texts.h"
 #include "housing/house_owner_key.h"
 #include "housing/housing_manager.h"
 #include "support/test_engine.h"
@@ -110,6 +111,13 @@ TEST_F(HousingStorage, NewsNamesWhoCameAndWentButNotWhoMovedOrWasRenamed) {
                 ElementsAre(StartsWith("[System] Your house was freed"),
                             "[Neighbours] Moved in: b, ?, Eve, Fay +1  ·  Moved out: Ada"));
     EXPECT_THAT(HouseNews::Report(now, now, 99), IsEmpty());
+}
+
+TEST_F(HousingStorage, EveryAnswerReadsAsTextAndOneFromANewerServerByItsName) {
+    EXPECT_EQ(HousingTexts::Answer(HousingMessage::RankTooLow, Rank::GOLD), "You need the Gold rank to claim a house.");
+    EXPECT_EQ(HousingTexts::Answer(HousingMessage::LayoutSlow, Rank::GOLD).substr(0, 22), "The furniture of this ");
+    EXPECT_EQ(HousingTexts::Name(HousingMessage::Unavailable), "Unavailable");
+    EXPECT_EQ(HousingTexts::Answer(HousingMessage{20}, Rank::GOLD), "HousingMessage(20)");
 }
 
 TEST_F(HousingStorage, AHouseWhoseSummaryHasNotArrivedKeepsItsStoredOwner) {

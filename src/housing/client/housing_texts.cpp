@@ -8,20 +8,36 @@
 namespace pimlet {
 namespace {
 
-// In the order of HousingMessage.
-constexpr std::array ANSWER_KEYS{
-    "housing.claimed",      "housing.already_owner",   "housing.rank_too_low", "housing.no_identity",
-    "housing.taken",        "housing.not_inside",      "housing.released",     "housing.not_owner",
-    "housing.layout_saved", "housing.layout_rejected", "housing.layout_reset", "housing.expropriated",
-    "housing.too_fast",     "housing.unavailable",     "housing.layout_slow",
+struct AnswerText {
+    std::string_view name;
+    const char* key;
 };
+
+// In the order of HousingMessage.
+constexpr std::array ANSWERS{
+    AnswerText{"Claimed", "housing.claimed"},          AnswerText{"AlreadyOwner", "housing.already_owner"},
+    AnswerText{"RankTooLow", "housing.rank_too_low"},  AnswerText{"NoIdentity", "housing.no_identity"},
+    AnswerText{"HouseTaken", "housing.taken"},         AnswerText{"NotInside", "housing.not_inside"},
+    AnswerText{"Released", "housing.released"},        AnswerText{"NotOwner", "housing.not_owner"},
+    AnswerText{"LayoutSaved", "housing.layout_saved"}, AnswerText{"LayoutRejected", "housing.layout_rejected"},
+    AnswerText{"LayoutReset", "housing.layout_reset"}, AnswerText{"Expropriated", "housing.expropriated"},
+    AnswerText{"TooFast", "housing.too_fast"},         AnswerText{"Unavailable", "housing.unavailable"},
+    AnswerText{"LayoutSlow", "housing.layout_slow"},
+};
+static_assert(ANSWERS.size() == static_cast<size_t>(HousingMessage::LayoutSlow) + 1);
 
 } // namespace
 
+std::string HousingTexts::Name(HousingMessage message) {
+    const auto index = static_cast<size_t>(message);
+    // A newer server's answer has a name that only it knows.
+    return index < ANSWERS.size() ? std::string(ANSWERS[index].name) : fmt::format("HousingMessage({})", index);
+}
+
 std::string HousingTexts::Answer(HousingMessage message, Rank requiredRank) {
     const auto index = static_cast<size_t>(message);
-    if (index >= ANSWER_KEYS.size()) return std::to_string(index);
-    return L10n::Format(L10n::UI, ANSWER_KEYS[index], ProgressManager::GetRankName(requiredRank));
+    if (index >= ANSWERS.size()) return Name(message);
+    return L10n::Format(L10n::UI, ANSWERS[index].key, ProgressManager::GetRankName(requiredRank));
 }
 
 std::string HousingTexts::Colored(std::string_view hexColor, std::string_view text) {

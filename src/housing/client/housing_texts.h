@@ -11,7 +11,9 @@ namespace pimlet {
 
 class HousingTexts {
 public:
+    // The localised text; for an answer that this version does not know, its name.
     static std::string Answer(HousingMessage message, Rank requiredRank);
+    static std::string Name(HousingMessage message);
     static std::string Colored(std::string_view hexColor, std::string_view text);
 };
 
