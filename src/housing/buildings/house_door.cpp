@@ -95,11 +95,11 @@ void HouseDoor::Refresh() {
     const std::string inside = InsideLine(PlayerLocations::CountInHouse(m_houseId));
     const std::optional<std::string> owner = OwnerOf(m_houseId);
 
-    m_signText->style.rich = !owner || !inside.empty();
+    m_signText->style.rich = true;
     if (!owner) {
         m_signText->SetText(SaleText() + inside);
     } else {
-        m_signText->SetText(inside.empty() ? *owner : RichText::Literal(ReplaceAll(*owner, "<", "")) + inside);
+        m_signText->SetText(HousingTexts::FittedName(*m_signText, *owner) + inside);
     }
 }
 

@@ -2,11 +2,17 @@
 
 #include "core/localization/l10n.h"
 #include "core/progress_manager.h"
+#include "engine/canvas/label.h"
+#include "engine/canvas/text/rich_text.h"
+#include "ui/front_end/user_names.h"
 
 #include <array>
 
 namespace pimlet {
 namespace {
+
+// Of a sign's line, what a name may take, leaving room for what stands beside it.
+constexpr float NAME_LINE_SHARE = 0.9f;
 
 struct AnswerText {
     std::string_view name;
@@ -38,6 +44,15 @@ std::string HousingTexts::Answer(HousingMessage message, Rank requiredRank) {
     const auto index = static_cast<size_t>(message);
     if (index >= ANSWERS.size()) return Name(message);
     return L10n::Format(L10n::UI, ANSWERS[index].key, ProgressManager::GetRankName(requiredRank));
+}
+
+std::string HousingTexts::FittedName(const Label& label, std::string_view name) {
+    const std::string literal = RichText::Literal(name);
+    const float width = label.Measure(literal).x;
+    const float lineWidth = label.padding.Shrink(label.GetWidget().LocalRect()).Width() * NAME_LINE_SHARE;
+    const float allowed = std::min(label.Measure(std::string(UserNameInputValidator::MAX_LENGTH, 'n')).x, lineWidth);
+    if (width <= allowed || allowed <= 0) return literal;
+    return fmt::format("<size={}%>{}</size>", std::floor(100 * allowed / width), literal);
 }
 
 std::string HousingTexts::Colored(std::string_view hexColor, std::string_view text) {

@@ -9,12 +9,18 @@
 
 namespace pimlet {
 
+class Label;
+
 class HousingTexts {
 public:
     // The localised text; for an answer that this version does not know, its name.
     static std::string Answer(HousingMessage message, Rank requiredRank);
     static std::string Name(HousingMessage message);
     static std::string Colored(std::string_view hexColor, std::string_view text);
+    // An owner's name as literal rich text, made smaller when it is wider in the label than the longest name of
+    // ordinary letters or than most of a line, so that a name of wide letters neither breaks inside a word nor
+    // shrinks the rest of a sign.
+    static std::string FittedName(const Label& label, std::string_view name);
 };
 
 } // namespace pimlet

@@ -25,13 +25,13 @@ void ApartmentDirectory::Column::Describe(Fields& fields) {
     fields("doors", doors)("labels", labels);
 }
 
-std::string ApartmentDirectory::Column::GetResident(size_t row) const {
+std::string ApartmentDirectory::Column::GetResident(size_t row, const Label& label) const {
     if (row >= doors.size() || !doors[row]) return {};
     const HouseDoor& door = *doors[row];
     const auto owner = OwnerOf(door.HouseId());
 
     std::string entry = HousingTexts::Colored(LABEL_COLOR, row < labels.size() ? labels[row] : door.UnitLabel()) + "  ";
-    entry += owner ? RichText::Literal(*owner)
+    entry += owner ? HousingTexts::FittedName(label, *owner)
                    : HousingTexts::Colored(VACANT_COLOR, L10n::Get(L10n::UI, "housing.elevator.vacant"));
     if (const int inside = PlayerLocations::CountInHouse(door.HouseId()); inside > 0)
         entry += "  " + HousingTexts::Colored(INSIDE_COLOR, "(" + PlayerLocations::FormatInsideCount(inside) + ")");
@@ -86,8 +86,8 @@ std::string ApartmentDirectory::Title() const {
 std::string ApartmentDirectory::ColumnTab() const {
     float left = 0, right = 0;
     for (size_t row = 0; row < m_first.doors.size(); ++row) {
-        left = std::max(left, m_text->Measure(m_first.GetResident(row)).x);
-        right = std::max(right, m_text->Measure(m_second.GetResident(row)).x);
+        left = std::max(left, m_text->Measure(m_first.GetResident(row, *m_text)).x);
+        right = std::max(right, m_text->Measure(m_second.GetResident(row, *m_text)).x);
     }
     if (m_second.doors.empty() || right <= 0) return {};
     const float start = left + m_text->Measure(COLUMN_GAP).x;
@@ -97,8 +97,8 @@ std::string ApartmentDirectory::ColumnTab() const {
 std::string ApartmentDirectory::Compose(std::string_view separator) const {
     std::string text = Title();
     for (size_t row = 0; row < m_first.doors.size(); ++row) {
-        text += "\n" + m_first.GetResident(row);
-        const std::string right = m_second.GetResident(row);
+        text += "\n" + m_first.GetResident(row, *m_text);
+        const std::string right = m_second.GetResident(row, *m_text);
         if (!right.empty() && !separator.empty()) text.append(separator).append(right);
     }
     return text;

@@ -18,8 +18,8 @@ public:
 private:
     struct Column {
         void Describe(Fields& fields);
-        // Empty when the column has no such row.
-        std::string GetResident(size_t row) const;
+        // Empty when the column has no such row. The label is the board's.
+        std::string GetResident(size_t row, const Label& label) const;
 
         std::vector<Ref<HouseDoor>> doors;
         // A row without a label takes its door's unit.

@@ -5,6 +5,7 @@
 #include "engine/canvas/label.h"
 #include "engine/canvas/text/rich_text.h"
 #include "engine/content/fields.h"
+#include "housing/client/housing_texts.h"
 #include "housing/decorator_hooks.h"
 #include "housing/housing_manager.h"
 #include "housing/rooms/house_interior.h"
@@ -51,7 +52,7 @@ std::string HouseDeed::InteractionPrompt() const {
 void HouseDeed::Refresh() {
     if (!m_text) return;
     if (const auto owner = OwnerOf(HouseId())) {
-        m_text->SetText(L10n::Format(L10n::UI, "housing.deed_owned", RichText::Literal(*owner)));
+        m_text->SetText(L10n::Format(L10n::UI, "housing.deed_owned", HousingTexts::FittedName(*m_text, *owner)));
     } else {
         const std::string rank = ProgressManager::GetRankName(HousingManager::RequiredRank());
         m_text->SetText(L10n::Format(L10n::UI, "housing.deed_free", rank));
