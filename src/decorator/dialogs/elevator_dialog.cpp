@@ -31,28 +31,42 @@ bool IsLocalHome(const HouseDoor* door) {
     return HousingManager::IsInstanced() && HousingManager::Instance()->IsLocalPlayerOwner(door->HouseId());
 }
 
-std::string GetResidentText(const HouseDoor& door) {
+// The current stop's row is orange, on which the accent colours and faint texts would vanish.
+struct RowColors {
+    std::string_view star, inside, vacantAlpha;
+
+    static RowColors For(bool isCurrent) {
+        if (isCurrent) return {"#FFFFFF", "#FFFFFF", "#E6"};
+        return {"#FF873C", "#FFB27A", "#99"};
+    }
+};
+
+std::string GetResidentText(const HouseDoor& door, const RowColors& colors) {
     const HousingManager* housing = HousingManager::Instance();
     const HouseSummary* summary = housing ? housing->TryGetSummary(door.HouseId()) : nullptr;
-    if (!summary || summary->IsFree())
-        return "<alpha=#99>" + L10n::Get(L10n::UI, "housing.elevator.vacant") + "<alpha=#FF>";
+    if (!summary || summary->IsFree()) {
+        return fmt::format("<alpha={}>{}<alpha=#FF>", colors.vacantAlpha,
+                           L10n::Get(L10n::UI, "housing.elevator.vacant"));
+    }
     if (!IsLocalHome(&door)) return RichText::Literal(summary->OwnerName);
-    return HousingTexts::Colored("#FF873C", "★") + " <b>" + L10n::Get(L10n::UI, "housing.elevator.home") + "</b>";
+    return HousingTexts::Colored(colors.star, "★") + " <b>" + L10n::Get(L10n::UI, "housing.elevator.home") + "</b>";
 }
 
-std::string GetUnitText(const HouseDoor& door, bool withNumber) {
-    std::string text = (withNumber ? "<b>" + door.UnitLabel() + "</b>  " : "") + GetResidentText(door);
+std::string GetUnitText(const HouseDoor& door, bool withNumber, const RowColors& colors) {
+    std::string text = (withNumber ? "<b>" + door.UnitLabel() + "</b>  " : "") + GetResidentText(door, colors);
     if (const int inside = PlayerLocations::CountInHouse(door.HouseId()); inside > 0)
-        text += "  " + HousingTexts::Colored("#FFB27A", "·  " + PlayerLocations::FormatInsideCount(inside));
+        text += "  " + HousingTexts::Colored(colors.inside, "·  " + PlayerLocations::FormatInsideCount(inside));
     return text;
 }
 
 std::string GetRowText(const ApartmentElevator& stop, bool isCurrent) {
+    const RowColors colors = RowColors::For(isCurrent);
     const std::vector<HouseDoor*> doors = stop.Apartments();
-    if (doors.size() >= 2) return GetUnitText(*doors[0], true) + "<pos=50%>" + GetUnitText(*doors[1], true);
+    if (doors.size() >= 2)
+        return GetUnitText(*doors[0], true, colors) + "<pos=50%>" + GetUnitText(*doors[1], true, colors);
 
     const std::string text =
-        doors.empty() ? L10n::Get(L10n::UI, "housing.elevator.lobby") : GetUnitText(*doors[0], false);
+        doors.empty() ? L10n::Get(L10n::UI, "housing.elevator.lobby") : GetUnitText(*doors[0], false, colors);
     return isCurrent ? text + "<alpha=#FF>  ·  " + L10n::Get(L10n::UI, "housing.elevator.here") : text;
 }
 
@@ -152,7 +166,8 @@ void ElevatorDialog::RefreshRowTexts() {
     for (const Row& row : m_rows) {
         if (row.label) row.label->SetText(GetRowText(*row.stop, row.stop == m_from));
         const std::vector<HouseDoor*> doors = row.stop->Apartments();
-        for (size_t i = 0; i < row.cells.size(); ++i) row.cells[i]->SetText(GetUnitText(*doors[i], true));
+        const RowColors colors = RowColors::For(row.stop == m_from);
+        for (size_t i = 0; i < row.cells.size(); ++i) row.cells[i]->SetText(GetUnitText(*doors[i], true, colors));
     }
 }
 
