@@ -1,6 +1,7 @@
 #include "decorator/kit/decorator_kit.h"
 
 #include "engine/base/application.h"
+#include "engine/base/process_wide.h"
 #include "engine/content/resources.h"
 #include "engine/input/input.h"
 #include "ui/ui_gamepad.h"
@@ -25,6 +26,48 @@ Color ColorOf(ButtonStyle style) {
 
 Label* LabelOf(const Image& button) {
     return button.Object().GetInChildren<Label>(Inactive::Include);
+}
+
+// The icon font has no magnet, so it is drawn here: a horseshoe whose poles point up, with a line across each pole,
+// and for free placement a stroke through it.
+constexpr int MAGNET_SIZE = 64;
+ProcessWide<std::array<Sprite, 2>> s_magnets;
+
+float MagnetCoverage(Vec2 point, bool crossed) {
+    constexpr Vec2 BEND{32, 26};
+    constexpr float OUTER = 23, INNER = 10, POLE_TOP = 56, POLE_LINE = 47, LINE_HALF = 1.5f;
+    const float fromBend = glm::length(point - BEND);
+    float distance = std::max(fromBend - OUTER, INNER - fromBend);
+    if (point.y > BEND.y) {
+        const float fromMiddle = std::abs(point.x - BEND.x);
+        distance = std::max({INNER - fromMiddle, fromMiddle - OUTER, point.y - POLE_TOP});
+    }
+    float coverage = Clamp01(0.5f - distance) * Clamp01(std::abs(point.y - POLE_LINE) - LINE_HALF + 0.5f);
+    if (!crossed) return coverage;
+
+    // Along the diagonal from bottom left to top right, with a gap on either side of the stroke.
+    const float across = std::abs(point.x - point.y) / std::sqrt(2.0f);
+    const bool onStroke = point.x > 6 && point.x < MAGNET_SIZE - 6;
+    coverage *= Clamp01(across - 5.5f);
+    return std::max(coverage, onStroke ? Clamp01(3.5f - across) : 0.0f);
+}
+
+Sprite DrawMagnet(bool crossed) {
+    auto texture = std::make_shared<Texture>(MAGNET_SIZE, MAGNET_SIZE);
+    texture->SetName(crossed ? "DecoratorFreeIcon" : "DecoratorMagnetIcon");
+    for (int y = 0; y < MAGNET_SIZE; ++y) {
+        for (int x = 0; x < MAGNET_SIZE; ++x) {
+            const float coverage = MagnetCoverage(Vec2(x, y) + 0.5f, crossed);
+            texture->SetPixel(x, y, glm::u8vec4(255, 255, 255, static_cast<uint8_t>(coverage * 255)));
+        }
+    }
+    return {.texture = std::move(texture)};
+}
+
+Sprite MagnetIcon(bool crossed) {
+    Sprite& icon = (*s_magnets)[crossed ? 1 : 0];
+    if (!icon) icon = DrawMagnet(crossed);
+    return icon;
 }
 
 } // namespace
@@ -156,6 +199,7 @@ Widget& DecoratorKit::CreateBarSeparator(SceneObject& parent) {
 }
 
 Sprite DecoratorKit::GetBarIcon(std::string_view name) {
+    if (name == "Magnet" || name == "Free") return MagnetIcon(name == "Free");
     const auto* symbols = Resources::Load<std::map<std::string, std::string, std::less<>>>("HouseDecorateIcons");
     if (!symbols) return {};
     const auto found = symbols->find(name);

@@ -52,7 +52,8 @@ public:
     static Image& CreateIconBarButton(SceneObject& parent, const Sprite& icon, bool mirrored, Action onClick);
     static void HideBarLabel(Image& button);
     static Widget& CreateBarSeparator(SceneObject& parent);
-    // From the catalogue HouseDecorateIcons. Empty for a name that is not in it.
+    // From the catalogue HouseDecorateIcons, but for "Magnet" and "Free", which are drawn. Empty for a name that is in
+    // neither.
     static Sprite GetBarIcon(std::string_view name);
     static void SetBarButtonIcon(Image& button, const Sprite& icon);
 };
