@@ -40,7 +40,15 @@ void DecoratorTooltip::ShowTooltip(const Widget& target, std::string text) {
     const Rect area = widget.Parent()->LocalRect();
     const Rect under = target.RectIn(*widget.Parent());
     const float x = std::min(under.Center().x, area.max.x - widget.Size().x / 2 - MARGIN);
-    widget.position = Vec2{x, under.min.y - GAP - MARGIN} - area.Center();
+    float top = under.min.y - GAP - MARGIN;
+    if (keepClearOf && keepClearOf->Object().IsActive()) {
+        const Rect clear = keepClearOf->RectIn(*widget.Parent());
+        const Rect covered{{x - widget.Size().x / 2, top - widget.Size().y}, {x + widget.Size().x / 2, top}};
+        const bool overlaps = covered.min.x < clear.max.x && clear.min.x < covered.max.x &&
+                              covered.min.y < clear.max.y && clear.min.y < covered.max.y;
+        if (overlaps) top = clear.min.y - GAP;
+    }
+    widget.position = Vec2{x, top} - area.Center();
 }
 
 } // namespace pimlet

@@ -21,6 +21,8 @@ public:
 
     // While this holds nothing is shown, as when a menu covers the buttons.
     std::function<bool()> isSuppressed;
+    // A tooltip that would cover this widget, while it shows, hangs below it instead.
+    Ref<Widget> keepClearOf;
 
 private:
     Ref<Label> m_text;

@@ -41,6 +41,7 @@ EditorScreen::EditorScreen(SceneObject& parent, const Subject& subject)
       m_tooltip(&DecoratorTooltip::BuildTooltip(*m_root)) {
     BuildMenu(subject.camera);
     m_tooltip->isSuppressed = [this] { return m_menu.IsMenuOpen(); };
+    m_tooltip->keepClearOf = &m_hint.Strip();
     m_topBar.AddTooltips(*m_tooltip);
     m_editor.Cued.Connect(this, &EditorScreen::OnCue);
 }

@@ -14,6 +14,7 @@ public:
     HintStrip(SceneObject& root, const RoomEditor& editor, const PosterResizer& resizer);
 
     void ShowMessage(std::string message);
+    Widget& Strip() const { return *m_strip; }
     // A player who is `coached` has placed a piece before.
     void Update(PointerKind pointer, bool coached);
 
