@@ -106,5 +106,17 @@ TEST(OrbitView, KeepsWithinItsLimits) {
     EXPECT_EQ(view.Distance(), 2);
 }
 
+TEST(OrbitView, StandsBackInAWindowNarrowerThanTallSoThatTheRoomsSidesShow) {
+    OrbitView wide(ROOM), square(ROOM, 1), portrait(ROOM, 9.0f / 16);
+    EXPECT_EQ(square.Distance(), wide.Distance());
+    EXPECT_NEAR(portrait.Distance(), wide.Distance() * 16 / 9, 1e-4);
+    for (int i = 0; i < 20; ++i) portrait.Zoom(2);
+    EXPECT_NEAR(portrait.Distance(), 14.0f * 16 / 9, 1e-3) << "zooming out reaches as far";
+
+    portrait.SetAspect(OrbitView::WIDE_ASPECT);
+    portrait.ResetView();
+    EXPECT_EQ(portrait.Distance(), wide.Distance());
+}
+
 } // namespace
 } // namespace pimlet

@@ -11,10 +11,12 @@ constexpr float VIEW_START_DISTANCE = 1.15f; // times the room's longer side
 constexpr float VIEW_MIN_DISTANCE = 1.5f, VIEW_MAX_DISTANCE = 14, FOCUS_DISTANCE = 4;
 constexpr float PIVOT_MARGIN = 2, PIVOT_MIN_HEIGHT = -1, PIVOT_MAX_HEIGHT = 4;
 constexpr float MIN_FORESHORTENING = 0.4f;
+// The narrowest window in which the start view shows the whole room.
+constexpr float FULL_VIEW_ASPECT = 1;
 
 } // namespace
 
-OrbitView::OrbitView(const Bounds& room) : m_room(room) {
+OrbitView::OrbitView(const Bounds& room, float aspect) : m_room(room), m_aspect(aspect) {
     ResetView();
 }
 
@@ -23,8 +25,13 @@ void OrbitView::ResetView() {
     m_pivot = Horizontal(m_room.Center()) + UP * VIEW_PIVOT_HEIGHT;
     m_viewYaw = 0;
     m_viewPitch = VIEW_START_PITCH;
-    m_viewDistance = std::max(m_room.Size().x, m_room.Size().z);
+    m_viewDistance = std::max(m_room.Size().x, m_room.Size().z) * NarrowWindowFactor();
     Zoom(VIEW_START_DISTANCE);
+}
+
+// The view's width shrinks with the aspect, and standing back by as much keeps it.
+float OrbitView::NarrowWindowFactor() const {
+    return m_aspect > 0 ? std::max(1.0f, FULL_VIEW_ASPECT / m_aspect) : 1.0f;
 }
 
 void OrbitView::Turn(float yaw, float pitch) {
@@ -33,7 +40,8 @@ void OrbitView::Turn(float yaw, float pitch) {
 }
 
 void OrbitView::Zoom(float distanceFactor) {
-    m_viewDistance = std::clamp(m_viewDistance * distanceFactor, VIEW_MIN_DISTANCE, VIEW_MAX_DISTANCE);
+    m_viewDistance =
+        std::clamp(m_viewDistance * distanceFactor, VIEW_MIN_DISTANCE, VIEW_MAX_DISTANCE * NarrowWindowFactor());
 }
 
 void OrbitView::Move(Vec3 metres) {

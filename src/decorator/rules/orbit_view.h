@@ -11,8 +11,13 @@ class OrbitView {
 public:
     static constexpr float VIEW_FOV = 75;
 
-    explicit OrbitView(const Bounds& room);
+    static constexpr float WIDE_ASPECT = 16.0f / 9;
 
+    // The aspect is the window's width over its height.
+    explicit OrbitView(const Bounds& room, float aspect = WIDE_ASPECT);
+
+    // A window narrower than tall shows less of the room's width, so the start stands back, and zooming out may too.
+    void SetAspect(float aspect) { m_aspect = aspect; }
     void ResetView();
     void Turn(float yaw, float pitch);
     void Zoom(float distanceFactor);
@@ -34,12 +39,14 @@ public:
 
 private:
     void ClampPivot();
+    float NarrowWindowFactor() const;
 
     Bounds m_room;
     Vec3 m_pivot;
     float m_viewYaw = 0;
     float m_viewPitch = 0;
     float m_viewDistance = 0;
+    float m_aspect;
     std::optional<float> m_pitchBeforeTopView;
 };
 

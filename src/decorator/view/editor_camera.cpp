@@ -17,7 +17,7 @@ constexpr Color BACKDROP = Color::FromRgb(0x7C9FC0);
 } // namespace
 
 EditorCamera::EditorCamera(HouseInterior& interior, NetworkedPimlet& pimlet)
-    : m_view(interior.LocalBounds()),
+    : m_view(interior.LocalBounds(), Camera::Aspect()),
       m_room(&interior.Object()),
       m_pimlet(&pimlet),
       m_cameraController(pimlet.Character().CameraController()),
@@ -62,6 +62,7 @@ void EditorCamera::SetAvatarVisible(bool visible) {
 
 void EditorCamera::ApplyView() {
     if (!m_camera) return;
+    m_view.SetAspect(Camera::Aspect());
     m_camera->Object().SetPose(m_room->ToWorldPoint(m_view.Position()), m_room->Rotation() * m_view.Rotation());
     m_camera->SetFarClip(m_view.GetRoomFarDistance() + ViewCulling::FAR_CLIP_MARGIN);
 }
