@@ -307,6 +307,22 @@ TEST(Housing, WhileTheHouseFileIsUnreadableTheNewsIsSilentAndTheGoodBackupStays)
     EXPECT_THAT(NewsOf(town.Join("Ann")), IsEmpty());
 }
 
+TEST(Housing, TheWidestNameFitsTheDeedTheDoorSignAndTheBoard) {
+    Town town;
+    const std::string name = "MWMWMWMWMWMWMWMW";
+    Player ann = town.PlayOffline(name);
+    ann.Do("add-points 200");
+    StandAtDeed(ann, ROSE_COURT_2A);
+    ann.Do("ask-claim {}", ROSE_COURT_2A);
+    ann.WaitFor(name + "'s house");
+    ann.Photograph("housing_wide_name");
+    for (const char* sign : {"HouseDoor_RoseCourt_2A", "RoseCourtHallway/Lobby/Directory"}) {
+        StandAt(ann, sign);
+        EXPECT_TRUE(ann.Sees(name)) << sign;
+        EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty()) << sign;
+    }
+}
+
 TEST(Housing, EveryDialogFitsInEveryLanguage) {
     Town town;
     Player ann = town.PlayOffline("Ann", {"--map-url", "https://town.example/housing"});

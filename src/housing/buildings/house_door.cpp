@@ -99,7 +99,9 @@ void HouseDoor::Refresh() {
     if (!owner) {
         m_signText->SetText(SaleText() + inside);
     } else {
-        m_signText->SetText(HousingTexts::FittedName(*m_signText, *owner) + inside);
+        // On one line at the sign's own size, so that the count below keeps its size.
+        const float room = HousingTexts::NameRoomOnALine(*m_signText);
+        m_signText->SetText(HousingTexts::FittedName(*m_signText, *owner, room) + inside);
     }
 }
 

@@ -46,13 +46,19 @@ std::string HousingTexts::Answer(HousingMessage message, Rank requiredRank) {
     return L10n::Format(L10n::UI, ANSWERS[index].key, ProgressManager::GetRankName(requiredRank));
 }
 
-std::string HousingTexts::FittedName(const Label& label, std::string_view name) {
+std::string HousingTexts::FittedName(const Label& label, std::string_view name, float maxWidth) {
     const std::string literal = RichText::Literal(name);
     const float width = label.Measure(literal).x;
-    const float lineWidth = label.padding.Shrink(label.GetWidget().LocalRect()).Width() * NAME_LINE_SHARE;
-    const float allowed = std::min(label.Measure(std::string(UserNameInputValidator::MAX_LENGTH, 'n')).x, lineWidth);
-    if (width <= allowed || allowed <= 0) return literal;
-    return fmt::format("<size={}%>{}</size>", std::floor(100 * allowed / width), literal);
+    if (width <= maxWidth || maxWidth <= 0) return literal;
+    return fmt::format("<size={}%>{}</size>", std::floor(100 * maxWidth / width), literal);
+}
+
+float HousingTexts::NameRoomOnALine(const Label& label) {
+    return label.padding.Shrink(label.GetWidget().LocalRect()).Width() * NAME_LINE_SHARE;
+}
+
+float HousingTexts::LongestNameWidth(const Label& label) {
+    return label.Measure(std::string(UserNameInputValidator::MAX_LENGTH, 'n')).x;
 }
 
 std::string HousingTexts::Colored(std::string_view hexColor, std::string_view text) {

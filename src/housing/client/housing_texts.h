@@ -17,10 +17,13 @@ public:
     static std::string Answer(HousingMessage message, Rank requiredRank);
     static std::string Name(HousingMessage message);
     static std::string Colored(std::string_view hexColor, std::string_view text);
-    // An owner's name as literal rich text, made smaller when it is wider in the label than the longest name of
-    // ordinary letters or than most of a line, so that a name of wide letters neither breaks inside a word nor
-    // shrinks the rest of a sign.
-    static std::string FittedName(const Label& label, std::string_view name);
+    // An owner's name as literal rich text, made smaller when it is wider than `maxWidth` at the label's own size, so
+    // that a name of wide letters neither breaks inside a word nor shrinks the rest of a sign.
+    static std::string FittedName(const Label& label, std::string_view name, float maxWidth);
+    // Most of one line of the label, leaving room for what stands beside the name.
+    static float NameRoomOnALine(const Label& label);
+    // What the longest name of ordinary letters takes in the label.
+    static float LongestNameWidth(const Label& label);
 };
 
 } // namespace pimlet

@@ -31,7 +31,7 @@ std::string ApartmentDirectory::Column::GetResident(size_t row, const Label& lab
     const auto owner = OwnerOf(door.HouseId());
 
     std::string entry = HousingTexts::Colored(LABEL_COLOR, row < labels.size() ? labels[row] : door.UnitLabel()) + "  ";
-    entry += owner ? HousingTexts::FittedName(label, *owner)
+    entry += owner ? HousingTexts::FittedName(label, *owner, HousingTexts::LongestNameWidth(label))
                    : HousingTexts::Colored(VACANT_COLOR, L10n::Get(L10n::UI, "housing.elevator.vacant"));
     if (const int inside = PlayerLocations::CountInHouse(door.HouseId()); inside > 0)
         entry += "  " + HousingTexts::Colored(INSIDE_COLOR, "(" + PlayerLocations::FormatInsideCount(inside) + ")");
