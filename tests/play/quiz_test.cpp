@@ -48,6 +48,21 @@ bool IsOnDeck(const Player& player) {
     return std::abs(position.y - DECK_HEIGHT) < 0.2f && glm::distance(position, player.Where("Winner 1")) < 6;
 }
 
+// How high the avatar gets when it jumps, and jumps again near the top.
+float JumpHeight(const Player& player) {
+    const float ground = player.PimletAt().y;
+    player.Press("Space");
+    player.Do("step 8");
+    player.Press("Space");
+    float peak = ground;
+    for (int sample = 0; sample < 20; ++sample) {
+        player.Do("step 2");
+        peak = std::max(peak, player.PimletAt().y);
+    }
+    player.Wait(1);
+    return peak - ground;
+}
+
 TEST(Quiz, ThreePlayersSeeOneQuestionAndTheSurvivorIsPaid) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cid = town.Join("Cid");
@@ -186,6 +201,34 @@ TEST(Quiz, AFullHallStartsAtOnceAndNobodyPlaysWithoutAStartPointOrAnAvatar) {
     ann.Do("quiz-join");
     town.Wait(0.5);
     EXPECT_EQ(town.Server().Ask("quiz"), "IDLE in: out:");
+}
+
+// Each attraction that takes the double jump away gives back only its own hold on it.
+TEST(Quiz, EndingDoesNotGiveTheDoubleJumpBackOnTheTower) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    ann.Do("achieve all");
+    ann.Wait(1);
+    EXPECT_GT(JumpHeight(ann), 2.2f);
+
+    Hurry(town.Server());
+    Configure(town.Server(), "{fallWindow: 5}");
+    for (const Player& player : {ann, bob}) StepOnPad(player);
+    Await(ann, "SHOWING_QUESTION");
+    EXPECT_LT(JumpHeight(ann), 1.5f);
+    ann.Do("quiz-answer wrong");
+    bob.Do("quiz-answer right");
+    ann.WaitFor("You fell!");
+    ann.Wait(1);
+    const Vec3 checkpoint = ann.Where("Checkpoint1");
+    ann.Do("teleport {} {} {}", checkpoint.x, checkpoint.y + 0.3f, checkpoint.z);
+    Await(ann, "ENDED");
+    ann.Wait(0.5);
+    EXPECT_LT(JumpHeight(ann), 1.5f);
+
+    ann.Do("teleport 40 0 30");
+    ann.Wait(1);
+    EXPECT_GT(JumpHeight(ann), 2.2f);
 }
 
 TEST(Quiz, SpectatorsClimbToTheDeckAndStayOnIt) {

@@ -21,6 +21,19 @@ struct FxRequest {
 
 ProcessWide<FxRequest> s_fxRequest;
 
+struct DoubleJumpHold {
+    Tracked::Id holder;
+    bool allowsPropDisguise = false;
+};
+
+// The holds on the local avatar; another avatar starts with none.
+struct DoubleJumpHolds {
+    Ref<NetworkedPimlet> pimlet;
+    std::vector<DoubleJumpHold> holds;
+};
+
+ProcessWide<DoubleJumpHolds> s_doubleJumpHolds;
+
 // Takes the request, and with it plays the departure. True when the arrival should show too.
 bool Depart(NetworkedPimlet& pimlet) {
     const FxRequest request = std::exchange(*s_fxRequest, {});
@@ -115,11 +128,21 @@ Vec3 PimletUtils::FindFreeSpot(const NetworkedPimlet& pimlet, Vec3 position) {
     return position;
 }
 
-void PimletUtils::SetOwnedDoubleJumpSuspended(bool suspended, bool allowPropDisguise) {
+void PimletUtils::SetOwnedDoubleJumpSuspended(const Tracked& holder, bool suspended, bool allowPropDisguise) {
     NetworkedPimlet* pimlet = GameManager::LocalPimlet();
     if (!pimlet) return;
-    pimlet->SetDoubleJumpSuspended(suspended);
-    pimlet->SetPropDisguiseBlocked(suspended && !allowPropDisguise);
+    DoubleJumpHolds& state = *s_doubleJumpHolds;
+    if (state.pimlet.Get() != pimlet) state = {.pimlet = pimlet};
+    std::vector<DoubleJumpHold>& holds = state.holds;
+    std::erase_if(holds, [&](const DoubleJumpHold& hold) {
+        return hold.holder == holder.TrackingId() || !Tracked::Find(hold.holder);
+    });
+    if (suspended) holds.push_back({holder.TrackingId(), allowPropDisguise});
+
+    const bool blocksDisguises =
+        std::ranges::any_of(holds, [](const DoubleJumpHold& hold) { return !hold.allowsPropDisguise; });
+    pimlet->SetDoubleJumpSuspended(!holds.empty());
+    if (blocksDisguises != pimlet->IsPropDisguiseBlocked()) pimlet->SetPropDisguiseBlocked(blocksDisguises);
 }
 
 bool PimletUtils::IsOwnedInsideVolume(const Collider* volume) {

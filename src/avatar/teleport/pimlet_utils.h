@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "engine/base/ref.h"
 
 namespace pimlet {
 
@@ -29,7 +30,10 @@ public:
 
     static Vec3 FindFreeSpot(const NetworkedPimlet& pimlet, Vec3 position);
 
-    static void SetOwnedDoubleJumpSuspended(bool suspended, bool allowPropDisguise = false);
+    // Several attractions may suspend the local avatar's double jump at once, so each holds the suspension in its own
+    // name and lets go of only its own hold: the jump returns when the last holder lets go (or is gone). Disguises
+    // stay blocked while any holder that does not allow them holds on.
+    static void SetOwnedDoubleJumpSuspended(const Tracked& holder, bool suspended, bool allowPropDisguise = false);
     static bool IsOwnedInsideVolume(const Collider* volume);
 
     // The local avatar if the collider is its own, or null.

@@ -80,7 +80,7 @@ void QuizContestant::TakeStartPoint() {
     }
     m_isParticipating_CLIENT = m_wasInGame_CLIENT = true;
     m_isSolo_CLIENT = m_quiz.ParticipantsIds().Count() == 1;
-    PimletUtils::SetOwnedDoubleJumpSuspended(true);
+    PimletUtils::SetOwnedDoubleJumpSuspended(m_quiz, true);
     PimletUtils::TeleportTo(*pimlet, m_startPoints[place].Get());
 }
 
@@ -88,7 +88,7 @@ void QuizContestant::EliminateLocalPlayer() {
     NetworkedPimlet* pimlet = GameManager::LocalPimlet();
     if (!pimlet || !m_quiz.IsUnderWay() || !m_isParticipating_CLIENT) return;
     DropOut(*pimlet, "quiz.eliminated");
-    PimletUtils::SetOwnedDoubleJumpSuspended(false);
+    PimletUtils::SetOwnedDoubleJumpSuspended(m_quiz, false);
     if (!m_spectatorPoint) return;
     PimletUtils::PlayFxOnNextTeleport(*pimlet);
     PimletUtils::TeleportWithFade(*pimlet, m_spectatorPoint.Get());
@@ -110,7 +110,7 @@ void QuizContestant::DropOut(NetworkedPimlet& pimlet, std::string_view noticeKey
 
 void QuizContestant::LeaveGame() {
     m_isParticipating_CLIENT = m_wasInGame_CLIENT = false;
-    PimletUtils::SetOwnedDoubleJumpSuspended(false);
+    PimletUtils::SetOwnedDoubleJumpSuspended(m_quiz, false);
 }
 
 bool QuizContestant::SendToEndPoint(NetworkedPimlet& pimlet) {

@@ -108,7 +108,7 @@ void LocalRacer::TakeStartPoint() {
     m_isSolo_CLIENT = m_race.ParticipantsIds().Count() == 1;
     m_enabledCheckpoint = false;
     m_raceStartTime_CLIENT = m_finishTime_CLIENT = std::nullopt;
-    PimletUtils::SetOwnedDoubleJumpSuspended(true);
+    PimletUtils::SetOwnedDoubleJumpSuspended(m_race, true);
     PimletUtils::TeleportTo(*pimlet, start);
     if (UIRace* panel = UIRace::Find()) panel->Show(L10n::Get(L10n::UI, "race.objective"), 0);
 }
@@ -159,7 +159,7 @@ void LocalRacer::TeleportBack(NetworkedPimlet& pimlet, int place) {
 
 void LocalRacer::StopRacing() {
     m_isParticipating_CLIENT = false;
-    PimletUtils::SetOwnedDoubleJumpSuspended(false);
+    PimletUtils::SetOwnedDoubleJumpSuspended(m_race, false);
     if (UIRace* panel = UIRace::Find()) panel->Hide();
 }
 

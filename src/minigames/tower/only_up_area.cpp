@@ -42,7 +42,7 @@ void OnlyUpArea::SetLocalPlayerHere(bool isHere) {
     if (std::exchange(m_isLocalPlayerHere, isHere) == isHere) return;
     m_checkpoint = nullptr;
     m_lastGround = nullptr;
-    PimletUtils::SetOwnedDoubleJumpSuspended(isHere, /*allowPropDisguise=*/true);
+    PimletUtils::SetOwnedDoubleJumpSuspended(*this, isHere, /*allowPropDisguise=*/true);
 }
 
 void OnlyUpArea::NoteCheckpointUnder(Collider& ground) {

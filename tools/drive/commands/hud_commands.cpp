@@ -29,6 +29,10 @@ void PrintSettings(Session& session, Arguments&) {
 
 void GrantAchievements(Session&, Arguments& arguments) {
     if (!GameManager::LocalPimlet()) throw Failure("there is no avatar");
+    if (arguments.Take("all")) {
+        for (int id = 0; id < static_cast<int>(AchievementId::COUNT); ++id)
+            GameManager::LocalPimlet()->UnlockAchievement(static_cast<AchievementId>(id));
+    }
     while (!arguments.Empty()) {
         const auto id = ParseEnum<AchievementId>(arguments.Word());
         if (!id) throw Failure("there is no such achievement");
@@ -44,7 +48,7 @@ void Cinematic(Session& session, Arguments& arguments) {
 }
 
 const Command SETTINGS("settings", "", "prints what the settings have set in the engine", &PrintSettings);
-const Command ACHIEVE("achieve", "ID...", "unlocks achievements, such as PRISON", &GrantAchievements);
+const Command ACHIEVE("achieve", "ID...|all", "unlocks achievements, such as PRISON, or every one", &GrantAchievements);
 const Command CINEMATIC("cinematic", "[show|hide]", "moves the cinematic bars; prints whether a skip was asked for",
                         &Cinematic);
 
