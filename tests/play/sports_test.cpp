@@ -188,6 +188,22 @@ TEST(HighJump, SoonerOrLaterItThrowsWhoeverStandsOnIt) {
     FAIL() << "never thrown";
 }
 
+TEST(HighJump, ABarThatStandsUpIntoSomebodyWaitsUntilTheyStepAway) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    // Arriving in the bar knocks it once at most; then it stands up into her and must wait.
+    ann.Do("teleport 78 0 -56.5 180");
+    town.Wait(30);
+    EXPECT_TRUE(IsBarUp(ann));
+    EXPECT_THAT(ann.Texts(), testing::Contains(testing::AnyOf("Failed attempts: 0", "Failed attempts: 1")));
+    const bool wasKnocked = ann.Sees("Failed attempts: 1");
+
+    ann.Do("teleport 78 0 -53 180");
+    town.Wait(1);
+    ann.Do("claim-knock 0 0 -0.5");
+    ann.WaitFor(wasKnocked ? "Failed attempts: 2" : "Failed attempts: 1", 4);
+}
+
 TEST(HighJump, AKnockIsNotChargedToAPlayerWhoHasLeft) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");

@@ -10,6 +10,7 @@
 #include "engine/content/fields.h"
 #include "engine/net/connection.h"
 #include "engine/physics/character/character.h"
+#include "engine/physics/physics.h"
 
 namespace pimlet {
 namespace {
@@ -26,6 +27,8 @@ constexpr float SETTLED_ANGULAR_SPEED = 0.5f;
 constexpr float SETTLED_TIME = 0.2f;
 constexpr float TOUCH_FORCE = 20;
 constexpr float COUNT_SEND_INTERVAL = 1;
+constexpr float IN_THE_WAY_MARGIN = 0.05f;
+constexpr float IN_THE_WAY_RECHECK = 0.1f;
 
 bool IsWellFormed(const NetworkedHighJumpBar::Motion& motion) {
     const float rotationLength = glm::length(motion.rotation);
@@ -96,7 +99,13 @@ void NetworkedHighJumpBar::OnUpdate() {
     m_launcher.Update();
     if (m_holdTimer > 0) {
         m_holdTimer -= Clock::DeltaTime();
-        if (m_holdTimer <= 0) m_rb->SetKinematic(false);
+        if (m_holdTimer > 0) return;
+        // Let go inside an avatar, the bar would knock itself down on them, and again after every reset.
+        if (IsAvatarInTheWay()) {
+            m_holdTimer = IN_THE_WAY_RECHECK;
+        } else {
+            m_rb->SetKinematic(false);
+        }
         return;
     }
     if (IsClient() && IsKnocked() && !std::exchange(m_soundPlayed, true)) {
@@ -135,13 +144,17 @@ void NetworkedHighJumpBar::OnKnockReported(Connection& sender, Motion motion) {
 void NetworkedHighJumpBar::Blame(NetworkedPimlet& pimlet) {
     m_lastPimletToFail = &pimlet;
     m_lastPimletObjectId = pimlet.ObjectId();
+    m_wasAttempted = true;
 }
 
 void NetworkedHighJumpBar::ResetBar() {
     if (!RequireServer()) return;
-    CountAttempt();
-    m_failedAttemptsCount = m_failedAttemptsCount + 1;
-    SaveUtils::SaveInBackground(HIGH_JUMP_FAILED_ATTEMPT_KEY, m_failedAttemptsCount.Get());
+    // Only an avatar that ran or jumped into the standing bar has failed; a bar that fell on its own has not.
+    if (m_wasAttempted) {
+        CountAttempt();
+        m_failedAttemptsCount = m_failedAttemptsCount + 1;
+        SaveUtils::SaveInBackground(HIGH_JUMP_FAILED_ATTEMPT_KEY, m_failedAttemptsCount.Get());
+    }
 
     const float height = m_launcher.RollLaunchHeight(Random::Shared());
     const Vec3 direction = m_launcher.RollLaunchDirection(Random::Shared());
@@ -183,6 +196,12 @@ void NetworkedHighJumpBar::ShowCount() {
 
 // Every peer
 
+bool NetworkedHighJumpBar::IsAvatarInTheWay() const {
+    const auto isAvatar = [](const Collider& other) { return other.Object().GetInParents<NetworkedPimlet>(); };
+    return Physics::AnyOverlap(m_collider->WorldSolid().Shrunk(-IN_THE_WAY_MARGIN),
+                               {.layers = LayerMask::Named({"Player", "OtherPlayers"}), .accept = isAvatar});
+}
+
 float NetworkedHighJumpBar::Displacement() const {
     return glm::distance(m_rb->Position(), m_initPosition);
 }
@@ -214,7 +233,7 @@ void NetworkedHighJumpBar::StandUp() {
     m_rb->SetKinematic(true);
     m_holdTimer = m_resetHoldTime;
     m_timeSinceMovement = m_unconfirmedTime = 0;
-    m_soundPlayed = m_serverKnocked = m_knockReported = false;
+    m_soundPlayed = m_serverKnocked = m_knockReported = m_wasAttempted = false;
 }
 
 } // namespace pimlet

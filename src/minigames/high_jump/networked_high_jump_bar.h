@@ -28,7 +28,8 @@ public:
 
     void Describe(Fields& fields) override;
 
-    // On the server: counts the failure, stands the bar up, and perhaps throws whoever is on it.
+    // On the server: counts the failure if an avatar touched the bar, stands it up, and perhaps throws whoever is on
+    // it. A bar that stands up into somebody is held until they step away.
     void ResetBar();
 
     ServerCall<Motion> RpcServer_Knocked{this, 0, From::AnyClient, &NetworkedHighJumpBar::OnKnockReported};
@@ -53,6 +54,7 @@ private:
     void OnReset(float launchHeight, Vec3 launchDirection);
     void ShowCount();
 
+    bool IsAvatarInTheWay() const;
     float Displacement() const;
     bool IsKnocked() const { return Displacement() > m_minDistanceReset; }
     Motion CurrentMotion() const;
@@ -87,6 +89,8 @@ private:
     bool m_soundPlayed = false;
     bool m_serverKnocked = false;
     bool m_knockReported = false;
+    // Whether an avatar touched the bar since it last stood up.
+    bool m_wasAttempted = false;
 
     // Avatars are pooled, so the object id tells whether this is still the same player's.
     Ref<NetworkedPimlet> m_lastPimletToFail;
