@@ -91,7 +91,7 @@ public:
     void AddMiniGamePoints(int16_t points) { m_progress.AddMiniGamePoints(points); }
     void SetDoubleJumpSuspended(bool suspended) { m_progress.SetDoubleJumpSuspended(suspended); }
     float PlayTimeSeconds() const { return m_progress.PlayTimeSeconds(); }
-    void RequestHat(int32_t hatId) { m_appearance.RequestHat(hatId); }
+    void RequestHat(int32_t hatId, bool announce = false) { m_appearance.RequestHat(hatId, announce); }
     void RequestPropDisguise(int32_t propId) { m_appearance.RequestPropDisguise(propId); }
     bool IsPropDisguiseBlocked() const { return m_appearance.IsPropDisguiseBlocked(); }
     void SetPropDisguiseBlocked(bool blocked) { m_appearance.SetPropDisguiseBlocked(blocked); }

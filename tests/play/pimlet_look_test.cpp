@@ -36,6 +36,29 @@ TEST(PimletLook, TheStallGivesAHatThatOthersSeeWithinTheServersLimits) {
     EXPECT_THAT(bob.Do("look-of Ann"), UnorderedElementsAre("Model", "BlobShadow", "PartyHat", "name: Ann"));
 }
 
+// At a sprint the stalls come faster than the server takes hats: the log names only those it put on.
+TEST(PimletLook, SprintingPastTheStallsNamesOnlyTheHatsPutOn) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    ann.Do("teleport 18.65 0 -6.5 180");
+    ann.Wait(1);
+    ann.Do("sprint-to at 18.65 0 -15.5");
+    ann.Wait(3);
+
+    const std::map<std::string, std::string> models{{"Pumpkin", "PumpkinHat"}, {"Party hat", "PartyHat"},
+                                                    {"Top hat", "TopHat"},     {"Crown", "CrownHat"},
+                                                    {"Straw hat", "StrawHat"}, {"Wizard's hat", "WizardHat"}};
+    std::vector<std::string> named;
+    for (const std::string& line : ann.Do("chat-log")) {
+        constexpr std::string_view PREFIX = "[System] You put on ";
+        if (line.starts_with(PREFIX)) named.push_back(line.substr(PREFIX.size(), line.find('!') - PREFIX.size()));
+    }
+    ASSERT_THAT(named, Not(testing::IsEmpty()));
+    EXPECT_LT(named.size(), models.size()) << "some stalls come within the limit";
+    EXPECT_THAT(ann.Do("look-of"), Contains(models.at(named.back())));
+    EXPECT_EQ(ann.Sees("Pumpkin Head"), std::ranges::count(named, "Pumpkin") == 1);
+}
+
 TEST(PimletLook, ADisguiseHidesNameShadowAndStepsAndCanHangInTheAir) {
     Town town;
     Player ann = town.Join("Ann"), bob = town.Join("Bob");

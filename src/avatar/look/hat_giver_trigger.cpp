@@ -1,9 +1,7 @@
 #include "avatar/look/hat_giver_trigger.h"
 
 #include "avatar/networked_pimlet.h"
-#include "chat/ui_chat_log.h"
 #include "core/catalogues/hat_database.h"
-#include "core/localization/l10n.h"
 #include "engine/content/fields.h"
 
 namespace pimlet {
@@ -30,8 +28,7 @@ void HatGiverTrigger::OnAvatarEnter(NetworkedPimlet& pimlet) {
     if (!hat) return Log::Warning("[HatGiverTrigger] Unknown hat '{}'", m_hatKey);
     if (pimlet.HatId() == hat->Id) return;
 
-    pimlet.RequestHat(hat->Id);
-    UIChatLog::Post(L10n::Format(L10n::UI, "hat.put_on", L10n::Get(L10n::UI, "hat." + hat->Key, hat->DisplayName)));
+    pimlet.RequestHat(hat->Id, /*announce=*/true);
 }
 
 } // namespace pimlet

@@ -9,8 +9,10 @@
 #include "avatar/networked_pimlet.h"
 #include "avatar/pimlet_spawner.h"
 #include "avatar/riding/platform_rider_sync.h"
+#include "chat/ui_chat_log.h"
 #include "core/catalogues/hat_database.h"
 #include "core/catalogues/prop_disguise_database.h"
+#include "core/localization/l10n.h"
 
 namespace pimlet {
 namespace {
@@ -20,6 +22,9 @@ auto* Lookup(int32_t id) {
     const Database* catalogue = Database::Instance();
     return id != Database::NONE && catalogue ? catalogue->TryGet(id) : nullptr;
 }
+
+// Longer than any answer takes, so that a hat refused long ago is not named when it comes by another way.
+constexpr double HAT_ANNOUNCEMENT_LIFETIME = 5;
 
 bool AreDisguisesEnabled() {
     const PimletSpawner* spawner = PimletSpawner::Instance();
@@ -54,13 +59,16 @@ void PimletAppearance::StartClient() {
 }
 
 void PimletAppearance::Stop() {
+    m_hatsToAnnounce.clear();
     ApplyPropDisguise(PropDisguiseDatabase::NONE, Effect::None);
     m_isPropDisguiseBlocked = false;
     ApplyHat(HatDatabase::NONE, Effect::None);
 }
 
-void PimletAppearance::RequestHat(int32_t hatId) {
-    if (m_pimlet.IsOwner() && hatId != m_pimlet.HatId()) RpcServer_SetHat(hatId);
+void PimletAppearance::RequestHat(int32_t hatId, bool announce) {
+    if (!m_pimlet.IsOwner() || hatId == m_pimlet.HatId()) return;
+    RpcServer_SetHat(hatId);
+    if (announce) m_hatsToAnnounce.push_back({hatId, Clock::UnscaledTime()});
 }
 
 void PimletAppearance::RequestPropDisguise(int32_t propId) {
@@ -96,8 +104,20 @@ void PimletAppearance::OnPropDisguiseRequested(int32_t propId) {
 void PimletAppearance::OnHatChanged(int32_t hatId) {
     ApplyHat(hatId, Effect::Play);
     const HatData* hat = Lookup<HatDatabase>(hatId);
-    if (m_pimlet.IsOwner() && hat && hat->Achievement != AchievementId::NONE)
-        m_pimlet.UnlockAchievement(hat->Achievement);
+    if (!m_pimlet.IsOwner() || !hat) return;
+    AnnounceHat(*hat);
+    if (hat->Achievement != AchievementId::NONE) m_pimlet.UnlockAchievement(hat->Achievement);
+}
+
+void PimletAppearance::AnnounceHat(const HatData& hat) {
+    const double now = Clock::UnscaledTime();
+    std::erase_if(m_hatsToAnnounce,
+                  [&](const HatAnnouncement& asked) { return now - asked.askedAt > HAT_ANNOUNCEMENT_LIFETIME; });
+    const auto answered = std::ranges::find(m_hatsToAnnounce, hat.Id, &HatAnnouncement::hatId);
+    if (answered == m_hatsToAnnounce.end()) return;
+    m_hatsToAnnounce.erase(m_hatsToAnnounce.begin(), answered + 1);
+    const std::string name = L10n::Get(L10n::UI, "hat." + hat.Key, hat.DisplayName);
+    UIChatLog::Post(L10n::Format(L10n::UI, "hat.put_on", name));
 }
 
 void PimletAppearance::OnPropDisguiseChanged(int32_t propId) {

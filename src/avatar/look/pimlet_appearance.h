@@ -8,6 +8,7 @@
 namespace pimlet {
 
 class NetworkedPimlet;
+struct HatData;
 struct PropDisguiseData;
 
 class PimletAppearance {
@@ -21,8 +22,9 @@ public:
     void StartClient();
     void Stop();
 
-    // These do nothing except on the owner. An id of -1 takes the hat or the disguise off.
-    void RequestHat(int32_t hatId);
+    // These do nothing except on the owner. An id of -1 takes the hat or the disguise off. A hat asked for with
+    // `announce` is named in the chat log once the server has put it on; one that the server refused is not.
+    void RequestHat(int32_t hatId, bool announce = false);
     void RequestPropDisguise(int32_t propId);
 
     bool IsPropDisguiseBlocked() const { return m_isPropDisguiseBlocked; }
@@ -36,6 +38,7 @@ private:
     void OnHatRequested(int32_t hatId);
     void OnPropDisguiseRequested(int32_t propId);
     void OnHatChanged(int32_t hatId);
+    void AnnounceHat(const HatData& hat);
     void OnPropDisguiseChanged(int32_t propId);
 
     void ApplySkin(int32_t skinId);
@@ -47,6 +50,13 @@ private:
     Cooldown m_hatLimit{HAT_MIN_INTERVAL};
     Cooldown m_propDisguiseLimit{PROP_DISGUISE_MIN_INTERVAL};
     bool m_isPropDisguiseBlocked = false;
+
+    struct HatAnnouncement {
+        int32_t hatId;
+        double askedAt;
+    };
+    // Oldest first. An answer to one settles those asked before it too: the server took them or refused them.
+    std::vector<HatAnnouncement> m_hatsToAnnounce;
 
     ServerCall<int32_t> RpcServer_SetPropDisguise;
     ServerCall<int32_t> RpcServer_SetHat;
