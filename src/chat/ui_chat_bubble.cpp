@@ -21,12 +21,14 @@ void UIChatBubble::Describe(Fields& fields) {
     fields("occlusionCheckInterval", m_occlusionCheckInterval)("occlusionFadeDuration", m_occlusionFadeDuration);
 }
 
-void UIChatBubble::SetText(std::string message, float displayDuration) {
+int UIChatBubble::SetText(std::string message, float displayDuration) {
     m_text->SetText(std::move(message));
     Show(displayDuration, true);
+    return m_showing;
 }
 
 void UIChatBubble::Show(float duration, bool capLines) {
+    ++m_showing;
     m_isDisplayed = true;
     m_time = 0;
     m_displayDuration = duration;
@@ -56,6 +58,10 @@ void UIChatBubble::Hide() {
     FadeTo(0, m_fadeOutDuration).OnComplete([this] { Finish(); });
     m_scaleTween.Kill();
     m_scaleTween = Tween::Scale(Object(), m_baseScale * m_popInStartScale, m_fadeOutDuration).With(Ease::InQuad);
+}
+
+void UIChatBubble::HideShowing(int showing) {
+    if (showing == m_showing) Hide();
 }
 
 void UIChatBubble::HideAtOnce() {

@@ -20,15 +20,17 @@ public:
 
     void Describe(Fields& fields) override;
 
-    // Replaces whatever is showing at once. A long text is cut short.
-    void SetText(std::string message, float displayDuration);
+    // Replaces whatever is showing at once. A long text is cut short. Gives the number of this showing.
+    int SetText(std::string message, float displayDuration);
 
-    // Shows what the label already holds.
+    // Shows what the label already holds, as a new showing.
     void Show(float duration, bool capLines);
     Label& Text() const;
 
     void Hide();
     void HideAtOnce();
+    // Hides only if that showing is still the bubble's, and not a text that has replaced it since.
+    void HideShowing(int showing);
 
     // Hides, and gives the seconds until the bubble is gone.
     float HideYield();
@@ -67,6 +69,7 @@ private:
     float m_occlusionFadeDuration = 0.25f;
 
     bool m_isDisplayed = false;
+    int m_showing = 0;
     float m_displayDuration = 0;
     float m_time = 0;
     Tween m_fadeTween, m_scaleTween;

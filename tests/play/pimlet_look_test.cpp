@@ -117,6 +117,15 @@ TEST(PimletLook, AnAwayMessageShowsWithinThreeMetresAndGoesBeyondThreeAndAHalf) 
     ann.Press("Space");
     town.Wait(2);
     EXPECT_THAT(bob.Do("look-of Ann"), AllOf(Contains("name: Ann"), Not(Contains(StartsWith("bubble")))));
+
+    // Coming back by speaking ends the away message, and not the line that said so.
+    ann.Say("/afk brb");
+    town.Wait(1);
+    ann.Say("Hello there, I am back now");
+    for (int sample = 0; sample < 4; ++sample) {
+        town.Wait(0.5);
+        EXPECT_THAT(bob.Do("bubbles"), Contains("Ann: Hello there, I am back now")) << sample;
+    }
 }
 
 TEST(PimletLook, FiveIdleMinutesMarkTheNameUntilTheNextInput) {

@@ -130,12 +130,14 @@ bool PimletAfk::IsWithinBubbleRange(const NetworkedPimlet& other) const {
 
 void PimletAfk::ShowAfkBubble(const std::string& message) {
     m_afkBubbleShown = true;
-    if (UIChatBubble* bubble = m_pimlet.Skin().ChatBubble()) bubble->SetText(message, UIChatBubble::UNTIL_HIDDEN);
+    if (UIChatBubble* bubble = m_pimlet.Skin().ChatBubble())
+        m_afkShowing = bubble->SetText(message, UIChatBubble::UNTIL_HIDDEN);
 }
 
+// A chat line may have taken the bubble over meanwhile: that one stays.
 void PimletAfk::HideAfkBubble() {
     if (!std::exchange(m_afkBubbleShown, false)) return;
-    if (UIChatBubble* bubble = m_pimlet.Skin().ChatBubble()) bubble->Hide();
+    if (UIChatBubble* bubble = m_pimlet.Skin().ChatBubble()) bubble->HideShowing(m_afkShowing);
 }
 
 } // namespace pimlet

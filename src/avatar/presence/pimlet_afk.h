@@ -47,6 +47,7 @@ private:
     bool m_afkRequested = false; // what the server was last told
     bool m_wasEmoting = false;
     bool m_afkBubbleShown = false;
+    int m_afkShowing = 0; // the bubble's number for it
 
     ServerCall<bool, std::string> RpcServer_SetAfk;
 };
