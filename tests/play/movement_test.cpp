@@ -61,6 +61,35 @@ TEST(Movement, KeysAndSticksSetThePaceAndMenusHoldTheirPressesBack) {
     EXPECT_THAT(ann.Ask("stance"), StartsWith("Falling"));
 }
 
+float CameraYaw(const Player& player) {
+    return YawOf(player.PimletAt() - player.Where("OwnerCamera"));
+}
+
+// The mouse was used last, yet the stick is read as a stick.
+TEST(Movement, ASmallTiltAfterTheMouseWalksSlowlyAndTurnsAlikeAtAnyFrameRate) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    BuildYard(ann);
+    ann.Do("look 30 0");
+    ann.Do("stick left 0 0.25");
+    EXPECT_NEAR(SpeedOf(ann), 5 * (0.25 - 0.1) / (0.75 - 0.1), 0.3);
+    ann.Do("stick left 0 0");
+
+    std::vector<float> turns;
+    for (const int rate : {30, 144}) {
+        ann.Do("fps {}", rate);
+        ann.Do("look 30 0");
+        ann.Wait(0.5);
+        const float before = CameraYaw(ann);
+        ann.Do("stick right 0.2 0");
+        ann.Wait(1);
+        ann.Do("stick right 0 0");
+        turns.push_back(std::remainder(CameraYaw(ann) - before, 360.0f));
+    }
+    EXPECT_GT(turns[0], 5);
+    EXPECT_NEAR(turns[0], turns[1], 1);
+}
+
 TEST(Movement, EmotesWaitForTheGroundAndSittingNeedsRoomToEnd) {
     Town town;
     const Player ann = town.PlayOffline();

@@ -95,7 +95,10 @@ PlayerController::InputData PlayerController::Read() {
         input.moveDirection = Normalized(FromYaw(cameraYaw) * Vec3(axes.x, 0, axes.y));
     }
 
-    if (Application::IsMobile() || Input::LastActiveController() == ControllerType::Joystick) {
+    // A stick that is tilted is read as a stick, whatever was touched last.
+    const bool isStickTilted =
+        glm::length(Input::Axis2D(Action::Horizontal, Action::Vertical, ControllerType::Joystick)) > m_analogDeadZone;
+    if (Application::IsMobile() || Input::LastActiveController() == ControllerType::Joystick || isStickTilted) {
         ApplyAnalog(input, std::min(glm::length(axes), 1.0f));
     }
     return input;

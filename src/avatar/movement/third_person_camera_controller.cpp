@@ -73,19 +73,21 @@ void ThirdPersonCameraController::FollowInput() {
     UpdatePose(switchesView);
 }
 
+// A stick turns the camera at a rate; the mouse and a finger move it by how far they went, whatever the frame rate.
 void ThirdPersonCameraController::ReadLookInput() {
-    Vec2 look = Input::Axis2D(Action::CameraHorizontal, Action::CameraVertical) * CameraSettings::Sensitivity();
-    if (CameraSettings::InvertY()) look.y = -look.y;
-    const float zoom = Input::Axis(Action::CameraZoom);
-    if (Input::LastActiveController() == ControllerType::Joystick) {
-        TurnAtRate(look.x);
-        LookUpAtRate(look.y);
-        ZoomAtRateController(zoom);
-    } else {
-        Turn(look.x);
-        LookUp(look.y);
-        ZoomAtRate(zoom);
-    }
+    const float sensitivity = CameraSettings::Sensitivity();
+    const Vec2 flip{1, CameraSettings::InvertY() ? -1 : 1};
+    const Vec2 stick = Input::Axis2D(Action::CameraHorizontal, Action::CameraVertical, ControllerType::Joystick);
+    const Vec2 travel = Input::Axis2D(Action::CameraHorizontal, Action::CameraVertical) - stick;
+    const Vec2 tilt = stick * sensitivity * flip, moved = travel * sensitivity * flip;
+    TurnAtRate(tilt.x);
+    LookUpAtRate(tilt.y);
+    Turn(moved.x);
+    LookUp(moved.y);
+
+    const float triggers = Input::Axis(Action::CameraZoom, ControllerType::Joystick);
+    ZoomAtRateController(triggers);
+    ZoomAtRate(Input::Axis(Action::CameraZoom) - triggers);
 }
 
 void ThirdPersonCameraController::AddPitchInput(float degrees) {

@@ -54,11 +54,11 @@ bool IsDistance(InputElement element) {
            element == TouchAxis::CameraVertical;
 }
 
-float Evaluate(const ActionMap::Action& action) {
+float Evaluate(const ActionMap::Action& action, std::optional<ControllerType> only = std::nullopt) {
     float tilt = 0;
     float distance = 0;
     for (const auto& [element, scale] : action.bindings) {
-        if (!MapsEnabled(element.controller)) continue;
+        if (!MapsEnabled(element.controller) || (only && element.controller != *only)) continue;
         (IsDistance(element) ? distance : tilt) += s_input->devices.ActionValue(element) * scale;
     }
     return std::clamp(tilt, -1.0f, 1.0f) + distance;
@@ -72,6 +72,15 @@ float Input::Axis(ActionRef action) {
 
 Vec2 Input::Axis2D(ActionRef horizontal, ActionRef vertical) {
     return {Axis(horizontal), Axis(vertical)};
+}
+
+float Input::Axis(ActionRef action, ControllerType controller) {
+    const auto index = IndexOf(action);
+    return index ? Evaluate(s_input->map.Actions()[*index], controller) : 0;
+}
+
+Vec2 Input::Axis2D(ActionRef horizontal, ActionRef vertical, ControllerType controller) {
+    return {Axis(horizontal, controller), Axis(vertical, controller)};
 }
 
 bool Input::Held(ActionRef action) {

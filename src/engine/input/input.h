@@ -55,6 +55,9 @@ public:
     // An axis runs from -1 to 1, plus whatever the mouse adds: its movement and wheel are not limited.
     static float Axis(ActionRef action);
     static Vec2 Axis2D(ActionRef horizontal, ActionRef vertical);
+    // What one kind of controller alone gives an axis, so that a stick's tilt can be told from the mouse's travel.
+    static float Axis(ActionRef action, ControllerType controller);
+    static Vec2 Axis2D(ActionRef horizontal, ActionRef vertical, ControllerType controller);
     static bool Held(ActionRef action);
     static bool Pressed(ActionRef action);
     static bool Released(ActionRef action);
