@@ -83,6 +83,15 @@ TEST(Concert, ALateJoinerIsInStepAndSpotsFollowTheDancers) {
     bob.Quit();
     town.Wait(2);
     EXPECT_TRUE(IsInASpot(ann, ann.PimletAt()));
+
+    // A nap sits, and nobody dances sitting down.
+    ann.Do("down Q");
+    ann.Wait(0.3);
+    ann.Click("Nap");
+    ann.Do("up Q");
+    town.Wait(2);
+    EXPECT_EQ(ann.Ask("pose"), "Nap");
+    EXPECT_FALSE(IsInASpot(ann, ann.PimletAt()));
 }
 
 TEST(Concert, TheBonusSongAnswersASwordAndTabboGetsUpForHisSong) {

@@ -79,7 +79,7 @@ void ConcertCrowd::LearnDances() {
     if (!GameManager::IsInstanced()) return;
     for (const EmoteData& emote : GameManager::Instance()->EmoteDataList().Emotes) {
         const std::string& parameter = emote.AnimationParameter;
-        if (emote.Cancelable && !parameter.empty() && parameter.find("Sit") == parameter.npos) {
+        if (emote.Cancelable && !parameter.empty() && !emote.Sitting) {
             m_danceParameters->push_back(parameter);
         }
     }
