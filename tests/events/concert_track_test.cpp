@@ -96,8 +96,8 @@ TEST(ConcertTrack, PulsesFollowTheOnsetsAlsoAfterASeekBack) {
 TEST(ConcertLook, ChangesWithEachPhraseAndStaysGentleInACalmSong) {
     const ConcertTrack epic(SongWithADrop()), calm(SongWithADrop(ConcertMood::CALM));
     std::vector<int> phrases;
-    for (const int bar : {4, 9, 10, 13, 14, 19}) phrases.push_back(ComputeLook(epic, bar).PhraseStart);
-    EXPECT_THAT(phrases, ElementsAre(4, 4, 10, 10, 14, 18));
+    for (const int bar : {0, 1, 3, 4, 9, 10, 13, 14, 19}) phrases.push_back(ComputeLook(epic, bar).PhraseStart);
+    EXPECT_THAT(phrases, ElementsAre(0, 0, 0, 4, 4, 10, 10, 14, 18)) << "the opening is one phrase";
     EXPECT_EQ(ComputeLook(epic, 10), ComputeLook(epic, 13));
     EXPECT_NE(ComputeLook(epic, 13).Front, ComputeLook(epic, 14).Front);
     EXPECT_EQ(ComputeLook(calm, 14).Level, ConcertTrack::LEVEL_MID);

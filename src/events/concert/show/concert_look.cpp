@@ -46,12 +46,14 @@ GroupLook PickGroupLook(uint32_t hash, int salt, int level, bool party, int shif
     return look;
 }
 
-// Phrases are counted from where the music last dropped or changed its level.
+// Phrases are counted from where the music last dropped or changed its level, or from the song's first bar: the
+// bars before it only repeat its level.
 int FindPhraseStart(const ConcertTrack& track, int bar) {
     constexpr int LONGEST_RUN = 64;
     const int level = track.GetLevel(bar);
+    const int earliest = std::max(bar - LONGEST_RUN, std::min(bar, 0));
     int runStart = bar;
-    while (runStart > bar - LONGEST_RUN && !track.IsDrop(runStart) && track.GetLevel(runStart - 1) == level) --runStart;
+    while (runStart > earliest && !track.IsDrop(runStart) && track.GetLevel(runStart - 1) == level) --runStart;
     const int phraseLength = level == ConcertTrack::LEVEL_HIGH ? 4 : 8;
     return bar - (bar - runStart) % phraseLength;
 }
