@@ -223,8 +223,9 @@ void UIManager::OpenAchievementNotification(std::string title, std::string descr
     m_notifications->OpenAchievement(std::move(title), std::move(description), rank);
 }
 
-void UIManager::OpenRankUpNotification(const ProgressManager::RankData& rankData, std::function<void()> onShown) {
-    m_notifications->OpenRankUp(rankData, std::move(onShown));
+void UIManager::OpenRankUpNotification(const ProgressManager::RankData& rankData, int points,
+                                       std::function<void()> onShown) {
+    m_notifications->OpenRankUp(rankData, points, std::move(onShown));
 }
 
 void UIManager::OpenNewPlayerNotification(std::string description) {

@@ -60,7 +60,9 @@ public:
     MainMenuCameraTransition* GetMainMenuCameraTransition() const;
 
     void OpenAchievementNotification(std::string title, std::string description, Rank rank);
-    void OpenRankUpNotification(const ProgressManager::RankData& rankData, std::function<void()> onShown = {});
+    // `points` are the player's, which may be more than the rank asks for.
+    void OpenRankUpNotification(const ProgressManager::RankData& rankData, int points,
+                                std::function<void()> onShown = {});
     void OpenNewPlayerNotification(std::string description);
     void OpenDisconnectedPopup(DisconnectReason reason, const std::string& detail = {});
     void OpenUpdateAvailablePopup(const std::string& latestVersion);

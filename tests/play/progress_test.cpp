@@ -33,6 +33,11 @@ TEST(Progress, JoiningWithARankIsQuietButReachingOneIsCelebrated) {
     ann.Photograph("rank_up");
     EXPECT_THAT(ann.Do("chat-log"), Contains(HasSubstr("New skins unlocked")));
     bob.WaitFor("Ann reached the Diamond rank!");
+
+    // A rank passed with points to spare says how many she has, not how many it takes.
+    bob.Do("add-points 25");
+    bob.WaitFor("You reached Bronze with 2");
+    EXPECT_FALSE(bob.Sees("with 10 points"));
     EXPECT_THAT(ReadSave(town, "Ann"), HasSubstr("7305.5"));
     EXPECT_THAT(ReadSave(town, "server"), HasSubstr("\"TOTAL_PLAYER_COUNT\": 3"));
 }

@@ -207,8 +207,9 @@ TEST(Quiz, AFullHallStartsAtOnceAndNobodyPlaysWithoutAStartPointOrAnAvatar) {
 TEST(Quiz, EndingDoesNotGiveTheDoubleJumpBackOnTheTower) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
-    ann.Do("achieve all");
+    ann.Do("achieve standard");
     ann.Wait(1);
+    EXPECT_THAT(ann.Do("chat-log"), Contains(HasSubstr("but the secret ones unlocked! You can now double jump.")));
     EXPECT_GT(JumpHeight(ann), 2.2f);
 
     Hurry(town.Server());

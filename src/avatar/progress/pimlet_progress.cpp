@@ -126,7 +126,9 @@ void PimletProgress::UnlockAchievement(AchievementId id) {
     }
     if (!hadAll && AreAllStandardAchievementsUnlocked()) {
         RefreshJumpMaxCount();
-        Tell("achievements.all_unlocked");
+        // The secret ones do not count for the jump, and may still be to find.
+        const bool hasSecretsLeft = !m_saved.AreAllAchievementsUnlocked(Achievements());
+        Tell(hasSecretsLeft ? "achievements.standard_unlocked" : "achievements.all_unlocked");
     }
     m_avatar.OnAchievementUnlocked(id);
     AchievementSeenTracker::NotifyUnlocksChanged(m_saved.unlocked);
@@ -175,20 +177,21 @@ void PimletProgress::OnPointsChanged(int16_t points) {
     const Rank previous = m_initAchievementPoints ? m_currentRank : m_joiningRank.value_or(rank);
     m_initAchievementPoints |= points > 0;
     if (std::exchange(m_currentRank, rank) != rank) m_avatar.RankChanged(rank);
-    if (rank > previous) AnnounceRankUp(previous);
+    if (rank > previous) AnnounceRankUp(previous, points);
     if (auto* leaderboard = LeaderboardManager::Instance()) leaderboard->TrySetPointsForPlayer_Client(m_avatar);
 }
 
-void PimletProgress::AnnounceRankUp(Rank previous) {
+void PimletProgress::AnnounceRankUp(Rank previous, int16_t points) {
     const Rank rank = m_currentRank;
     if (!m_avatar.IsOwner()) {
         if (rank == Rank::DIAMOND) Tell("rank.reached_other", m_avatar.UserName(), ProgressManager::GetRankName(rank));
         return;
     }
     if (UIManager::IsInstanced()) {
-        UIManager::Instance()->OpenRankUpNotification(Ranks().RowOf(rank), [this, avatar = Ref(&m_avatar), rank] {
-            if (avatar) m_effects.PlayRankUpFx(rank);
-        });
+        UIManager::Instance()->OpenRankUpNotification(Ranks().RowOf(rank), points,
+                                                      [this, avatar = Ref(&m_avatar), rank] {
+                                                          if (avatar) m_effects.PlayRankUpFx(rank);
+                                                      });
     }
     Tell("rank.reached_self", ProgressManager::GetRankName(rank));
     if (const std::string skins = GetNewlyUnlockedSkinNames(previous, rank); !skins.empty())

@@ -48,7 +48,7 @@ private:
     int16_t PointsFor(AchievementId id) const;
     bool AreAllStandardAchievementsUnlocked() const;
     void RefreshJumpMaxCount();
-    void AnnounceRankUp(Rank previous);
+    void AnnounceRankUp(Rank previous, int16_t points);
 
     NetworkedPimlet& m_avatar;
     PimletEffects& m_effects;

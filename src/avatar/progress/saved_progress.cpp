@@ -22,6 +22,11 @@ bool SavedProgress::AreAllStandardAchievementsUnlocked(const AchievementDataList
                                [this](const AchievementData& data) { return data.Hidden || IsUnlocked(data.Id); });
 }
 
+bool SavedProgress::AreAllAchievementsUnlocked(const AchievementDataList& achievements) const {
+    return std::ranges::all_of(achievements.Achievements,
+                               [this](const AchievementData& data) { return IsUnlocked(data.Id); });
+}
+
 int16_t SavedProgress::ComputeSavedPoints(const AchievementDataList& achievements, const ProgressManager& ranks) const {
     int64_t points = miniGamePoints;
     points += static_cast<int64_t>(std::min<float>(playTime / SECONDS_PER_POINT, ProgressManager::MAX_POINTS));

@@ -27,6 +27,8 @@ struct SavedProgress {
     bool HasFlag(AchievementId id) const { return static_cast<size_t>(id) < unlocked.size(); }
     bool IsUnlocked(AchievementId id) const { return HasFlag(id) && unlocked[static_cast<size_t>(id)]; }
     bool AreAllStandardAchievementsUnlocked(const AchievementDataList& achievements) const;
+    // The secret ones too.
+    bool AreAllAchievementsUnlocked(const AchievementDataList& achievements) const;
 
     // Within the cap on points.
     int16_t ComputeSavedPoints(const AchievementDataList& achievements, const ProgressManager& ranks) const;

@@ -60,11 +60,11 @@ Routine UINotifications::ShowWhenFree(Toast& toast, std::string title, std::stri
     Open(toast, std::move(title), std::move(description), sound);
 }
 
-void UINotifications::OpenRankUp(const ProgressManager::RankData& rankData, std::function<void()> onShown) {
-    StartRoutine(ShowRankUp(rankData, std::move(onShown)));
+void UINotifications::OpenRankUp(const ProgressManager::RankData& rankData, int points, std::function<void()> onShown) {
+    StartRoutine(ShowRankUp(rankData, points, std::move(onShown)));
 }
 
-Routine UINotifications::ShowRankUp(ProgressManager::RankData rankData, std::function<void()> onShown) {
+Routine UINotifications::ShowRankUp(ProgressManager::RankData rankData, int points, std::function<void()> onShown) {
     while (m_waiting > 0 || m_achievementNotification->IsOpen()) co_await NextFrame();
     co_await Seconds(RANK_UP_DELAY);
     while (!IsToastSpotFree()) co_await NextFrame();
@@ -72,7 +72,7 @@ Routine UINotifications::ShowRankUp(ProgressManager::RankData rankData, std::fun
     const std::string rankName = ProgressManager::GetRankName(rankData.Rank);
     m_rankUpNotificationBgImage->color = rankData.Color;
     Open(*m_rankUpNotification, L10n::Get(L10n::UI, "notification.rank_up_title"),
-         L10n::Format(L10n::UI, "notification.rank_up", rankName, rankData.PointsRequired), m_rankUpEventRef);
+         L10n::Format(L10n::UI, "notification.rank_up", rankName, points), m_rankUpEventRef);
     if (onShown) onShown();
 }
 

@@ -18,7 +18,7 @@ public:
 
     void OpenAchievement(std::string title, std::string description, Rank rank);
     // Waits its turn behind an achievement's toast.
-    void OpenRankUp(const ProgressManager::RankData& rankData, std::function<void()> onShown);
+    void OpenRankUp(const ProgressManager::RankData& rankData, int points, std::function<void()> onShown);
     void OpenNewPlayer(std::string description);
 
     void BringToFront();
@@ -27,7 +27,7 @@ private:
     // Under the shortcut buttons a toast would cover what some pages and the emote wheel need, so it waits for them.
     static bool IsToastSpotFree();
     Routine ShowWhenFree(Toast& toast, std::string title, std::string description, const SoundEvent& sound);
-    Routine ShowRankUp(ProgressManager::RankData rankData, std::function<void()> onShown);
+    Routine ShowRankUp(ProgressManager::RankData rankData, int points, std::function<void()> onShown);
 
     Ref<Toast> m_achievementNotification;
     Ref<Toast> m_newPlayerNotification;

@@ -29,9 +29,10 @@ void PrintSettings(Session& session, Arguments&) {
 
 void GrantAchievements(Session&, Arguments& arguments) {
     if (!GameManager::LocalPimlet()) throw Failure("there is no avatar");
-    if (arguments.Take("all")) {
-        for (int id = 0; id < static_cast<int>(AchievementId::COUNT); ++id)
-            GameManager::LocalPimlet()->UnlockAchievement(static_cast<AchievementId>(id));
+    if (const bool all = arguments.Take("all"); all || arguments.Take("standard")) {
+        for (const AchievementData& data : GameManager::Instance()->AchievementDataList().Achievements) {
+            if (all || !data.Hidden) GameManager::LocalPimlet()->UnlockAchievement(data.Id);
+        }
     }
     while (!arguments.Empty()) {
         const auto id = ParseEnum<AchievementId>(arguments.Word());
@@ -48,7 +49,8 @@ void Cinematic(Session& session, Arguments& arguments) {
 }
 
 const Command SETTINGS("settings", "", "prints what the settings have set in the engine", &PrintSettings);
-const Command ACHIEVE("achieve", "ID...|all", "unlocks achievements, such as PRISON, or every one", &GrantAchievements);
+const Command ACHIEVE("achieve", "ID...|all|standard",
+                      "unlocks achievements, such as PRISON; every one; all but the secrets", &GrantAchievements);
 const Command CINEMATIC("cinematic", "[show|hide]", "moves the cinematic bars; prints whether a skip was asked for",
                         &Cinematic);
 

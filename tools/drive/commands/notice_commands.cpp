@@ -22,7 +22,8 @@ void OpenNotice(Session& session, Arguments& arguments) {
         const std::string title = arguments.Word();
         ui.OpenAchievementNotification(title, arguments.Word(), Rank::SILVER);
     } else if (arguments.Take("rank")) {
-        ui.OpenRankUpNotification(ProgressManager::Instance()->RowOf(ValueNamed<Rank>(arguments.Word())));
+        const ProgressManager::RankData& row = ProgressManager::Instance()->RowOf(ValueNamed<Rank>(arguments.Word()));
+        ui.OpenRankUpNotification(row, row.PointsRequired);
     } else if (arguments.Take("newcomer")) {
         ui.OpenNewPlayerNotification(arguments.Word());
     } else if (arguments.Take("update")) {
