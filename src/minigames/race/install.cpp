@@ -1,6 +1,7 @@
 #include "minigames/race/install.h"
 
 #include "engine/content/setup.h"
+#include "engine/scene/scene.h"
 #include "minigames/race/course/moving_obstacle.h"
 #include "minigames/race/course/race_volumes.h"
 #include "minigames/race/displays/ui_race.h"
@@ -20,6 +21,10 @@ void InstallRaces(Setup& setup) {
 
     setup.At(StartupPhase::BeforeScene, &UIRaceCountdown::Bootstrap);
     HudHooks::Get().Initialized.Connect(nullptr, &UIRace::AddTo);
+    // Once, for every race there is: a race is made anew with each scene.
+    HudHooks::Get().isInMiniGame.push_back([] {
+        return std::ranges::any_of(Scene::FindAll<RaceMiniGameManager>(), &RaceMiniGameManager::IsLocalPlayerInGame);
+    });
 }
 
 } // namespace pimlet

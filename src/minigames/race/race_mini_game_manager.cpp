@@ -7,7 +7,6 @@
 #include "engine/content/fields.h"
 #include "engine/net/network_manager.h"
 #include "minigames/race/course/moving_obstacle.h"
-#include "ui/hud/hud_hooks.h"
 
 namespace pimlet {
 
@@ -25,7 +24,6 @@ void RaceMiniGameManager::OnCreate() {
     };
     m_participantsIds.Changed.Connect(this, announceIds);
     m_finishedIds.Changed.Connect(this, announceIds);
-    HudHooks::Get().isInMiniGame.push_back([race = Ref(this)] { return race && race->IsLocalPlayerInGame(); });
 }
 
 void RaceMiniGameManager::OnEnable() {
