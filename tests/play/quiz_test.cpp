@@ -213,7 +213,7 @@ TEST(Quiz, EndingDoesNotGiveTheDoubleJumpBackOnTheTower) {
     EXPECT_GT(JumpHeight(ann), 2.2f);
 
     Hurry(town.Server());
-    Configure(town.Server(), "{fallWindow: 5}");
+    Configure(town.Server(), "{fallWindow: 8}");
     for (const Player& player : {ann, bob}) StepOnPad(player);
     Await(ann, "SHOWING_QUESTION");
     EXPECT_LT(JumpHeight(ann), 1.5f);
@@ -221,8 +221,15 @@ TEST(Quiz, EndingDoesNotGiveTheDoubleJumpBackOnTheTower) {
     bob.Do("quiz-answer right");
     ann.WaitFor("You fell!");
     ann.Wait(1);
+    // The tower, where she stands, rescues her, and not the quiz that she fell out of.
     const Vec3 checkpoint = ann.Where("Checkpoint1");
     ann.Do("teleport {} {} {}", checkpoint.x, checkpoint.y + 0.3f, checkpoint.z);
+    ann.Wait(0.5);
+    UseUnstuck(ann);
+    ann.Wait(1);
+    EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Climbing tower/Foot")), 0.5f);
+    ann.Do("teleport {} {} {}", checkpoint.x, checkpoint.y + 0.3f, checkpoint.z);
+    EXPECT_EQ(ann.Ask("quiz").substr(0, 6), "REVEAL");
     Await(ann, "ENDED");
     ann.Wait(0.5);
     EXPECT_LT(JumpHeight(ann), 1.5f);

@@ -39,12 +39,22 @@ void UnstuckService::Unstuck(NetworkedPimlet& pimlet) {
     for (const Entry& entry : std::vector(*s_contexts)) {
         if (entry.context->TryUnstuck(pimlet)) return;
     }
-    if (const SceneObject* spawn = RandomSpawnPoint()) PimletUtils::TeleportWithFade(pimlet, spawn);
+    const PimletSpawner* spawner = PimletSpawner::Instance();
+    // An empty list is a world without spawn points; an empty entry is a mistake, which TeleportWithFade reports.
+    if (spawner && !spawner->Spawns().empty()) PimletUtils::TeleportWithFade(pimlet, RandomSpawnPoint());
 }
 
+// An entry whose object is gone is passed over, with a warning.
 SceneObject* UnstuckService::RandomSpawnPoint() {
     const PimletSpawner* spawner = PimletSpawner::Instance();
-    return spawner && !spawner->Spawns().empty() ? Random::Shared().Pick(spawner->Spawns()).Get() : nullptr;
+    if (!spawner) return nullptr;
+    std::vector<SceneObject*> spawns;
+    for (const Ref<SceneObject>& spawn : spawner->Spawns()) {
+        if (spawn) spawns.push_back(spawn.Get());
+    }
+    if (const auto missing = spawner->Spawns().size() - spawns.size(); missing > 0)
+        Log::Warning("[Unstuck] {} of {} spawn points are missing", missing, spawner->Spawns().size());
+    return spawns.empty() ? nullptr : Random::Shared().Pick(spawns);
 }
 
 } // namespace pimlet

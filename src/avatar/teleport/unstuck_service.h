@@ -24,7 +24,7 @@ public:
 
     static void Unstuck(NetworkedPimlet& pimlet);
 
-    // Null when the world has none.
+    // One of those that still stand; null when the world has none.
     static SceneObject* RandomSpawnPoint();
 };
 

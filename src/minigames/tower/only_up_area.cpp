@@ -19,7 +19,7 @@ void OnlyUpArea::Describe(Fields& fields) {
 }
 
 void OnlyUpArea::OnEnable() {
-    UnstuckService::Register(*this);
+    UnstuckService::Register(*this, UNSTUCK_PRIORITY);
     RichPresenceManager::Register(this);
 }
 

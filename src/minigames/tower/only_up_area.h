@@ -23,6 +23,10 @@ private:
 
 class OnlyUpArea : public Component, public IUnstuckContext, public IRichPresenceSource {
 public:
+    // Ahead of the games, which rescue those who take part in them wherever they are: whoever stands on the tower
+    // is put back on it, even while a quiz that she fell out of still counts her in.
+    static constexpr int UNSTUCK_PRIORITY = 1;
+
     void Describe(Fields& fields) override;
 
     const SceneObject& StartPoint() const { return *m_startPoint; }
