@@ -14,6 +14,7 @@
 #include "avatar/neighbours/talking_npc.h"
 #include "avatar/neighbours/talking_npc_updater.h"
 #include "avatar/presence/user_name_manager.h"
+#include "avatar/sound/audio_engine_manager.h"
 #include "avatar/sound/pimlet_anim_event_linker.h"
 #include "avatar/sound/pimlet_audio.h"
 #include "avatar/sound/sound_manager.h"
@@ -23,7 +24,7 @@ namespace pimlet {
 
 void InstallAvatarLook(Setup& setup) {
     setup.Components<PimletSkin, PimletAnimator, SkinManager, UserNameManager, BlobShadow, BlobShadowUpdater>();
-    setup.Components<PimletAudio, PimletAnimEventLinker, SoundManager>();
+    setup.Components<PimletAudio, PimletAnimEventLinker, SoundManager, AudioEngineManager>();
     setup.Components<HatGiverTrigger, ParticleTint>();
     setup.Components<TalkingNPC, TalkingNPCUpdater, TalkingNPCAuthoring>();
     setup.Components<NameRerollTrigger, PlayerCharacter, ServerCameraDisabler>();
