@@ -194,6 +194,16 @@ TEST(Hud, FingersWalkLookJumpAndEmote) {
     EXPECT_EQ(ann.Ask("pose"), "Sit");
     EXPECT_EQ(ann.Ask("state JumpButton"), "active");
 
+    // A prop cannot crouch, so it is offered no button for it.
+    ann.Hold("W", 0.2);
+    EXPECT_EQ(ann.Ask("state CrouchButton"), "active");
+    ann.Do("ask-disguise 0");
+    ann.Wait(1);
+    EXPECT_EQ(ann.Ask("state CrouchButton"), "inactive");
+    ann.Do("ask-disguise -1");
+    ann.Wait(1.5);
+    EXPECT_EQ(ann.Ask("state CrouchButton"), "active");
+
     ann.Do("cinematic show");
     ann.Do("click-at 640 360");
     ann.WaitFor("Tap to skip");

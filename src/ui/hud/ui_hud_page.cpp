@@ -32,6 +32,12 @@ bool CanAnchorDisguise() {
     return pimlet->Character().IsPropAnchored() || pimlet->Character().CanPropAnchor();
 }
 
+// A prop has no crouch.
+bool CanCrouch() {
+    const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    return !pimlet || pimlet->Character().Tuning.canCrouch;
+}
+
 } // namespace
 
 UiHudPage* UiHudPage::Find() {
@@ -45,7 +51,7 @@ bool UiHudPage::IsChatFocused() {
 
 void UiHudPage::Describe(Fields& fields) {
     UIPage::Describe(fields);
-    fields("voteButton", m_voteButton)("interactIcon", m_interactIcon);
+    fields("voteButton", m_voteButton)("interactIcon", m_interactIcon)("crouchButton", m_crouchButton);
     fields("defaultInteractSprite", m_defaultInteractSprite)("kickInteractSprite", m_kickInteractSprite);
     fields.Required("mobileHud", m_mobileHud).Required("emoteTouchButton", m_emoteTouchButton);
     fields("chatLog", m_chatLog).Required("activitySlot", m_activitySlot);
@@ -115,6 +121,7 @@ void UiHudPage::OnUpdate() {
 void UiHudPage::UpdateDefault() {
     const bool mobile = MobileManager::IsMobilePlatform();
     if (mobile) UpdateInteractButton();
+    if (mobile && m_crouchButton) m_crouchButton->SetActive(CanCrouch());
     if (CanvasEvents::IsTyping()) return;
     if (!mobile && Input::Pressed(HIDE_HUD_KEY)) return SetHiddenByPlayer(!m_hiddenByPlayer);
     if (TryShortcuts() || m_hiddenByPlayer) return;

@@ -57,7 +57,7 @@ private:
     void ReturnToDefault();
     void MakeRoomForTyping(bool typing);
 
-    Ref<SceneObject> m_voteButton;
+    Ref<SceneObject> m_voteButton, m_crouchButton;
     Ref<Image> m_interactIcon;
     Sprite m_defaultInteractSprite, m_kickInteractSprite;
     Ref<SceneObject> m_mobileHud, m_emoteTouchButton;
