@@ -178,6 +178,27 @@ TEST(OwnCamera, OrbitsZoomsPullsInAndLooksThroughTheEyes) {
     EXPECT_EQ(ann.Where("OwnerCamera"), before) << "a menu has the mouse";
 }
 
+// Her body gives way to the view, and her name with it.
+TEST(OwnCamera, ABodyInTheWayHidesAndTakesItsNameAlong) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    BuildYard(ann);
+    ann.Wait(1);
+    EXPECT_THAT(ann.Do("texts world"), testing::Contains("Ann"));
+
+    ann.Do("orbit 0 -80");
+    ann.Wait(1);
+    EXPECT_LT(ann.Where("OwnerCamera").y, YARD.y + 0.5f) << "as low as it goes";
+    EXPECT_THAT(ann.Do("texts world"), testing::Not(testing::Contains("Ann"))) << "looking up past her";
+    ann.Do("orbit 0 10");
+    ann.Wait(1);
+    EXPECT_THAT(ann.Do("texts world"), testing::Contains("Ann"));
+
+    ann.Do("build {}", Quoted("{at: [0, 100, -0.75], collider: {box: [6, 6, 0.4]}}"));
+    ann.Wait(0.5);
+    EXPECT_THAT(ann.Do("texts world"), testing::Not(testing::Contains("Ann"))) << "her back to a wall";
+}
+
 TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cat = town.Join("Cat");

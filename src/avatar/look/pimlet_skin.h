@@ -33,6 +33,8 @@ public:
     bool IsDisguised() const { return static_cast<bool>(m_disguise.instance); }
 
     bool IsModelVisible() const { return m_modelVisible; }
+    // Visible, and not only by its shadow.
+    bool IsModelInSight() const { return m_modelVisible && m_shadowMode != ShadowMode::ShadowsOnly; }
     void SetModelVisible(bool visible);
     void SetModelShadowMode(ShadowMode mode);
 

@@ -187,14 +187,33 @@ void ThirdPersonCameraController::UpdateCameraPosition(bool viewSwitched) {
     }
     m_currentFollowDistance = std::clamp(m_currentFollowDistance, 0.0f, m_followMaxDistance);
     Object().SetPosition(pivot - Object().Forward() * m_currentFollowDistance);
+    m_lastPivot = pivot;
 }
 
-// Close up, the avatar would fill the screen.
+// Close up, or looking up at it from the ground, the avatar would fill the screen.
 void ThirdPersonCameraController::KeepAvatarOutOfTheWay() {
     PimletSkin* skin = m_character->Skin();
     if (!skin) return;
-    const bool isTooClose = !IsFirstPerson() && m_currentFollowDistance < m_hideCharacterDistance;
+    const bool isTooClose =
+        !IsFirstPerson() && (m_currentFollowDistance < m_hideCharacterDistance || IsAvatarBetweenCameraAndPivot());
     skin->SetModelShadowMode(isTooClose ? ShadowMode::ShadowsOnly : ShadowMode::On);
+    if (std::exchange(m_isAvatarHidden, isTooClose) != isTooClose) m_character->Pimlet()->ApplyNameVisibility();
+}
+
+bool ThirdPersonCameraController::IsAvatarBetweenCameraAndPivot() const {
+    constexpr int SAMPLES = 8;
+    const CharacterMover& mover = m_character->Mover();
+    const float radius = mover.Radius();
+    const Vec3 bottom = mover.Position() + UP * radius;
+    const Vec3 axis = UP * std::max(mover.Height() - 2 * radius, 0.0f);
+    const Vec3 from = Object().Position(), to = m_lastPivot;
+    for (int sample = 0; sample <= SAMPLES; ++sample) {
+        const Vec3 point = Lerp(from, to, static_cast<float>(sample) / SAMPLES);
+        const float along =
+            std::clamp(glm::dot(point - bottom, axis) / std::max(glm::dot(axis, axis), 1e-6f), 0.0f, 1.0f);
+        if (glm::distance(point, bottom + axis * along) < radius) return true;
+    }
+    return false;
 }
 
 Vec3 ThirdPersonCameraController::DesiredPivot(bool viewSwitched) {

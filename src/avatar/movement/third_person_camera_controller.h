@@ -76,6 +76,7 @@ private:
     void FitNearPlane(float probeRadius);
     float FreeDistance(Vec3 from, Vec3 direction, float distance) const;
     void KeepAvatarOutOfTheWay();
+    bool IsAvatarBetweenCameraAndPivot() const;
     void ApplyBlend();
 
     float m_followDistance = 5;
@@ -95,6 +96,8 @@ private:
     float m_controllerVerticalSensitivity = 0.5f;
     float m_controllerZoomSensitivity = 1;
     bool m_clampPitchRotation = true;
+    bool m_isAvatarHidden = false; // for being in the way
+    Vec3 m_lastPivot{0};
     float m_minPitchAngle = -80;
     float m_maxPitchAngle = 80;
     float m_restPitch = 0; // how far it looks down from behind the character, to see over its head

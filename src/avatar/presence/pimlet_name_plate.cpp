@@ -61,7 +61,8 @@ std::string PimletNamePlate::DisplayName() const {
 
 void PimletNamePlate::ApplyNameVisibility() {
     const PimletSkin& skin = m_pimlet.Skin();
-    const bool mayShow = !NamesHidden() && !skin.IsDisguised() && skin.IsModelVisible();
+    // A name without its body would float in mid-air, as the own one does when the camera backs into a wall.
+    const bool mayShow = !NamesHidden() && !skin.IsDisguised() && skin.IsModelInSight();
     UIChatBubble* bubble = skin.ChatBubble();
     if (bubble) bubble->ShowUserNameWhenHidden = mayShow;
     if (Label* name = skin.UserNameText()) name->Object().SetActive(mayShow && !(bubble && bubble->IsDisplayed()));
