@@ -199,6 +199,26 @@ TEST(OwnCamera, ABodyInTheWayHidesAndTakesItsNameAlong) {
     EXPECT_THAT(ann.Do("texts world"), testing::Not(testing::Contains("Ann"))) << "her back to a wall";
 }
 
+// Posts and trunks are not walls to it, but it never ends up inside one.
+TEST(OwnCamera, LooksPastAPostButStopsShortOfStandingInIt) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    BuildYard(ann);
+    ann.Wait(1);
+    const float behind = ann.Where("OwnerCamera").z;
+    const auto post = [&](float z) {
+        ann.Do("build {}",
+               Quoted(fmt::format("{{layer: InvisibleWalls, at: [0, 100, {}], parts: [{{cylinder: [0.5, 12]}}],"
+                                  " collider: parts}}",
+                                  z)));
+        ann.Wait(0.5);
+    };
+    post(behind + 2);
+    EXPECT_NEAR(ann.Where("OwnerCamera").z, behind, 0.01) << "past one that is in the way";
+    post(behind);
+    EXPECT_GT(ann.Where("OwnerCamera").z, behind + 0.5f + 0.19f) << "before one that it would stand in";
+}
+
 TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cat = town.Join("Cat");

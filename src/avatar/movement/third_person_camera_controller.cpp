@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_consts.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace pimlet {
 namespace {
@@ -175,8 +176,9 @@ void ThirdPersonCameraController::UpdateCameraPosition(bool viewSwitched) {
         pivot = center + direction * FreeDistance(center, direction, reach);
     }
 
-    // The camera eases away from the avatar, but never into a wall.
-    const float target = FreeDistance(pivot, -Object().Forward(), m_followDistance);
+    // The camera eases away from the avatar, but never into a wall, nor into a post that it may look past.
+    const float target =
+        OutsideThinThings(pivot, -Object().Forward(), FreeDistance(pivot, -Object().Forward(), m_followDistance));
     const float smoothTime = IsFirstPerson() ? m_smoothTimeFirstPerson : m_smoothTimeThirdPerson;
     if (viewSwitched || target < m_currentFollowDistance) {
         m_currentFollowDistance = target;
@@ -249,6 +251,19 @@ float ThirdPersonCameraController::FreeDistance(Vec3 from, Vec3 direction, float
                             .accept = [this](const Collider& c) { return !Filter(c); }};
     const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
     const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, walls);
+    return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
+}
+
+// Trunks and lamp posts are left out of the walls, so that the camera does not leap in front of every one that it
+// passes behind. Inside one, though, it shows the bark from within: then it stops short of it after all.
+float ThirdPersonCameraController::OutsideThinThings(Vec3 from, Vec3 direction, float distance) const {
+    if (distance <= 0) return 0;
+    const QueryFilter thin{.layers = LayerMask::Named({"InvisibleWalls"}), .accept = [this](const Collider& c) {
+                               return !Filter(c) && c.Object().Get<MeshRenderer>();
+                           }};
+    if (!Physics::AnyOverlap(Solid::Sphere(from + direction * distance, ProbeRadius()), thin)) return distance;
+    const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
+    const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, thin);
     return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
 }
 

@@ -77,6 +77,7 @@ private:
     float FreeDistance(Vec3 from, Vec3 direction, float distance) const;
     void KeepAvatarOutOfTheWay();
     bool IsAvatarBetweenCameraAndPivot() const;
+    float OutsideThinThings(Vec3 from, Vec3 direction, float distance) const;
     void ApplyBlend();
 
     float m_followDistance = 5;
