@@ -219,6 +219,19 @@ TEST(OwnCamera, LooksPastAPostButStopsShortOfStandingInIt) {
     EXPECT_GT(ann.Where("OwnerCamera").z, behind + 0.5f + 0.19f) << "before one that it would stand in";
 }
 
+TEST(OwnCamera, StaysAboveTheSeaWhileTheAvatarSinks) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    ann.Do("teleport 0 0 -175 180");
+    float lowest = 100;
+    for (int frame = 0; frame < 20; ++frame) {
+        ann.Do("step");
+        lowest = std::min(lowest, ann.Where("OwnerCamera").y);
+    }
+    EXPECT_LT(ann.PimletAt().y, -3) << "beyond the shelf";
+    EXPECT_GT(lowest, -0.9f);
+}
+
 TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cat = town.Join("Cat");

@@ -39,6 +39,7 @@ void ThirdPersonCameraController::Describe(Fields& fields) {
     fields("cameraRadius", m_cameraRadius)("defaultView", m_defaultView);
     fields("smoothTimeThirdPerson", m_smoothTimeThirdPerson)("smoothTimeFirstPerson", m_smoothTimeFirstPerson);
     fields("hideCharacterDistance", m_hideCharacterDistance)("restPitch", m_restPitch);
+    fields("lowestHeight", m_lowestHeight);
 }
 
 void ThirdPersonCameraController::OnCreate() {
@@ -188,7 +189,10 @@ void ThirdPersonCameraController::UpdateCameraPosition(bool viewSwitched) {
             SmoothDamp(m_currentFollowDistance, target, m_distanceVelocity, smoothTime, Clock::DeltaTime());
     }
     m_currentFollowDistance = std::clamp(m_currentFollowDistance, 0.0f, m_followMaxDistance);
-    Object().SetPosition(pivot - Object().Forward() * m_currentFollowDistance);
+    // Below the sea's surface there is nothing to see, so the camera stays above it while the avatar sinks.
+    Vec3 position = pivot - Object().Forward() * m_currentFollowDistance;
+    position.y = std::max(position.y, m_lowestHeight);
+    Object().SetPosition(position);
     m_lastPivot = pivot;
 }
 

@@ -108,6 +108,7 @@ private:
     float m_smoothTimeThirdPerson = 0.3f;
     float m_smoothTimeFirstPerson = 0;
     float m_hideCharacterDistance = 0.5f;
+    float m_lowestHeight = -std::numeric_limits<float>::infinity(); // the world's height that it never goes below
 
     Ref<SceneObject> m_follow;
     Ref<NetworkedThirdPersonCharacter> m_character;
