@@ -247,6 +247,12 @@ TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
     EXPECT_NEAR(glm::distance(bob.PimletAt(), ann.PimletAt()), 0.8, 0.02) << "a taken spot gives way to one beside it";
     climbOn(bob, ann);
     EXPECT_THAT(cat.Ask("stance Bob"), EndsWith("on Ann"));
+    for (const Player& watcher : {ann, cat}) {
+        const float above =
+            Player::ReadPoint(watcher.Ask("name-at Ann")).y - Player::ReadPoint(watcher.Ask("name-at Bob")).y;
+        EXPECT_NEAR(above, 0.32f, 0.05f) << "a carrier's name is a line above its rider's, not inside the rider";
+    }
+    cat.Photograph("carrier_name");
 
     const auto expectGlued = [&](int frames, float lowest, float highest) {
         for (int frame = 0; frame < frames && !testing::Test::HasFailure(); ++frame) {

@@ -44,6 +44,25 @@ Label* PimletSkin::UserNameText() const {
     return m_userNameText.Get();
 }
 
+FaceCamera* PimletSkin::Billboard() const {
+    return m_userNameText ? m_userNameText->Object().GetInParents<FaceCamera>() : nullptr;
+}
+
+float PimletSkin::OverheadHeight() const {
+    const FaceCamera* billboard = Billboard();
+    return billboard ? billboard->Object().Position().y - m_overheadLift : Object().Position().y;
+}
+
+void PimletSkin::SetOverheadLift(float metres) {
+    m_overheadLift = metres;
+    RaiseBillboard();
+}
+
+void PimletSkin::RaiseBillboard() {
+    if (FaceCamera* billboard = Billboard())
+        billboard->ExtraHeight = (m_hat.instance ? HAT_BILLBOARD_RAISE : 0) + m_overheadLift;
+}
+
 void PimletSkin::OnCreate() {
     if (m_animator) m_animator->SetPimlet(m_pimlet.Get());
     if (m_animEventLinker) m_animEventLinker->Pimlet = m_pimlet;
@@ -64,9 +83,7 @@ void PimletSkin::ApplyLook(const PimletSkinData* skin) {
 
 void PimletSkin::SetHat(const ObjectTemplate& hat) {
     ReplaceHeadItem(m_hat, hat);
-    if (auto* billboard = m_userNameText ? m_userNameText->Object().GetInParents<FaceCamera>() : nullptr) {
-        billboard->ExtraHeight = m_hat.instance ? HAT_BILLBOARD_RAISE : 0;
-    }
+    RaiseBillboard();
 }
 
 void PimletSkin::SetDisguise(const ObjectTemplate& prop) {

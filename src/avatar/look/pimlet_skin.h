@@ -11,6 +11,7 @@ namespace pimlet {
 class NetworkedPimlet;
 class PimletAnimator;
 class PimletAnimEventLinker;
+class FaceCamera;
 class Label;
 class UIChatBubble;
 class PimletSkinData;
@@ -25,6 +26,9 @@ public:
     PimletAnimator* Animator() const;
     UIChatBubble* ChatBubble() const;
     Label* UserNameText() const;
+    // Where the name and the speech bubble sit, in the world; a lift raises them above that, as over a rider's.
+    float OverheadHeight() const;
+    void SetOverheadLift(float metres);
 
     // Null, like an empty template, gives the plain look.
     void ApplyLook(const PimletSkinData* skin);
@@ -52,6 +56,8 @@ private:
     void ReplaceHeadItem(Worn& item, const ObjectTemplate& source);
     void Replace(Worn& item, const ObjectTemplate& source, SceneObject* parent);
     void RefreshRenderers();
+    FaceCamera* Billboard() const;
+    void RaiseBillboard();
     bool IsEmoting() const;
 
     Ref<NetworkedPimlet> m_pimlet;
@@ -59,6 +65,7 @@ private:
     Ref<PimletAnimEventLinker> m_animEventLinker;
     Ref<UIChatBubble> m_chatBubble;
     Ref<Label> m_userNameText;
+    float m_overheadLift = 0;
     Ref<MeshRenderer> m_body;
 
     MaterialPtr m_baseMaterial;

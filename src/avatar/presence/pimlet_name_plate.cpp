@@ -3,6 +3,7 @@
 #include "avatar/look/pimlet_skin.h"
 #include "avatar/networked_pimlet.h"
 #include "avatar/presence/user_name_manager.h"
+#include "avatar/riding/platform_rider_sync.h"
 #include "chat/ui_chat_bubble.h"
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
@@ -12,14 +13,56 @@ namespace pimlet {
 namespace {
 
 constexpr char NAME_MARK = '\x01';
+constexpr float NAME_LINE = 0.32f;
+constexpr int HIGHEST_TOWER = 32;
 
 ProcessWide<bool> s_namesHidden;
+
+struct Ride {
+    NetworkedPimlet* rider;
+    NetworkedPimlet* carrier;
+};
+
+// This frame's rides, and the carriers whose names were lifted.
+ProcessWide<std::vector<Ride>> s_rides;
+ProcessWide<std::vector<Ref<NetworkedPimlet>>> s_lifted;
+
+NetworkedPimlet* CarrierOf(NetworkedPimlet& pimlet) {
+    const auto* riding = pimlet.Object().Get<PlatformRiderSync>();
+    const PlatformRiderSync* carrier = riding ? riding->StandingOnPimlet() : nullptr;
+    return carrier ? carrier->Object().Get<NetworkedPimlet>() : nullptr;
+}
+
+// The height of an avatar's name: its own, or a line above the name of whoever rides it.
+float NameHeight(NetworkedPimlet& pimlet, int depth) {
+    const float own = pimlet.Skin().OverheadHeight();
+    if (depth >= HIGHEST_TOWER) return own;
+    const auto ride = std::ranges::find(*s_rides, &pimlet, &Ride::carrier);
+    return ride == s_rides->end() ? own : std::max(own, NameHeight(*ride->rider, depth + 1) + NAME_LINE);
+}
 
 std::string StyleAfkTag(const std::string& piece) {
     return IsBlank(piece) ? piece : "<size=60%><voffset=0.2em><alpha=#A0>" + piece + "<alpha=#FF></voffset></size>";
 }
 
 } // namespace
+
+void PimletNamePlate::StackOverRiders() {
+    s_rides->clear();
+    for (const auto& [id, pimlet] : NetworkedPimlet::ClientIdToPimlets()) {
+        if (!pimlet || !pimlet->IsClient()) continue;
+        if (NetworkedPimlet* carrier = CarrierOf(*pimlet)) s_rides->push_back({pimlet.Get(), carrier});
+    }
+    for (const Ref<NetworkedPimlet>& lifted : std::exchange(*s_lifted, {})) {
+        if (lifted && std::ranges::count(*s_rides, lifted.Get(), &Ride::carrier) == 0)
+            lifted->Skin().SetOverheadLift(0);
+    }
+    for (const Ride& ride : *s_rides) {
+        PimletSkin& skin = ride.carrier->Skin();
+        skin.SetOverheadLift(NameHeight(*ride.carrier, 0) - skin.OverheadHeight());
+        s_lifted->emplace_back(ride.carrier);
+    }
+}
 
 bool PimletNamePlate::NamesHidden() {
     return *s_namesHidden;

@@ -12,6 +12,9 @@ public:
     static bool NamesHidden();
     static void SetNamesHidden(bool hidden);
 
+    // Each frame: a name that would hide inside the avatar riding on it goes up, one line above its rider's.
+    static void StackOverRiders();
+
     // The name inside the language's pattern for someone who is away, with the pattern's own words small and faint.
     static std::string FormatAfkName(const std::string& userName);
 

@@ -34,6 +34,13 @@ void PrintSounds(Session& session, Arguments& arguments) {
 
 const Command LOOK_OF("look-of", "[NAME]", "prints what shows of an avatar: its models, name and bubble", &PrintLook);
 
+const Command NAME_AT("name-at", "[NAME]", "prints where an avatar's name is: x, y, z",
+                      [](Session& session, Arguments& arguments) {
+                          const Label* name = NamedOrOwn(arguments).Skin().UserNameText();
+                          if (!name) throw Failure("the avatar has no name plate");
+                          session.Print("{}", PointText(name->Object().Position()));
+                      });
+
 const Command HEAR("hear", "COMMAND", "runs a command, and prints the sounds that start meanwhile", &PrintSounds);
 
 const Command ASK_HAT("ask-hat", "ID", "asks the server for a hat, valid or not; -1 for none",
