@@ -204,6 +204,15 @@ TEST_F(AvatarRules, SignsNameThePlayersOwnKeys) {
         {"{Unbound} {} {two words} {open", "Unbound {} {two words} {open"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(TutorialNPCText::FillInKeys(text), shown);
+
+    const std::pair<const char*, const char*> onGamepad[] = {
+        {"{Crouch}!", R"(<sprite name="pad_b">!)"},
+        {"{Jump} {Sprint}", R"(<sprite name="pad_a"> <sprite name="pad_l3">)"},
+        {"<sprite name=w><sprite name=a><sprite name=s><sprite name=d>, <sprite name=mouse_move>",
+         "<sprite name=pad_ls>, <sprite name=pad_rs>"},
+        {"{EmoteWheelToggle}", "EmoteWheelToggle"},
+    };
+    for (const auto& [text, shown] : onGamepad) EXPECT_EQ(TutorialNPCText::FillInKeys(text, true), shown);
 }
 
 } // namespace

@@ -42,8 +42,12 @@ TEST(Tutorial, ANewPlayerLearnsTheMovesAndLeavesForGood) {
     const Player ann = JoinAsNewcomer(town);
     const auto runTo = [&](float x) { StepUntil(ann, [&](Vec3 at) { return at.x > x; }); };
     EXPECT_LT(glm::distance(ann.PimletAt(), TUTORIAL_START), 0.1f);
-    EXPECT_TRUE(ann.Sees("to jump"));
+    EXPECT_TRUE(ann.Sees("Press [space] to jump"));
     EXPECT_FALSE(ann.Sees("{Jump}"));
+    ann.Do("stick right 0.5 0");
+    ann.Do("step");
+    ann.Do("stick right 0 0");
+    EXPECT_TRUE(ann.Sees("Press [pad_a] to jump")) << "as the prompts do, the signs show the pad in hand";
 
     ann.Do("teleport -275 1 -16");
     town.Wait(2);

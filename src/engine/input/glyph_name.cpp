@@ -11,6 +11,28 @@ constexpr std::pair<std::string_view, std::string_view> SHORT_NAMES[] = {
     {"control", "ctrl"}, {"return", "enter"}, {"escape", "esc"}, {"caps lock", "caps"}, {"delete", "del"},
 };
 
+// A gamepad's buttons by where they sit, drawn with the letters most pads print on them.
+constexpr std::pair<std::string_view, std::string_view> PAD_NAMES[] = {
+    {"pad south", "pad_a"},
+    {"pad east", "pad_b"},
+    {"pad west", "pad_x"},
+    {"pad north", "pad_y"},
+    {"left shoulder", "pad_lb"},
+    {"right shoulder", "pad_rb"},
+    {"left trigger", "pad_lt"},
+    {"right trigger", "pad_rt"},
+    {"left stick button", "pad_l3"},
+    {"right stick button", "pad_r3"},
+    {"pad start", "pad_start"},
+    {"pad select", "pad_back"},
+    {"pad up", "pad_up"},
+    {"pad down", "pad_down"},
+    {"pad left", "pad_left"},
+    {"pad right", "pad_right"},
+    {"left stick", "pad_ls"},
+    {"right stick", "pad_rs"},
+};
+
 bool RemovePrefix(std::string& name, std::string_view prefix) {
     if (!name.starts_with(prefix)) return false;
     name.erase(0, prefix.size());
@@ -32,6 +54,9 @@ std::optional<std::string> ToSpriteName(std::string_view elementName) {
     std::string name = ToLower(Trim(elementName));
     if (name.empty()) return std::nullopt;
     if (name.find("mouse") != std::string::npos) return MouseSpriteName(name);
+    for (const auto& [full, sprite] : PAD_NAMES) {
+        if (name == full) return std::string(sprite);
+    }
     if (name.ends_with(" arrow")) return name.substr(0, name.rfind(' '));
 
     if (!RemovePrefix(name, "left ")) RemovePrefix(name, "right ");

@@ -20,9 +20,21 @@ struct PreferredKey {
 constexpr PreferredKey PREFERRED_KEYS[] = {{"Crouch", "Left Control", 2}, {"EmoteWheel", "Q", 1}};
 constexpr std::string_view WORD_CHARACTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
-std::vector<InputElement> KeysToShow(std::string_view action) {
-    std::vector<InputElement> keys = Input::Bindings(action, ControllerType::Keyboard);
-    if (keys.empty()) keys = Input::Bindings(action, ControllerType::Mouse);
+// The signs are written for the keyboard and the mouse; these are their pictures that a gamepad has instead.
+constexpr std::pair<std::string_view, std::string_view> PAD_PICTURES[] = {
+    {"<sprite name=w><sprite name=a><sprite name=s><sprite name=d>", "<sprite name=pad_ls>"},
+    {"<sprite name=mouse_move>", "<sprite name=pad_rs>"},
+    {"<sprite name=1>… <sprite name=6>", "<sprite name=pad_dpad>"},
+};
+
+bool IsOnGamepad() {
+    return !MobileManager::IsMobilePlatform() && Input::LastActiveController() == ControllerType::Joystick;
+}
+
+std::vector<InputElement> KeysToShow(std::string_view action, bool onGamepad) {
+    std::vector<InputElement> keys =
+        Input::Bindings(action, onGamepad ? ControllerType::Joystick : ControllerType::Keyboard);
+    if (keys.empty() && !onGamepad) keys = Input::Bindings(action, ControllerType::Mouse);
     std::erase_if(keys, [](InputElement element) { return element.isAxis; });
 
     size_t limit = TutorialNPCText::MAX_KEYS_PER_ACTION;
@@ -44,9 +56,9 @@ std::optional<std::string> InputGlyphs::GetSpriteTag(std::string_view elementNam
     return fmt::format("<sprite name=\"{}\">", *name);
 }
 
-std::string TutorialNPCText::GetKeyName(std::string_view action) {
+std::string TutorialNPCText::GetKeyName(std::string_view action, bool onGamepad) {
     std::string text;
-    for (InputElement key : KeysToShow(action)) {
+    for (InputElement key : KeysToShow(action, onGamepad)) {
         if (!text.empty()) text += L10n::Get(L10n::UI, "input.or", " or ");
         text +=
             InputGlyphs::GetSpriteTag(key.Name()).value_or(L10n::Format(L10n::UI, "input.key", ToUpper(key.Name())));
@@ -54,13 +66,16 @@ std::string TutorialNPCText::GetKeyName(std::string_view action) {
     return text.empty() ? std::string(action) : text;
 }
 
-std::string TutorialNPCText::FillInKeys(std::string_view text) {
+std::string TutorialNPCText::FillInKeys(std::string_view text, bool onGamepad) {
     std::string filled;
     while (!text.empty()) {
         const size_t end = text.front() == '{' ? text.find_first_not_of(WORD_CHARACTERS, 1) : text.npos;
         const bool isToken = end != text.npos && end > 1 && text[end] == '}';
-        filled += isToken ? GetKeyName(text.substr(1, end - 1)) : std::string(1, text.front());
+        filled += isToken ? GetKeyName(text.substr(1, end - 1), onGamepad) : std::string(1, text.front());
         text.remove_prefix(isToken ? end + 1 : 1);
+    }
+    if (onGamepad) {
+        for (const auto& [keys, pad] : PAD_PICTURES) filled = ReplaceAll(filled, keys, pad);
     }
     return filled;
 }
@@ -76,12 +91,18 @@ void TutorialNPCText::OnCreate() {
     L10n::LocaleChanged().Connect(this, &TutorialNPCText::Refresh);
 }
 
+// The signs follow the controller in hand, as the prompts do.
+void TutorialNPCText::OnUpdate() {
+    if (IsOnGamepad() != m_showsGamepad) Refresh();
+}
+
 void TutorialNPCText::Refresh() {
+    m_showsGamepad = IsOnGamepad();
     const bool forPhone =
         MobileManager::IsMobilePlatform() && (!m_mobileText.empty() || !m_localizedMobileText.IsEmpty());
     const std::string text =
         forPhone ? L10n::Get(m_localizedMobileText, m_mobileText) : L10n::Get(m_localizedText, m_text);
-    if (m_label) m_label->SetText(FillInKeys(text));
+    if (m_label) m_label->SetText(FillInKeys(text, m_showsGamepad));
 }
 
 } // namespace pimlet

@@ -21,9 +21,9 @@ class TutorialNPCText : public Component {
 public:
     static constexpr size_t MAX_KEYS_PER_ACTION = 2;
 
-    // The action's own name when no key or mouse button is bound to it.
-    static std::string GetKeyName(std::string_view action);
-    static std::string FillInKeys(std::string_view text);
+    // The action's own name when no key or mouse button (or, on a gamepad, no button) is bound to it.
+    static std::string GetKeyName(std::string_view action, bool onGamepad = false);
+    static std::string FillInKeys(std::string_view text, bool onGamepad = false);
 
     void Describe(Fields& fields) override;
     void Refresh();
@@ -31,12 +31,14 @@ public:
 private:
     void OnCreate() override;
     void OnEnable() override { Refresh(); }
+    void OnUpdate() override;
 
     Ref<Label> m_label;
     std::string m_text;
     std::string m_mobileText;
     LocalizedString m_localizedText;
     LocalizedString m_localizedMobileText;
+    bool m_showsGamepad = false;
 };
 
 } // namespace pimlet
