@@ -47,6 +47,16 @@ TEST_F(InputTest, KeysAndSticksStopAtFullTiltButTheMouseDoesNot) {
     EXPECT_EQ(Input::Axis2D("Move", "Look"), Vec2(0, 0));
 }
 
+TEST_F(InputTest, OneKindOfControllerCanBeReadAlone) {
+    Frame({Button{Key::D, true}, Axis{PadAxis::LeftX, 0.4f}});
+    EXPECT_EQ(Input::Axis("Move"), 1);
+    EXPECT_FLOAT_EQ(Input::Axis("Move", ControllerType::Joystick), 0.4f);
+    EXPECT_EQ(Input::Axis("Move", ControllerType::Keyboard), 1);
+    Frame({Axis{PadAxis::LeftX, 0.05f}});
+    EXPECT_EQ(Input::Axis("Move", ControllerType::Joystick), 0) << "within the dead zone";
+    EXPECT_EQ(Input::Axis2D("Move", "NoSuchAction", ControllerType::Mouse), Vec2(0));
+}
+
 TEST_F(InputTest, ASlowFrameLosesNoTap) {
     Frame({Button{Key::Space, true}, Button{Key::Space, false}, Button{Key::Space, true}, Button{Key::Space, false}});
     int presses = 0;
@@ -118,6 +128,8 @@ TEST(InputGlyphs, ElementsFindTheirPictures) {
         {MouseButton::Middle, "mouse_middle"},
         {MouseAxis::Wheel, "mouse_scroll_vertical"},
         {MouseAxis::X, std::nullopt},
+        {PadButton::South, "pad_a"},
+        {PadButton::LeftShoulder, "pad_lb"},
     };
     for (const auto& [element, sprite] : cases) EXPECT_EQ(InputGlyphs::ToSpriteName(element.Name()), sprite);
 }
