@@ -2,6 +2,7 @@
 // way. The avatar's character makes it and drives it; disabling it leaves the camera to somebody else.
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include "engine/scene/component.h"
@@ -97,8 +98,6 @@ private:
     float m_controllerVerticalSensitivity = 0.5f;
     float m_controllerZoomSensitivity = 1;
     bool m_clampPitchRotation = true;
-    bool m_isAvatarHidden = false; // for being in the way
-    Vec3 m_lastPivot{0};
     float m_minPitchAngle = -80;
     float m_maxPitchAngle = 80;
     float m_restPitch = 0; // how far it looks down from behind the character, to see over its head
@@ -123,6 +122,8 @@ private:
     float m_distanceVelocity = 0;
     Vec3 m_currentWorldOffset;
     Vec3 m_offsetVelocity;
+    Vec3 m_lastPivot{0};
+    bool m_isAvatarHidden = false; // for being in the way
     Blend m_blend;
 };
 
