@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include "engine/base/log.h"
+#include "engine/datagrams/datagram_pump.h"
 
 namespace pimlet {
 namespace {
@@ -35,8 +36,13 @@ public:
         m_host->maximumWaitingData = MAX_WAITING_BYTES;
         // A server that restarts by executing itself must be able to bind its port again.
         fcntl(m_host->socket, F_SETFD, FD_CLOEXEC);
+        // A server's crowd would spend much of each frame in system calls, one for each datagram.
+        if (m_side == NetSide::Server) m_pump = DatagramPump::Serve(m_host->socket);
     }
-    ~Socket() { enet_host_destroy(m_host); }
+    ~Socket() {
+        m_pump.reset();
+        enet_host_destroy(m_host);
+    }
 
     bool Connect(const ENetAddress& address) {
         SetClock();
@@ -67,9 +73,13 @@ public:
     void Flush() {
         SetClock();
         enet_host_flush(m_host);
+        HandOver();
     }
 
     void Receive() {
+        // A server of this process then reaches its clients in the same frames as it would without its pump's thread.
+        if (m_side == NetSide::Client) DatagramPump::WaitUntilSent();
+        if (m_pump) m_pump->Collect();
         SetClock();
         // Every service call walks all peer slots, so take a batch of datagrams with one, then all their events.
         for (int batch = 0; batch < MAX_SERVICES_PER_FRAME; ++batch) {
@@ -79,6 +89,7 @@ public:
             for (ENetEvent event; enet_host_check_events(m_host, &event) > 0;) Handle(event);
             if (m_host->totalReceivedPackets - before < DATAGRAMS_PER_SERVICE) break;
         }
+        HandOver();
     }
 
     bool Disconnect(int id, bool immediately) {
@@ -92,6 +103,7 @@ public:
             SayGoodbye(id);
             enet_peer_disconnect_later(found->second.peer, 0);
         }
+        HandOver();
         return true;
     }
 
@@ -132,6 +144,10 @@ private:
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
     void SetClock() const {
         enet_time_set(static_cast<enet_uint32>(static_cast<uint64_t>(m_transport.Now() * 1000) + 1000));
+    }
+
+    void HandOver() const {
+        if (m_pump) m_pump->HandOver();
     }
 
     // ENet's own disconnect discards whatever arrived with it. An empty reliable packet waits its turn behind the data.
@@ -189,6 +205,7 @@ private:
     UdpTransport& m_transport;
     NetSide m_side;
     ENetHost* m_host;
+    std::unique_ptr<DatagramPump> m_pump;
     size_t m_slotCount;
     std::unordered_map<int, Peer> m_peers;
     // Never erased: packets point at these counters until ENet frees them.

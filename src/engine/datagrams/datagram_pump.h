@@ -1,0 +1,88 @@
+// Moves a server's datagrams between its UDP socket and the main thread, on a thread of its own and in batches of
+// system calls, while ENet itself stays on the main thread.
+//
+// ENet reaches its socket only through enet_socket_send and enet_socket_receive, which it calls through the dynamic
+// linker. datagram_pump.cpp defines both, so the program's own take their place: for a socket that a pump serves they
+// fill and empty the pump's queues; for any other they send or receive at once, as ENet's own do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <netinet/in.h>
+#include <sys/uio.h>
+
+namespace pimlet {
+
+class DatagramPump {
+public:
+    // Whether ENet calls this program's socket functions. Where it does not, a server does without a pump.
+    static bool CanServe();
+    // The pump that serves this socket, or none.
+    static DatagramPump* Serving(int socket);
+    // Until every pump of this process has sent all that was handed to it. A client calls it before it reads, so that
+    // it sees a server of its own process just as it would see one without the thread.
+    static void WaitUntilSent();
+
+    // Serves the socket, which must be non-blocking, until destroyed; none where it cannot. Destroying it first sends
+    // all that was handed over, and leaves the socket open.
+    static std::unique_ptr<DatagramPump> Serve(int socket);
+    ~DatagramPump();
+    DatagramPump(const DatagramPump&) = delete;
+    DatagramPump& operator=(const DatagramPump&) = delete;
+
+    // The main thread's side. Queue copies a datagram, which waits until HandOver gives it to the thread.
+    void Queue(const sockaddr_in& target, const iovec* parts, size_t count);
+    void HandOver();
+    // Takes what the thread has received and whatever waits in the socket, in the order it arrived.
+    void Collect();
+    // The next datagram that Collect took: its size, or 0 once there is none. A larger one than fits is skipped.
+    size_t Take(sockaddr_in& source, void* buffer, size_t capacity);
+
+private:
+    struct Datagrams {
+        struct Entry {
+            sockaddr_in address;
+            size_t offset;
+            size_t size;
+        };
+        std::vector<uint8_t> bytes;
+        std::vector<Entry> entries;
+
+        bool Empty() const { return entries.empty(); }
+        void Clear();
+        void Add(const sockaddr_in& address, const uint8_t* data, size_t size);
+        void Append(const Datagrams& other);
+    };
+
+    DatagramPump(int socket, size_t slot);
+    void Run();
+    void SendAll(const Datagrams& datagrams);
+    // Under m_mutex: reads the socket until it is empty or the batch is full. False once there was nothing to read.
+    bool ReceiveBatch();
+    void Wake() const;
+    bool IsFull() const;
+
+    int m_socket;
+    size_t m_slot;
+    int m_wake;
+    std::vector<uint8_t> m_scratch; // Under m_mutex: where a batch of receives lands.
+
+    // The main thread's alone.
+    Datagrams m_outgoing;
+    Datagrams m_reading;
+    size_t m_read = 0;
+
+    std::mutex m_mutex;
+    Datagrams m_toSend;
+    Datagrams m_received;
+    bool m_stopping = false;
+
+    std::thread m_thread;
+};
+
+} // namespace pimlet

@@ -1,0 +1,143 @@
+#include "engine/datagrams/datagram_pump.h"
+
+#include <cstring>
+
+#include <gmock/gmock.h>
+
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace pimlet {
+namespace {
+
+constexpr int SOCKET_BUFFER = 4 * 1024 * 1024;
+
+// A non-blocking UDP socket on a free loopback port.
+struct Endpoint {
+    Endpoint() {
+        const int buffer = SOCKET_BUFFER;
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+        fcntl(fd, F_SETFL, O_NONBLOCK);
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    }
+    ~Endpoint() { close(fd); }
+
+    ENetAddress ForENet() const { return {address.sin_addr.s_addr, ntohs(address.sin_port)}; }
+
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+};
+
+// The nth datagram: its number, then as many bytes as the number says, so that a datagram cut short or mixed up with
+// another shows.
+std::vector<uint8_t> Numbered(uint32_t number) {
+    std::vector<uint8_t> bytes(sizeof number + number % 300);
+    std::memcpy(bytes.data(), &number, sizeof number);
+    for (size_t index = sizeof number; index < bytes.size(); ++index)
+        bytes[index] = static_cast<uint8_t>(number + index);
+    return bytes;
+}
+
+void SendPlain(const Endpoint& from, const Endpoint& to, uint32_t number) {
+    const std::vector<uint8_t> bytes = Numbered(number);
+    ASSERT_EQ(sendto(from.fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to.address),
+                     sizeof to.address),
+              static_cast<ssize_t>(bytes.size()));
+}
+
+// As ENet sends: a header and a body in two parts.
+int SendAsENet(const Endpoint& from, const Endpoint& to, uint32_t number) {
+    std::vector<uint8_t> bytes = Numbered(number);
+    const ENetAddress target = to.ForENet();
+    const ENetBuffer parts[] = {{bytes.data(), sizeof number}, {bytes.data() + sizeof number, bytes.size() - 4}};
+    return enet_socket_send(from.fd, &target, parts, 2);
+}
+
+// What arrives at a plain socket until it is empty, as numbers; a datagram that is not a numbered one counts as -1.
+std::vector<int64_t> DrainPlain(const Endpoint& at) {
+    std::vector<int64_t> numbers;
+    std::vector<uint8_t> buffer(4096);
+    for (ssize_t size; (size = recv(at.fd, buffer.data(), buffer.size(), 0)) >= 0;) {
+        uint32_t number = 0;
+        std::memcpy(&number, buffer.data(), sizeof number);
+        const bool whole = std::vector<uint8_t>(buffer.begin(), buffer.begin() + size) == Numbered(number);
+        numbers.push_back(whole ? number : -1);
+    }
+    return numbers;
+}
+
+std::vector<int64_t> Range(uint32_t first, uint32_t end) {
+    std::vector<int64_t> numbers;
+    for (uint32_t number = first; number < end; ++number) numbers.push_back(number);
+    return numbers;
+}
+
+struct DatagramPumpTest : testing::Test {
+    void SetUp() override { ASSERT_TRUE(DatagramPump::CanServe()) << "ENet does not call this program's sockets"; }
+
+    Endpoint server, client;
+    std::unique_ptr<DatagramPump> pump = DatagramPump::Serve(server.fd);
+};
+
+TEST_F(DatagramPumpTest, ENetReadsEveryDatagramInOrderWhileTheThreadReceives) {
+    constexpr uint32_t ROUNDS = 30, PER_ROUND = 100;
+    std::vector<int64_t> taken;
+    std::vector<uint8_t> buffer(ENET_PROTOCOL_MAXIMUM_MTU);
+    for (uint32_t round = 0; round < ROUNDS; ++round) {
+        for (uint32_t number = round * PER_ROUND; number < (round + 1) * PER_ROUND; ++number) {
+            SendPlain(client, server, number);
+        }
+        // Whatever reached the socket before a frame collects is that frame's, whether the thread took it or not.
+        pump->Collect();
+        ENetAddress source{};
+        ENetBuffer into{buffer.data(), buffer.size()};
+        for (int size; (size = enet_socket_receive(server.fd, &source, &into, 1)) > 0;) {
+            uint32_t number = 0;
+            std::memcpy(&number, buffer.data(), sizeof number);
+            const bool whole = std::vector<uint8_t>(buffer.begin(), buffer.begin() + size) == Numbered(number);
+            taken.push_back(whole ? number : -1);
+            EXPECT_EQ(source.host, client.ForENet().host);
+            EXPECT_EQ(source.port, client.ForENet().port);
+        }
+        ASSERT_EQ(taken.size(), (round + 1) * PER_ROUND) << "round " << round;
+    }
+    EXPECT_EQ(taken, Range(0, ROUNDS * PER_ROUND));
+}
+
+TEST_F(DatagramPumpTest, WhatENetSendsIsOutInOrderOnceAllIsSent) {
+    constexpr uint32_t COUNT = 1000;
+    for (uint32_t number = 0; number < COUNT; ++number) {
+        ASSERT_EQ(SendAsENet(server, client, number), static_cast<int>(Numbered(number).size()));
+        if (number % 97 == 0) pump->HandOver();
+    }
+    std::vector<int64_t> arrived = DrainPlain(client);
+    EXPECT_LT(arrived.size(), COUNT) << "what was not handed over has gone";
+    pump->HandOver();
+    DatagramPump::WaitUntilSent();
+    std::ranges::copy(DrainPlain(client), std::back_inserter(arrived));
+    EXPECT_EQ(arrived, Range(0, COUNT));
+}
+
+TEST_F(DatagramPumpTest, StoppingSendsWhatWasQueuedAndTheSocketIsPlainAgain) {
+    for (uint32_t number = 0; number < 50; ++number) SendAsENet(server, client, number);
+    pump.reset();
+    EXPECT_EQ(SendAsENet(server, client, 50), static_cast<int>(Numbered(50).size()));
+    EXPECT_EQ(DrainPlain(client), Range(0, 51));
+
+    SendPlain(client, server, 7);
+    std::vector<uint8_t> buffer(ENET_PROTOCOL_MAXIMUM_MTU);
+    ENetAddress source{};
+    ENetBuffer into{buffer.data(), buffer.size()};
+    EXPECT_EQ(enet_socket_receive(server.fd, &source, &into, 1), static_cast<int>(Numbered(7).size()));
+    EXPECT_EQ(source.port, client.ForENet().port);
+}
+
+} // namespace
+} // namespace pimlet
