@@ -8,10 +8,6 @@
 namespace pimlet {
 namespace {
 
-constexpr double CORES_MEET = 1e-7; // closer than this, the direction between two cores is noise
-constexpr double SWEEP_STOP = 2e-6; // a sweep aims to stop this far short, so that a normal can still be measured
-constexpr double SWEEP_ARRIVED = 1e-5;
-constexpr double MIN_APPROACH = 1e-5; // a flatter approach is a move along the surface
 constexpr int MAX_SWEEP_STEPS = 32;
 
 std::optional<ConvexGap> MeasureGapAt(const ConvexCore& first, const btTransform& pose, const ConvexCore& second) {

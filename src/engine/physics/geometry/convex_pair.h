@@ -34,6 +34,11 @@ private:
     std::span<const Vec3> m_corners;
 };
 
+constexpr double CORES_MEET = 1e-7;    // closer than this, the direction between two cores is noise
+constexpr double SWEEP_STOP = 2e-6;    // a sweep aims to stop this far short, so that a normal can still be measured
+constexpr double SWEEP_ARRIVED = 1e-5; // a sweep that starts this close has arrived
+constexpr double MIN_APPROACH = 1e-5;  // a flatter approach is a move along the surface
+
 // The gap between the surfaces of two forms, which is negative where their radii overlap.
 struct ConvexGap {
     double distance;

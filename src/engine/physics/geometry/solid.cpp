@@ -1,6 +1,7 @@
 #include "engine/physics/geometry/solid.h"
 
 #include "engine/physics/geometry/bullet_math.h"
+#include "engine/physics/geometry/capsule_pair.h"
 #include "engine/physics/geometry/collision_mesh.h"
 #include "engine/physics/geometry/convex_pair.h"
 
@@ -74,12 +75,16 @@ Bounds Solid::WorldBounds() const {
 }
 
 std::optional<SurfaceHit> SweepSolid(const Solid& moving, Vec3 direction, float distance, const Solid& obstacle) {
-    const ConvexCore core(moving);
     std::optional<SurfaceHit> nearest;
-    ForPiecesNear(obstacle, moving, direction * distance, [&](const ConvexCore& piece) {
-        const auto hit = SweepConvex(core, ToBullet(direction), nearest ? nearest->distance : distance, piece);
-        if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
-    });
+    if (AreParallelCapsules(moving, obstacle)) {
+        nearest = SweepParallelCapsules(moving, direction, distance, obstacle);
+    } else {
+        const ConvexCore core(moving);
+        ForPiecesNear(obstacle, moving, direction * distance, [&](const ConvexCore& piece) {
+            const auto hit = SweepConvex(core, ToBullet(direction), nearest ? nearest->distance : distance, piece);
+            if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+        });
+    }
     // A ray has no size, so it starts inside a round obstacle long before it meets its core.
     const bool isRay = !moving.mesh && moving.radius == 0 && moving.halfExtents == Vec3(0);
     if (isRay && nearest && nearest->distance == 0 && obstacle.radius > 0) return {};
@@ -87,6 +92,7 @@ std::optional<SurfaceHit> SweepSolid(const Solid& moving, Vec3 direction, float 
 }
 
 bool SolidsOverlap(const Solid& convex, const Solid& other) {
+    if (AreParallelCapsules(convex, other)) return ParallelCapsulesOverlap(convex, other);
     const ConvexCore core(convex);
     bool overlaps = false;
     ForPiecesNear(other, convex, Vec3(0), [&](const ConvexCore& piece) {
