@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
 
     CrowdSettings crowd;
     bool empty = false, fullDisk = false;
-    int kills = 0, terminations = 0;
+    int kills = 0, terminations = 0, bots = 0;
     CLI::App options("Measures a dedicated server. The last line of the output is JSON.");
     options.option_defaults()->always_capture_default();
     options.add_option("--clients", crowd.clients, "Players who walk, emote and chat")->check(CLI::Range(1, 4000));
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     options.add_option("--hostile", crowd.vandals, "Hostile clients among them")->check(CLI::Range(0, 50));
     options.add_option("--leaderboard", crowd.leaderboardEntries, "Entries that the server has saved already");
     options.add_flag("--empty", empty, "Instead: what a server costs with nobody on it");
+    options.add_option("--bots", bots, "Instead: a server with this many bots and nobody else")
+        ->check(CLI::Range(1, 4000));
     options.add_option("--kills", kills, "Instead: kill this many servers while they save");
     options.add_option("--terminations", terminations, "Instead: end this many with SIGTERM");
     options.add_flag("--full-disk", fullDisk, "Instead: let a server's writes fail for a while");
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
 
     const auto run = [&] {
         if (empty) return RunEmptyServer(crowd.seconds);
+        if (bots > 0) return RunBots(bots, crowd.seconds);
         if (kills > 0) return RunStops(kills, SIGKILL);
         if (terminations > 0) return RunStops(terminations, SIGTERM);
         return fullDisk ? RunFullDisk() : RunCrowd(crowd);

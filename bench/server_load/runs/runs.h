@@ -13,6 +13,8 @@ struct CrowdSettings {
 
 bool RunCrowd(const CrowdSettings& settings);
 bool RunEmptyServer(int seconds);
+// Asks a server for bots, measures its frames among them, and sends them away again.
+bool RunBots(int bots, int seconds);
 // Ends busy servers with the signal, and checks what they have saved against what they had confirmed.
 bool RunStops(int count, int signal);
 bool RunFullDisk();

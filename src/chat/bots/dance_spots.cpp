@@ -12,16 +12,7 @@ constexpr float DANCE_MIN_FLOOR_NORMAL_Y = 0.7f;
 constexpr float DANCER_RADIUS = 0.25f, DANCER_HEIGHT = 1.75f, FLOOR_CLEARANCE = 0.05f;
 
 std::optional<Vec3> TryGetDanceSpot(Vec3 center, Vec3 position) {
-    const QueryFilter floors{LayerMask::Named({"Default"})};
-    const QueryFilter obstacles{LayerMask::Named({"Default", "InvisibleWalls"})};
-    if (Physics::Linecast(center + UP, position + UP, obstacles)) return std::nullopt;
-
-    const auto floor = Physics::Raycast(position + UP * DANCE_MAX_STEP, -UP, 2 * DANCE_MAX_STEP, floors);
-    if (!floor || floor->normal.y < DANCE_MIN_FLOOR_NORMAL_Y) return std::nullopt;
-
-    const Solid dancer =
-        Solid::UprightCapsule(floor->point + UP * FLOOR_CLEARANCE, DANCER_RADIUS, DANCER_HEIGHT - FLOOR_CLEARANCE);
-    return Physics::AnyOverlap(dancer, obstacles) ? std::nullopt : std::optional(floor->point);
+    return FindRoomToStand(center, position, LayerMask::Named({"Default", "InvisibleWalls"}));
 }
 
 std::vector<Vec3> SpotsOnRing(Vec3 center, Quat facing, int ring) {
@@ -38,6 +29,19 @@ std::vector<Vec3> SpotsOnRing(Vec3 center, Quat facing, int ring) {
 }
 
 } // namespace
+
+std::optional<Vec3> FindRoomToStand(Vec3 center, Vec3 position, LayerMask obstacleLayers) {
+    const QueryFilter floors{LayerMask::Named({"Default"})};
+    const QueryFilter walls{LayerMask::Named({"Default", "InvisibleWalls"})};
+    if (Physics::Linecast(center + UP, position + UP, walls)) return std::nullopt;
+
+    const auto floor = Physics::Raycast(position + UP * DANCE_MAX_STEP, -UP, 2 * DANCE_MAX_STEP, floors);
+    if (!floor || floor->normal.y < DANCE_MIN_FLOOR_NORMAL_Y) return std::nullopt;
+
+    const Solid dancer =
+        Solid::UprightCapsule(floor->point + UP * FLOOR_CLEARANCE, DANCER_RADIUS, DANCER_HEIGHT - FLOOR_CLEARANCE);
+    return Physics::AnyOverlap(dancer, {obstacleLayers}) ? std::nullopt : std::optional(floor->point);
+}
 
 std::vector<Vec3> BuildDanceSpots(Vec3 center, Quat facing, int count) {
     std::vector<Vec3> spots;

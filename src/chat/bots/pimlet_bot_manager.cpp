@@ -16,6 +16,10 @@ namespace {
 constexpr int BOTS_PER_FRAME = 5;
 constexpr float DANCE_START_DELAY = 1.5f;
 constexpr float SPAWN_RADIUS = 3, WANDER_RADIUS = 12;
+// Room for each bot, in square metres, on arrival and while wandering. A crowd that asks for more grows its circles, so
+// that bots neither land on one another nor walk in a pile, where every step of every bot would meet all the others.
+constexpr float AREA_PER_ARRIVAL = 2, AREA_PER_WANDERER = 6;
+constexpr int ARRIVAL_TRIES = 6;
 
 ProcessWide<Ref<PimletBotManager>> s_instance;
 
@@ -30,6 +34,10 @@ std::vector<Vec3> SpawnPositions() {
     for (const auto& point : spawner.Spawns()) positions.push_back(point->Position());
     if (positions.empty()) positions.push_back(spawner.Object().Position());
     return positions;
+}
+
+float RadiusFor(int bots, float areaPerBot, float least) {
+    return std::max(least, std::sqrt(static_cast<float>(bots) * areaPerBot / PI));
 }
 
 Vec3 GetSpawnCenter() {
@@ -66,14 +74,16 @@ std::optional<int> PimletBotManager::SetBotCount(int count, float emoteSpammerRa
         m_danceSpots = BuildDanceSpots(center.value_or(GetSpawnCenter()), facing, target);
         target = static_cast<int>(m_danceSpots.size());
     }
+    m_arrivalRadius = RadiusFor(target, AREA_PER_ARRIVAL, SPAWN_RADIUS);
+    m_wanderRadius = RadiusFor(target, AREA_PER_WANDERER, WANDER_RADIUS);
     m_setCountCo = StartRoutine(MoveCountTowards(target));
     return target;
 }
 
 Routine PimletBotManager::MoveCountTowards(int target) {
-    while (BotCount() != target && CanSpawn()) {
-        for (int i = 0; i < BOTS_PER_FRAME && BotCount() < target; ++i) m_dance ? SpawnDancer() : SpawnWanderer();
-        for (int i = 0; i < BOTS_PER_FRAME && BotCount() > target; ++i) DespawnNewest();
+    for (int count = BotCount(); count != target && CanSpawn(); count = BotCount()) {
+        for (int i = 0; i < BOTS_PER_FRAME && count + i < target; ++i) m_dance ? SpawnDancer() : SpawnWanderer();
+        for (int i = 0; i < BOTS_PER_FRAME && count - i > target; ++i) DespawnNewest();
         co_await NextFrame();
     }
     if (!m_dance) co_return;
@@ -88,14 +98,22 @@ Routine PimletBotManager::MoveCountTowards(int target) {
 void PimletBotManager::SpawnWanderer() {
     Random& random = Random::Shared();
     const std::vector<Vec3> positions = SpawnPositions();
-    const Vec2 offset = random.InsideUnitCircle() * SPAWN_RADIUS;
-    const Vec3 position = m_customCenter.value_or(random.Pick(positions)) + Vec3(offset.x, 0, offset.y);
+    const Vec3 base = m_customCenter.value_or(random.Pick(positions));
+    Vec3 position = base;
+    for (int i = 0; i < ARRIVAL_TRIES; ++i) {
+        const Vec2 offset = random.InsideUnitCircle() * m_arrivalRadius;
+        position = base + Vec3(offset.x, 0, offset.y);
+        if (const auto room = FindRoomToStand(base, position, LayerMask::All())) {
+            position = *room;
+            break;
+        }
+    }
 
     NetworkedPimlet* bot =
         Spawn(fmt::format("Bot {}", m_botCounter + 1), position, FromYaw(random.Range(0.0f, 360.0f)));
     if (!bot) return;
     const auto role = random.Chance(m_emoteSpammerRatio) ? PimletBot::Role::EmoteSpammer : PimletBot::Role::Wanderer;
-    bot->Object().Add<PimletBot>().Init(m_customCenter.value_or(GetSpawnCenter()), WANDER_RADIUS, role);
+    bot->Object().Add<PimletBot>().Init(m_customCenter.value_or(GetSpawnCenter()), m_wanderRadius, role);
 }
 
 void PimletBotManager::SpawnDancer() {

@@ -36,6 +36,8 @@ private:
     float m_emoteSpammerRatio = 0.5f;
     std::optional<Vec3> m_customCenter;
     bool m_dance = false;
+    float m_arrivalRadius = 0;
+    float m_wanderRadius = 0;
     std::vector<Vec3> m_danceSpots;
     Quat m_danceFacing;
 };
