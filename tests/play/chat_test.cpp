@@ -177,6 +177,31 @@ TEST(Bots, WanderEmoteAndChatOnADedicatedServerThenDanceTogether) {
     EXPECT_THAT(ann.Do("list-bots"), IsEmpty());
 }
 
+// Piled up round the spawn points, every step of every bot would meet all the others.
+TEST(Bots, ACrowdArrivesSpreadOutAndNoneOnAnother) {
+    constexpr int COUNT = 150;
+    Town town;
+    const Player server = town.Server();
+    std::vector<Vec3> spawns;
+    for (int spawn = 1; spawn <= 10; ++spawn)
+        spawns.push_back(server.Where(fmt::format("PimletSpawner/Spawn{}", spawn)));
+    server.Do("set-bots {}", COUNT);
+    town.Wait(1);
+    std::vector<Vec3> bots;
+    for (const std::string& bot : server.Do("list-bots")) bots.push_back(Horizontal(Player::ReadPoint(bot)));
+    ASSERT_THAT(bots, SizeIs(COUNT));
+
+    const auto nearSpawn = std::ranges::count_if(bots, [&](Vec3 bot) {
+        return std::ranges::any_of(spawns, [&](Vec3 spawn) { return glm::distance(bot, Horizontal(spawn)) < 3; });
+    });
+    EXPECT_LT(nearSpawn, COUNT * 2 / 3) << "they stay on the spawn points";
+    int touching = 0;
+    for (size_t i = 0; i < bots.size(); ++i) {
+        for (size_t j = i + 1; j < bots.size(); ++j) touching += glm::distance(bots[i], bots[j]) < 0.4f;
+    }
+    EXPECT_LT(touching, COUNT / 30);
+}
+
 TEST(Bots, LeavingInTheMiddleOfALineIsNoErrorInAnOfflineGame) {
     Town town;
     const Player ann = town.PlayOffline();
