@@ -214,6 +214,9 @@ void DatagramPump::SendAll(const Datagrams& datagrams) {
         const int sent = sendmmsg(m_socket, messages.data(), static_cast<unsigned>(count), MSG_NOSIGNAL);
         if (sent > 0) {
             next += static_cast<size_t>(sent);
+            // A crowd's tick takes a while to send, and what arrives meanwhile should not wait for the main thread.
+            std::lock_guard lock(m_mutex);
+            if (!IsFull()) ReceiveBatch();
             continue;
         }
         if (IsRetryable(errno)) {

@@ -1,3 +1,6 @@
+#include <random>
+#include <set>
+
 #include "engine/animation/animator.h"
 #include "engine/net/net_fixture.h"
 #include "engine/net/streaming/pose_relay.h"
@@ -129,6 +132,51 @@ TEST(PoseRelay, NeighboursComeEveryTickTheRestEverySecondAndTheStillNever) {
     EXPECT_EQ(rests, COUNT);
     runOneSecond(false);
     EXPECT_EQ(bytes, 0u);
+}
+
+// A square full of people who walk about, a few far away, and viewers among them: each viewer's forty nearest reach it
+// every tick, however the crowd has moved since the last look.
+TEST(PoseRelay, TheNearestAreFoundWhereverTheCrowdWalks) {
+    constexpr uint32_t COUNT = 2000, RATE = 30, TICKS = 45;
+    std::mt19937 random(27);
+    std::uniform_real_distribution<float> across(-100, 100), step(-3, 3);
+    std::vector<Vec3> places(COUNT);
+    for (Vec3& place : places) place = {across(random), 0, across(random)};
+    for (uint32_t far = 0; far < 5; ++far) places[far] = {3000 + 500 * float(far), 0, -2000};
+
+    PoseRelay relay;
+    for (uint32_t id = 0; id < COUNT; ++id) relay.Add({id, 0, {.position = places[id]}}, int(id), false);
+    std::vector<PoseViewer> viewers;
+    for (uint32_t eye : {0u, 7u, 100u, 1999u}) viewers.push_back({.clientId = int(eye), .eye = eye});
+
+    for (uint32_t tick = 0; tick < TICKS; ++tick) {
+        const double now = double(tick) / RATE;
+        for (uint32_t id = 0; id < COUNT; ++id) {
+            places[id] += Vec3(step(random), 0, step(random)) * (id % 3 == tick % 3 ? 1.0f : 0.1f);
+            relay.Update(id, {.position = places[id]}, ToStamp(now), now);
+        }
+        relay.BeginTick(now, RATE, [](ByteSpan) {});
+        for (PoseViewer& viewer : viewers) {
+            std::set<uint32_t> received;
+            relay.Fill(viewer, 1197, [&](ByteSpan message) {
+                WireReader wire(message.subspan(1));
+                for (const PoseStamp stamp = ReadMessageStamp(wire); !wire.AtEnd();) {
+                    received.insert(PoseEntry::Read(wire, stamp).objectId);
+                }
+            });
+            // Who was nearest when the viewer last looked for them.
+            if ((tick + 1 + uint32_t(viewer.clientId)) % 15 != 0 && tick != 0) continue;
+            std::vector<std::pair<float, uint32_t>> byDistance;
+            for (uint32_t id = 0; id < COUNT; ++id) {
+                if (id != *viewer.eye) byDistance.emplace_back(DistanceSq(places[id], places[*viewer.eye]), id);
+            }
+            std::ranges::sort(byDistance);
+            for (size_t rank = 0; rank < PoseRelay::NEAREST_COUNT - 1; ++rank) {
+                ASSERT_TRUE(received.contains(byDistance[rank].second))
+                    << "viewer " << *viewer.eye << ", tick " << tick << ", rank " << rank;
+            }
+        }
+    }
 }
 
 } // namespace
