@@ -9,19 +9,6 @@ constexpr size_t MAX_SLOTS_FOR_SPARE_BUDGET = 256;
 // A stamp is kept this close to the server's time, and an object rests this soon, so that one byte can carry it.
 constexpr double OLDEST_STAMP = 0.3, NEWEST_STAMP = 0.1;
 constexpr double REST_AFTER = 0.45;
-// The squares in which the nearest are looked for. A search that would span more of them than this looks at everybody.
-constexpr float CELL_SIZE = 8;
-constexpr int MAX_CELLS_ACROSS = 16;
-
-// Far beyond any map, everything shares one square, which its own searches then find too small.
-int CellOf(float coordinate) {
-    const float cell = std::floor(coordinate / CELL_SIZE);
-    return cell > -1e6f && cell < 1e6f ? static_cast<int>(cell) : 0;
-}
-
-uint64_t CellKey(int x, int z) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
-}
 
 } // namespace
 
@@ -134,43 +121,12 @@ void PoseRelay::Fill(PoseViewer& viewer, size_t maxMessageSize, const Sender& se
 }
 
 void PoseRelay::GatherAround(uint32_t eye, float reachSq) {
+    const Vec3 center = m_objects[eye].entry.pose.position;
     m_byDistance.clear();
-    const Vec3 center = m_objects[eye].entry.pose.position;
-    const float reach = std::sqrt(reachSq);
-    if (!(reach < CELL_SIZE * MAX_CELLS_ACROSS / 2)) return GatherFrom(eye, reachSq, 0, uint32_t(m_objects.size()));
-
-    if (m_filedTick != m_tick) FileByCell();
-    for (int x = CellOf(center.x - reach); x <= CellOf(center.x + reach); ++x) {
-        const auto first = std::ranges::lower_bound(m_byCell, std::pair(CellKey(x, CellOf(center.z - reach)), 0u));
-        const auto last = std::ranges::upper_bound(
-            m_byCell, std::pair(CellKey(x, CellOf(center.z + reach)), std::numeric_limits<uint32_t>::max()));
-        for (auto filed = first; filed < last; ++filed) {
-            const uint32_t slot = filed->second;
-            const float distance = DistanceSq(center, m_objects[slot].entry.pose.position);
-            if (distance <= reachSq && slot != eye) m_byDistance.emplace_back(distance, slot);
-        }
-    }
-}
-
-void PoseRelay::GatherFrom(uint32_t eye, float reachSq, uint32_t begin, uint32_t end) {
-    const Vec3 center = m_objects[eye].entry.pose.position;
-    for (uint32_t slot = begin; slot < end; ++slot) {
+    for (uint32_t slot = 0; slot < m_objects.size(); ++slot) {
         const float distance = DistanceSq(center, m_objects[slot].entry.pose.position);
         if (distance <= reachSq && m_objects[slot].used && slot != eye) m_byDistance.emplace_back(distance, slot);
     }
-}
-
-// An object that moves during the tick is found where it was filed, or by the search of everybody that follows a
-// search which finds too few.
-void PoseRelay::FileByCell() {
-    m_filedTick = m_tick;
-    m_byCell.clear();
-    for (uint32_t slot = 0; slot < m_objects.size(); ++slot) {
-        if (!m_objects[slot].used) continue;
-        const Vec3 position = m_objects[slot].entry.pose.position;
-        m_byCell.emplace_back(CellKey(CellOf(position.x), CellOf(position.z)), slot);
-    }
-    std::ranges::sort(m_byCell);
 }
 
 void PoseRelay::FindNearest(PoseViewer& viewer) {

@@ -60,18 +60,12 @@ private:
 
     void FindNearest(PoseViewer& viewer);
     void GatherAround(uint32_t eye, float reachSq);
-    void GatherFrom(uint32_t eye, float reachSq, uint32_t begin, uint32_t end);
-    void FileByCell();
 
     std::vector<Object> m_objects;
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_freeSlots;
     std::vector<uint32_t> m_alwaysNear;
     std::vector<std::pair<float, uint32_t>> m_byDistance;
-    // Every used slot by the square of the map that it stood in at the start of the tick, so that a search for the
-    // nearest looks only round the viewer. Refiled once a tick, when the first search needs it.
-    std::vector<std::pair<uint64_t, uint32_t>> m_byCell;
-    uint32_t m_filedTick = 0;
     WireWriter m_header;
     WireWriter m_scratch;
     size_t m_movingCount = 0;
