@@ -99,11 +99,12 @@ void PimletBotManager::SpawnWanderer() {
     Random& random = Random::Shared();
     const std::vector<Vec3> positions = SpawnPositions();
     const Vec3 base = m_customCenter.value_or(random.Pick(positions));
-    Vec3 position = base;
+    // Where no spot has room, the bot lands close to the spawn point, and the crowd makes room for it.
+    const Vec2 near = random.InsideUnitCircle() * SPAWN_RADIUS;
+    Vec3 position = base + Vec3(near.x, 0, near.y);
     for (int i = 0; i < ARRIVAL_TRIES; ++i) {
         const Vec2 offset = random.InsideUnitCircle() * m_arrivalRadius;
-        position = base + Vec3(offset.x, 0, offset.y);
-        if (const auto room = FindRoomToStand(base, position, LayerMask::All())) {
+        if (const auto room = FindRoomToStand(base, base + Vec3(offset.x, 0, offset.y), LayerMask::All())) {
             position = *room;
             break;
         }
