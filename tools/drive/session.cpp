@@ -11,6 +11,7 @@
 #include "drive/protocol.h"
 #include "engine/base/clock.h"
 #include "engine/base/text.h"
+#include "engine/datagrams/datagram_pump.h"
 #include "engine/render/graphics.h"
 
 namespace pimlet::drive {
@@ -74,6 +75,9 @@ void Session::Follow(double seconds) {
     if (m_realTime) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     m_time.Advance(seconds);
     m_lastStepMilliseconds = CpuMilliseconds([this] { m_game.RunFrame(); });
+    // A server sends from a thread of its own. The other processes of a scenario read in their next frame what this
+    // one sent in its frame, so it is all out before the frame counts as done.
+    DatagramPump::WaitUntilSent();
     if (Application::IsQuitRequested()) throw GameOver();
 }
 
