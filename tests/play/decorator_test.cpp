@@ -178,6 +178,11 @@ TEST(Decorating, ASecondSaveWithinASecondKeepsEveryEdit) {
     Bin(ann, {1.1, 0, 0.9});
     EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("round_rug"))));
     ann.Click("Save");
+    // Out and back in while that save still waits: the room shows it, not what the server had.
+    ann.Do("teleport 0 0 0");
+    ann.Do("step 10");
+    ann.Do("enter-house 0");
+    EXPECT_THAT(ann.Do("room"), Not(Contains(StartsWith("round_rug"))));
 
     town.Wait(3);
     EXPECT_THAT(ann.Do("chat-log"), Not(Contains(testing::HasSubstr("Wait a moment"))));

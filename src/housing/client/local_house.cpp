@@ -95,7 +95,11 @@ void LocalHouse::SetLocalHouse(int houseId) {
     uint32_t expectedHash = LayoutCodec::NO_LAYOUT_HASH;
     if (HouseInterior* interior = Interior()) {
         const HouseLayoutCache::Entry* cached = m_layoutCache.TryGet(houseId);
-        if (cached) ShowLocal(cached->Items, cached->Hash);
+        if (const FurnitureLayout* held = HeldItems(houseId)) {
+            ShowLocal(*held, LayoutCodec::ComputeLayoutHash(*held));
+        } else if (cached) {
+            ShowLocal(cached->Items, cached->Hash);
+        }
         expectedHash = cached ? cached->Hash : LayoutCodec::ComputeLayoutHash(interior->DefaultLayout());
         interior->SetOpen(true);
         m_openRooms.push_back(interior);
@@ -167,6 +171,10 @@ void LocalHouse::RequestSave(int houseId, std::optional<FurnitureLayout> items, 
     // Until it has gone and been answered, the editor would open on the layout before it.
     if (m_heldSave->items && IsLocal(houseId)) m_room.received = false;
     SendHeldSave();
+}
+
+const FurnitureLayout* LocalHouse::HeldItems(int houseId) const {
+    return m_heldSave && m_heldSave->houseId == houseId && m_heldSave->items ? &*m_heldSave->items : nullptr;
 }
 
 bool LocalHouse::MaySaveNow() const {
@@ -248,9 +256,10 @@ void LocalHouse::OnLayoutReceived(int32_t houseId, uint32_t hash, std::optional<
 
     m_room.layout = std::move(*items);
     m_room.layoutHash = hash;
-    m_room.received = !(m_heldSave && m_heldSave->houseId == houseId && m_heldSave->items);
+    // A held save is newer than anything the server has.
+    m_room.received = !HeldItems(houseId);
     m_room.pendingSave.reset();
-    if (hash != m_room.shownHash) ShowLocal(m_room.layout, hash);
+    if (hash != m_room.shownHash && m_room.received) ShowLocal(m_room.layout, hash);
 }
 
 std::optional<FurnitureLayout> LocalHouse::TryResolveLayout(uint32_t hash) const {
