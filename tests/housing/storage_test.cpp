@@ -132,6 +132,15 @@ TEST_F(HousingStorage, AHouseWhoseSummaryHasNotArrivedKeepsItsStoredOwner) {
     EXPECT_EQ(SaveUtils::Load<HouseNews::Owners>(key), stored);
     EXPECT_EQ(HouseNews::GetSaveKey(""), HouseNews::SAVE_KEY_OFFLINE);
     EXPECT_NE(HouseNews::GetSaveKey("udp://other.example:7770"), key);
+
+    // The list that all servers shared before goes to the first server visited since, and to no other.
+    SaveUtils::Save(HouseNews::SAVE_KEY_ONLINE, stored);
+    for (const auto& [server, kept] :
+         {std::pair{"udp://other.example:7770", stored}, {"udp://third.example:7770", {}}}) {
+        HouseNews::ShowSinceLastVisit(*HousingManager::Instance(), server);
+        EXPECT_EQ(SaveUtils::Load<HouseNews::Owners>(HouseNews::GetSaveKey(server)), kept) << server;
+        EXPECT_FALSE(SaveUtils::KeyExists(HouseNews::SAVE_KEY_ONLINE));
+    }
 }
 
 } // namespace

@@ -60,26 +60,38 @@ void HouseNews::KnownOwner::Store(StoredFields& fields) {
     fields("HouseId", HouseId)("OwnerKeyHash", OwnerKeyHash)("OwnerName", OwnerName);
 }
 
-// Frozen houses all read free, so there is no news to tell and the list is kept for when they are back.
 std::string HouseNews::GetSaveKey(std::string_view server) {
     return PerServerKey(SAVE_KEY_ONLINE, SAVE_KEY_OFFLINE, server);
 }
 
+// Frozen houses all read free, so there is no news to tell and the list is kept for when they are back.
 void HouseNews::ShowSinceLastVisit(const HousingManager& housing, std::string_view server) {
     if (housing.AreHousesFrozen()) return;
-    if (const auto stored = LoadStored(GetSaveKey(server))) {
+    const std::string key = GetSaveKey(server);
+    auto stored = LoadStored(key);
+    // The one list that all servers shared before each had its own is most likely of the server played on then,
+    // which is most likely this one: the first server visited since takes it over, so that its news is not lost.
+    const std::string shared(SAVE_KEY_ONLINE);
+    const bool takesOver = !stored && !server.empty() && SaveUtils::KeyExists(shared);
+    if (takesOver) stored = LoadStored(shared);
+
+    if (stored) {
         for (const std::string& line : Report(*stored, Snapshot(housing, *stored), HouseOwnerKey::Hash()))
             UIChatLog::Post(line);
     }
-    Remember(housing, server);
+    Store(housing, key, stored);
+    if (takesOver) SaveUtils::DeleteKey(shared);
 }
 
 void HouseNews::Remember(const HousingManager& housing, std::string_view server) {
     if (housing.AreHousesFrozen()) return;
     const std::string key = GetSaveKey(server);
-    const auto stored = LoadStored(key);
+    Store(housing, key, LoadStored(key));
+}
+
+void HouseNews::Store(const HousingManager& housing, const std::string& key, const std::optional<Owners>& stored) {
     const Owners now = Snapshot(housing, stored.value_or(Owners{}));
-    if (now != stored) SaveUtils::Save(key, now);
+    if (now != stored || !SaveUtils::KeyExists(key)) SaveUtils::Save(key, now);
 }
 
 Owners HouseNews::Snapshot(const HousingManager& housing, const Owners& stored) {

@@ -3,7 +3,9 @@
 
 #include "engine/storage/save_value.h"
 
+#include <optional>
 #include <span>
+#include <string>
 
 namespace pimlet {
 
@@ -35,6 +37,9 @@ public:
     static Owners Snapshot(const HousingManager& housing, const Owners& stored);
     // The lines for the chat log.
     static std::vector<std::string> Report(const Owners& before, const Owners& now, uint64_t ownKeyHash);
+
+private:
+    static void Store(const HousingManager& housing, const std::string& key, const std::optional<Owners>& stored);
 };
 
 } // namespace pimlet
