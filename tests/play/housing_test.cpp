@@ -132,6 +132,8 @@ TEST(Housing, OneOfTwoClaimsWinsAndTheNeighbourSeesWhoLivesThere) {
     bob.Do("report-visit 20"); // from the square, as a client that lies would
     bob.Do("ask-claim 20");
     EXPECT_EQ(LastLine(bob), "[System] You must be inside the house.");
+    EXPECT_THAT(bob.Do("chat-log"), testing::Contains("[System] You must be inside the house.").Times(2))
+        << "a second answer, not the first one again";
     for (const Player& player : {alice, bob}) StandAtDeed(player, ROSE_COURT_2A);
 
     bob.Press("E");
