@@ -178,6 +178,22 @@ TEST_F(AvatarRules, TheNearestUsableThingGetsThePrompt) {
     EXPECT_TRUE(InteractionManager::IsInteractUnclaimed());
 }
 
+// A deed hung high straight ahead and a door's lower prompt beside it, their zones overlapping, as in an apartment.
+TEST_F(AvatarRules, ThePromptGoesToWhatTheAvatarFacesNotToTheLowerAnchor) {
+    InteractionManager& manager = *InteractionManager::Instance();
+    for (const char* yaml : {"- {name: Deed, at: [0.3, 2.9, 0.9]}", "- {name: Door, at: [-1, 2.4, 0.6]}"}) {
+        Lever& lever = engine.Build(yaml).Add<Lever>();
+        manager.Register(&lever);
+    }
+    const std::pair<float, const char*> cases[] = {{0, "Deed"}, {-90, "Door"}, {90, "Deed"}};
+    for (const auto& [yaw, chosen] : cases) {
+        SCOPED_TRACE(yaw);
+        PimletUtils::TeleportTo(pimlet, {0, 0, 0}, FromYaw(yaw));
+        engine.Step();
+        EXPECT_EQ(manager.CurrentPrompt(), chosen);
+    }
+}
+
 TEST_F(AvatarRules, AScriptedDoorWaitsInTheDarkAndOutlivesItself) {
     SceneObject& door = engine.Build("- {components: {DoorMarker: {enterMode: scripted}}}");
     ScreenFader& fader = *ScreenFader::Instance();

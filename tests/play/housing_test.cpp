@@ -74,6 +74,13 @@ TEST(Housing, AGoldPlayerWalksInFromTheStreetClaimsAndComesHomeAgain) {
 
     ann.Do("add-points 200");
     ann.WaitFor("Claim");
+    // A neighbour on the same spot pushes her towards the door, into its reach, but she still faces the deed.
+    const Vec3 atDeed = ann.PimletAt();
+    const Vec3 aside =
+        atDeed + Normalized(Horizontal(ann.Where("Apartment20/Shell/South/ApartmentExit") - atDeed)) * 0.8f;
+    ann.Do("teleport {} {} {} 180", aside.x, aside.y + 0.02f, aside.z);
+    ann.Wait(0.5);
+    EXPECT_TRUE(ann.Sees("Claim"));
     ann.Press("E");
     ann.WaitFor("It becomes yours for good");
     ann.Press("Escape");

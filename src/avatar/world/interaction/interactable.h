@@ -15,7 +15,8 @@ public:
 
     // Rich text, such as "<sprite name=E>Enter". An empty one shows no prompt, but the thing can still be used.
     virtual std::string InteractionPrompt() const = 0;
-    // Where the prompt floats, and from where the distance to the player counts. Without one, it is always the nearest.
+    // Where the prompt floats, and from where the distance to the player counts, along the ground. Without one, it is
+    // always the nearest.
     virtual SceneObject* PromptAnchor() const = 0;
 
 protected:

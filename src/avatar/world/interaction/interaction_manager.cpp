@@ -76,25 +76,37 @@ void InteractionManager::OnUpdate() {
         Current()->Interact();
 }
 
-// Of two at the same distance, the one that was registered later wins.
+// The distance counts along the ground, since an anchor's height is where its prompt floats and says nothing about how
+// near the thing is. It counts half as much again for what stands beside the avatar and twice for what stands behind
+// it, so that of two things whose zones overlap the one that the player faces wins. Of two that come out even, the
+// one that was registered later wins.
 InteractionManager::Candidate InteractionManager::FindBest() {
     const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
     if (!pimlet) return {};
     const Vec3 position = pimlet->Object().Position();
+    const Vec3 facing = Normalized(Horizontal(pimlet->Object().Forward()));
     std::erase_if(m_candidates,
                   [&](const Candidate& candidate) { return !candidate.Get() || !candidate.IsInRangeOf(position); });
 
     Candidate best;
-    float bestDistanceSq = std::numeric_limits<float>::max();
+    float bestCost = std::numeric_limits<float>::max();
     for (const Candidate& candidate : m_candidates) {
         if (!candidate.Interactable->CanInteract()) continue;
         const SceneObject* anchor = candidate.Interactable->PromptAnchor();
-        const float distanceSq = anchor ? DistanceSq(anchor->Position(), position) : 0;
-        if (distanceSq > bestDistanceSq) continue;
+        const float cost = anchor ? ReachCost(anchor->Position() - position, facing) : 0;
+        if (cost > bestCost) continue;
         best = candidate;
-        bestDistanceSq = distanceSq;
+        bestCost = cost;
     }
     return best;
+}
+
+float InteractionManager::ReachCost(Vec3 offset, Vec3 facing) {
+    const Vec3 along = Horizontal(offset);
+    const float distance = glm::length(along);
+    if (distance < 1e-4f) return 0;
+    const float facingCos = glm::dot(along / distance, facing);
+    return distance * (1.5f - 0.5f * facingCos);
 }
 
 bool InteractionManager::Candidate::IsInRangeOf(Vec3 position) const {

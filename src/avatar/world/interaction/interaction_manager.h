@@ -1,5 +1,5 @@
-// Chooses the nearest usable thing among those whose zone the local avatar stands in, shows its prompt, and uses it
-// when the interact button is pressed.
+// Chooses the nearest usable thing among those whose zone the local avatar stands in, counting what it faces as nearer,
+// shows its prompt, and uses it when the interact button is pressed.
 #pragma once
 
 #include "avatar/world/interaction/interactable.h"
@@ -51,6 +51,9 @@ private:
     void OnUpdate() override;
 
     Candidate FindBest();
+    // How far a thing is for choosing, from the avatar's feet to its anchor, along the ground and weighed by the
+    // avatar's horizontal facing.
+    static float ReachCost(Vec3 offset, Vec3 facing);
     void ShowPrompt();
 
     std::vector<Candidate> m_candidates;
