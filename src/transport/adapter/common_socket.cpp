@@ -16,12 +16,14 @@ void ApplySignatureAssets(nerivo::SecurityConfig& security) {
     if (security.SignatureValidatorAsset) security.SignatureValidator = security.SignatureValidatorAsset;
 }
 
-std::string DescribeViolation(const nerivo::ViolationEventArgs& event, uint32_t banMinutes) {
+std::string DescribeViolation(const nerivo::ViolationEventArgs& event, uint32_t banMinutes, NetSide side) {
     const std::string details = event.Details.empty() ? "" : fmt::format(" ({})", event.Details);
     if (event.Action == nerivo::ViolationAction::Kick) {
         return fmt::format("Nerivo dropped {}: {}{}", event.EndPoint.ToString(), ToString(event.Reason), details);
     }
-    const std::string lasting = banMinutes == 0 ? "until the server stops" : fmt::format("for {} min", banMinutes);
+    const std::string lasting = banMinutes != 0           ? fmt::format("for {} min", banMinutes)
+                                : side == NetSide::Server ? "until the server stops"
+                                                          : "until the client stops";
     return fmt::format("Nerivo banned {} {}: {}{}", event.EndPoint.ToString(), lasting, ToString(event.Reason),
                        details);
 }
@@ -66,6 +68,26 @@ void CommonSocket::StopManager() {
     if (m_manager) LogTraffic();
     m_manager.reset();
     DrainNotices([](const Notice&, ByteSpan) {});
+    if (m_violationLog.unlogged > 0) LogViolation(AsBytes(DescribeUnlogged(m_violationLog.unlogged)));
+    m_violationLog = {};
+}
+
+void CommonSocket::NoteViolation(const nerivo::ViolationEventArgs& event, nerivo::Ticks now, uint32_t banMinutes) {
+    ViolationLog& log = m_violationLog;
+    if (log.logged == 0 || now - log.minuteStart >= nerivo::Milliseconds(60'000)) {
+        if (log.unlogged > 0) m_notices.Push({Notice::Kind::Violation}, AsBytes(DescribeUnlogged(log.unlogged)));
+        log = {.minuteStart = now};
+    }
+    if (log.logged == VIOLATIONS_LOGGED_PER_MINUTE) {
+        ++log.unlogged;
+        return;
+    }
+    ++log.logged;
+    m_notices.Push({Notice::Kind::Violation}, AsBytes(DescribeViolation(event, banMinutes, m_side)));
+}
+
+std::string CommonSocket::DescribeUnlogged(int count) {
+    return fmt::format("Nerivo banned or dropped {} more in the last minute, too many to name", count);
 }
 
 void CommonSocket::ReportTraffic() {
@@ -97,10 +119,11 @@ void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, ui
     m_manager->PacketReceived.Add([this](const nerivo::PacketReceivedEventArgs& event) {
         m_notices.Push({event.IsReliable ? Reliable : Unreliable, event.Connection}, event.Payload);
     });
-    m_manager->ViolationDetected.Add([this, banMinutes](const nerivo::ViolationEventArgs& event) {
+    m_manager->ViolationDetected.Add([this, banMinutes,
+                                      manager = m_manager.get()](const nerivo::ViolationEventArgs& event) {
         // A peer that leaves, or a datagram that is only dropped, is no news.
         if (event.Action >= nerivo::ViolationAction::Kick && event.Reason != nerivo::ViolationReason::PeerDisconnect)
-            m_notices.Push({Violation}, AsBytes(DescribeViolation(event, banMinutes)));
+            NoteViolation(event, manager->Now(), banMinutes);
         return event.Action;
     });
     m_manager->UnhandledException.Add(

@@ -59,7 +59,23 @@ private:
 
     void LogTraffic() const;
 
+    // Past this many bans and kicks in a minute the log only counts them: a stranger can earn a ban with every datagram
+    // that it forges, each from another address.
+    static constexpr int VIOLATIONS_LOGGED_PER_MINUTE = 20;
+
+    // Kept by the manager's thread, and read by the main thread once that has been joined.
+    struct ViolationLog {
+        nerivo::Ticks minuteStart = 0;
+        int logged = 0;
+        int unlogged = 0;
+    };
+
+    // On the manager's thread: the line to log for a violation, if any, and then the count of those left unsaid.
+    void NoteViolation(const nerivo::ViolationEventArgs& event, nerivo::Ticks now, uint32_t banMinutes);
+    static std::string DescribeUnlogged(int count);
+
     const NetSide m_side;
+    ViolationLog m_violationLog;
     double m_lastTrafficReport = 0;
     LocalConnectionState m_connectionState = LocalConnectionState::Stopped;
     nerivo::HandoverQueue<Notice> m_notices;

@@ -160,9 +160,38 @@ TEST_F(Adapter, AStrangersDatagramsChangeNothingOnAClient) {
     Run(20'000);
     EXPECT_THAT(client.story, ElementsAre("a on 0"));
     // The first datagram that it cannot read has it banned, and everything after that is refused unread.
-    EXPECT_THAT(log, ElementsAre("[Network] Nerivo banned 10.0.0.66:666 until the server stops: Malformed (Header "
+    EXPECT_THAT(log, ElementsAre("[Network] Nerivo banned 10.0.0.66:666 until the client stops: Malformed (Header "
                                  "parse failure)"));
     for (const Datagram& datagram : network.sent) EXPECT_NE(datagram.to, STRANGER);
+}
+
+// Each forged from an address of its own, so that every one earns a ban of its own.
+TEST_F(Adapter, AStormOfBansIsCountedRatherThanLoggedLineByLine) {
+    Connect();
+    const auto forge = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i) network.Send(At(fmt::format("10.1.0.{}", i), 666), SERVER, {2});
+        Run(33);
+    };
+    const auto bans = [&] {
+        return std::ranges::count_if(log,
+                                     [](const std::string& line) { return line.find("banned 10.1.") != line.npos; });
+    };
+    forge(1, 50);
+    EXPECT_EQ(bans(), 20);
+    EXPECT_EQ(log.back(),
+              "[Network] Nerivo banned 10.1.0.20:666 until the server stops: Malformed (Header parse failure)");
+
+    Run(60'000);
+    forge(51, 1);
+    EXPECT_THAT(std::vector(log.end() - 2, log.end()),
+                ElementsAre("[Network] Nerivo banned or dropped 30 more in the last minute, too many to name",
+                            "[Network] Nerivo banned 10.1.0.51:666 until the server stops: Malformed (Header parse "
+                            "failure)"));
+    forge(52, 30);
+    log.clear();
+    EXPECT_TRUE(server.transport.StopConnection(NetSide::Server));
+    EXPECT_THAT(log, ElementsAre("[Network] Nerivo banned or dropped 11 more in the last minute, too many to name"));
+    EXPECT_THAT(client.story, IsEmpty());
 }
 
 TEST_F(Adapter, ADuplicatedAnswerIsIgnoredAndAFreshHandshakeIsANewClient) {
