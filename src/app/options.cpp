@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstring>
 #include <sstream>
 
@@ -58,15 +59,18 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     const auto add = [&](const std::string& name, auto& field, const std::string& text) {
         return parser.add_option("--nerivo-" + name, field, text)->group(group)->capture_default_str();
     };
-    const auto milliseconds = CLI::Range(0u, 3'600'000u);
+    // A simulated line holds every datagram for its delay, so the delays stay short.
+    const auto delay = CLI::Range(0u, 10'000u);
 
     add("max-packet-size", config.MaximumPacketSize, "Longer datagrams are refused, and their sender banned")
         ->check(CLI::Range(1u, 65'507u));
-    add("mtu", config.MaximumTransmissionUnit, "The longest datagram sent")->check(CLI::Range(8u, 65'507u));
+    add("mtu", config.MaximumTransmissionUnit, "The longest datagram sent, up to max-packet-size")
+        ->check(CLI::Range(576u, 65'507u));
     add("max-segments", config.MaximumSegments, "Chunks that one message may be split into; 0 splits nothing")
         ->check(CLI::Range(0u, 255u));
     add("segment-assemblies", config.MaximumConcurrentSegmentAssembliesPerConnection,
-        "Split messages that one peer may have half sent; 0 is no limit");
+        "Split messages that one peer may have half sent, each kept in memory")
+        ->check(CLI::Range(1u, 1024u));
     add("segment-timeout-ms", config.SegmentAssemblyTimeoutMilliseconds,
         "A split message not complete by then is dropped; 0 waits for ever")
         ->check(CLI::Range(0u, 300'000u));
@@ -85,8 +89,9 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     add("telemetry", config.EnableTelemetry, "Counts the traffic, and logs the totals every minute")
         ->default_str("false");
 
-    add("keep-alive-ms", config.Connection.KeepAliveIntervalMilliseconds, "Silence after which a keep-alive goes out")
-        ->check(CLI::Range(1u, 3'600'000u));
+    add("keep-alive-ms", config.Connection.KeepAliveIntervalMilliseconds,
+        "Silence after which a keep-alive goes out, well within the connection's time-out")
+        ->check(CLI::Range(100u, 10'000u));
     add("resend-ms", config.Reliable.ResendMilliseconds, "The first wait for an acknowledgement, which then doubles")
         ->check(CLI::Range(1u, 60'000u));
     add("max-retries", config.Reliable.MaximumRetries,
@@ -95,7 +100,16 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         ->check(CLI::Range(1u, 32'768u));
     add("ack-interval-ms", config.Reliable.AckBatchIntervalMilliseconds,
         "Acknowledgements are gathered this long, from 20 to 1000; 0 sends each at once")
-        ->check(milliseconds);
+        ->check(CLI::Range(0u, nerivo::ReliableConfig::MaximumAckBatchIntervalMilliseconds))
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                uint32_t value = 0;
+                std::from_chars(text.data(), text.data() + text.size(), value);
+                const bool isClamped =
+                    value != 0 && value < nerivo::ReliableConfig::MinimumAckBatchIntervalMilliseconds;
+                return isClamped ? fmt::format("Value {} is neither 0 nor 20 or more", text) : std::string();
+            },
+            ""));
 
     add("packets-per-second", config.Security.MaximumPacketsPerSecond,
         "Datagrams that one peer may send in a second before it is banned; 0 is no limit");
@@ -112,22 +126,25 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         ->default_str("off");
     add("nat-probes", config.NatTraversal.ProbeCount, "Probes in each attempt to punch through")
         ->check(CLI::Range(1u, 100u));
-    add("nat-interval-ms", config.NatTraversal.IntervalMilliseconds, "Between attempts")->check(milliseconds);
+    // A server answers each address once in an interval: a shorter one would let forged probes aim it at a victim.
+    add("nat-interval-ms", config.NatTraversal.IntervalMilliseconds,
+        "Between attempts, and between answers to one address")
+        ->check(CLI::Range(50u, 60'000u));
     add("nat-attempts", config.NatTraversal.MaximumAttempts, "Attempts before the join fails")
         ->check(CLI::Range(1u, 1000u));
     add("nat-direct-ms", config.NatTraversal.FullCone.DirectAttemptMilliseconds,
         "How long the first handshake gets before punching starts")
-        ->check(milliseconds);
+        ->check(CLI::Range(0u, 60'000u));
 
     nerivo::LatencySimulatorConfig& line = config.LatencySimulator;
     add("simulate", line.IsEnabled, "Sends everything through a bad line of the following kind, for trying things")
         ->default_str("false");
-    add("simulate-latency-ms", line.BaseLatencyMilliseconds, "Added to every datagram")->check(milliseconds);
-    add("simulate-jitter-ms", line.JitterMilliseconds, "Up to this much more, at random")->check(milliseconds);
+    add("simulate-latency-ms", line.BaseLatencyMilliseconds, "Added to every datagram")->check(delay);
+    add("simulate-jitter-ms", line.JitterMilliseconds, "Up to this much more, at random")->check(delay);
     add("simulate-loss", line.PacketLossChance, "The share of datagrams lost, 0 to 1")->check(CLI::Range(0.0, 1.0));
     add("simulate-reorder", line.ReorderChance, "The share of datagrams delayed further, out of order, 0 to 1")
         ->check(CLI::Range(0.0, 1.0));
-    add("simulate-reorder-ms", line.OutOfOrderExtraDelayMilliseconds, "Up to this much further")->check(milliseconds);
+    add("simulate-reorder-ms", line.OutOfOrderExtraDelayMilliseconds, "Up to this much further")->check(delay);
 }
 
 void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
@@ -179,6 +196,13 @@ std::string PrepareDataDir(const std::filesystem::path& dir) {
     return access(dir.c_str(), R_OK | W_OK | X_OK) == 0 ? "" : std::strerror(errno);
 }
 
+// A side that sends datagrams longer than it takes would refuse those of a peer that has the same settings.
+std::string CheckTransport(const nerivo::NerivoConfig& config) {
+    if (config.MaximumTransmissionUnit <= config.MaximumPacketSize) return "";
+    return fmt::format("--nerivo-mtu {} is more than --nerivo-max-packet-size {}", config.MaximumTransmissionUnit,
+                       config.MaximumPacketSize);
+}
+
 } // namespace
 
 int EarlyExit::Report() const {
@@ -213,6 +237,8 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
         return EarlyExit{error.get_exit_code() == 0 ? 0 : BAD_USAGE, error.what()};
     }
 
+    if (const std::string problem = CheckTransport(options.nerivo); !problem.empty())
+        return EarlyExit{BAD_USAGE, problem};
     options.mobile = platform == "mobile";
     if (auto password = Environment("PIMLET_ADMIN_PASSWORD"); !password.empty()) options.adminPassword = password;
     options.dataDir =

@@ -71,6 +71,14 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--nerivo-simulate-loss 2", "--nerivo-simulate-loss"},
         {"--nerivo-nat sideways", "sideways"},
         {"--nerivo-max-segments 256", "--nerivo-max-segments"},
+        {"--nerivo-mtu 1500", "--nerivo-mtu 1500 is more than --nerivo-max-packet-size 1400"},
+        {"--nerivo-mtu 100", "--nerivo-mtu"},
+        {"--nerivo-ack-interval-ms 5", "--nerivo-ack-interval-ms"},
+        {"--nerivo-ack-interval-ms 5000", "--nerivo-ack-interval-ms"},
+        {"--nerivo-segment-assemblies 0", "--nerivo-segment-assemblies"},
+        {"--nerivo-nat-interval-ms 0", "--nerivo-nat-interval-ms"},
+        {"--nerivo-keep-alive-ms 60000", "--nerivo-keep-alive-ms"},
+        {"--nerivo-simulate-latency-ms 3600000", "--nerivo-simulate-latency-ms"},
     };
     for (const auto& [line, culprit] : cases) {
         const auto exit = std::get<EarlyExit>(Parse(line));
