@@ -112,6 +112,19 @@ TEST_F(Nat, AnAddressIsAnsweredOnceInAnInterval) {
     EXPECT_THAT(Ask(STRANGER, {8}), IsEmpty());
 }
 
+TEST_F(Nat, AFloodOfForgedProbesIsAnsweredOnlyUntilTheMemoryForItIsFull) {
+    const auto probe = [&](size_t index) {
+        network.Send(At(fmt::format("10.{}.{}.1", index >> 8 & 255, index & 255), 666), SERVER, {8});
+    };
+    for (size_t index = 0; index <= NatResponder::MaximumAnsweredAddresses; ++index) probe(index);
+    network.Advance(1);
+    EXPECT_EQ(network.SentOfType(NatChallenge, SERVER).size(), NatResponder::MaximumAnsweredAddresses);
+    EXPECT_THAT(Ask(STRANGER, {8}), IsEmpty());
+
+    network.Advance(61'000); // The next sweep forgets them.
+    EXPECT_EQ(Ask(STRANGER, {8}).size(), 9u);
+}
+
 TEST_F(Nat, ATokenHoldsForItsOwnEndPointAndTwoTimeBuckets) {
     const Bytes challenge = Ask(STRANGER, {8});
     network.Advance(59'000);

@@ -51,6 +51,8 @@ bool NatResponder::MayAnswer(const EndPoint& source, Ticks now) {
     m_natProbeLastResponseTicks.RemoveExpiredEntries(now, REMEMBERED_INTERVALS * Interval());
     const std::optional<Ticks> lastAnswer = m_natProbeLastResponseTicks.Find(source.Address);
     if (lastAnswer && now - *lastAnswer < Interval()) return false;
+    // Past that many, a flood is on: nobody new is answered until the next sweep, and a join can still go direct.
+    if (!lastAnswer && m_natProbeLastResponseTicks.Count() >= MaximumAnsweredAddresses) return false;
     m_natProbeLastResponseTicks.Note(source.Address, now);
     return true;
 }

@@ -16,6 +16,8 @@ class NatResponder {
 public:
     static constexpr size_t NatTokenSize = 8;
     static constexpr Ticks NatTokenTimeBucketTicks = 30 * TicksPerSecond;
+    // Probes can be forged from as many addresses as anyone likes, and each answered one is remembered for a while.
+    static constexpr size_t MaximumAnsweredAddresses = 65536;
 
     explicit NatResponder(ProtocolContext& context);
 
