@@ -53,6 +53,18 @@ private:
     const CLI::App& m_parser;
 };
 
+// For a setting where 0 turns something off, and a small number would be taken as a larger one or do harm.
+CLI::Validator ZeroOrAtLeast(uint32_t minimum) {
+    return {[minimum](const std::string& text) {
+                uint32_t value = 0;
+                std::from_chars(text.data(), text.data() + text.size(), value);
+                return value == 0 || value >= minimum
+                           ? std::string()
+                           : fmt::format("Value {} is neither 0 nor {} or more", text, minimum);
+            },
+            fmt::format("0 or {}+", minimum)};
+}
+
 // What an operator may tune of nerivo://. The connection time-out is the game's own, and not among them.
 void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     const std::string group = "The nerivo:// transport, usually in the config file";
@@ -101,20 +113,15 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     add("ack-interval-ms", config.Reliable.AckBatchIntervalMilliseconds,
         "Acknowledgements are gathered this long, from 20 to 1000; 0 sends each at once")
         ->check(CLI::Range(0u, nerivo::ReliableConfig::MaximumAckBatchIntervalMilliseconds))
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                uint32_t value = 0;
-                std::from_chars(text.data(), text.data() + text.size(), value);
-                const bool isClamped =
-                    value != 0 && value < nerivo::ReliableConfig::MinimumAckBatchIntervalMilliseconds;
-                return isClamped ? fmt::format("Value {} is neither 0 nor 20 or more", text) : std::string();
-            },
-            ""));
+        ->check(ZeroOrAtLeast(nerivo::ReliableConfig::MinimumAckBatchIntervalMilliseconds));
 
+    // A client with the usual settings sends up to 450 datagrams a second, of up to 1200 bytes: less would ban it.
     add("packets-per-second", config.Security.MaximumPacketsPerSecond,
-        "Datagrams that one peer may send in a second before it is banned; 0 is no limit");
+        "Datagrams that one peer may send in a second before it is banned, 500 or more; 0 is no limit")
+        ->check(ZeroOrAtLeast(500));
     add("bytes-per-second", config.Security.MaximumBytesPerSecond,
-        "Bytes that one peer may send in a second before it is banned; 0 is no limit");
+        "Bytes that one peer may send in a second before it is banned, 1 MB or more; 0 is no limit")
+        ->check(ZeroOrAtLeast(1u << 20));
     add("connections-per-address", config.MaximumConnectionsPerAddress,
         "Connections that one IPv4 address or IPv6 /64 may hold or have pending; 0 is no limit");
     add("ban-minutes", config.Security.BanMinutes, "How long a ban lasts; 0 lasts until the server stops");
