@@ -87,7 +87,8 @@ void CommonSocket::NoteViolation(const nerivo::ViolationEventArgs& event, nerivo
 }
 
 std::string CommonSocket::DescribeUnlogged(int count) {
-    return fmt::format("Nerivo banned or dropped {} more in the last minute, too many to name", count);
+    return fmt::format("Nerivo banned or dropped {} more, too many to name, in the minute of the last {} named", count,
+                       VIOLATIONS_LOGGED_PER_MINUTE);
 }
 
 void CommonSocket::ReportTraffic() {

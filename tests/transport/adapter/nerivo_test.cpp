@@ -183,14 +183,17 @@ TEST_F(Adapter, AStormOfBansIsCountedRatherThanLoggedLineByLine) {
 
     Run(60'000);
     forge(51, 1);
-    EXPECT_THAT(std::vector(log.end() - 2, log.end()),
-                ElementsAre("[Network] Nerivo banned or dropped 30 more in the last minute, too many to name",
-                            "[Network] Nerivo banned 10.1.0.51:666 until the server stops: Malformed (Header parse "
-                            "failure)"));
+    EXPECT_THAT(
+        std::vector(log.end() - 2, log.end()),
+        ElementsAre("[Network] Nerivo banned or dropped 30 more, too many to name, in the minute of the last 20 named",
+                    "[Network] Nerivo banned 10.1.0.51:666 until the server stops: Malformed (Header parse "
+                    "failure)"));
     forge(52, 30);
     log.clear();
     EXPECT_TRUE(server.transport.StopConnection(NetSide::Server));
-    EXPECT_THAT(log, ElementsAre("[Network] Nerivo banned or dropped 11 more in the last minute, too many to name"));
+    EXPECT_THAT(
+        log, ElementsAre(
+                 "[Network] Nerivo banned or dropped 11 more, too many to name, in the minute of the last 20 named"));
     EXPECT_THAT(client.story, IsEmpty());
 }
 
