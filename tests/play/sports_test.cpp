@@ -190,18 +190,17 @@ TEST(HighJump, SoonerOrLaterItThrowsWhoeverStandsOnIt) {
 
 TEST(HighJump, ABarThatStandsUpIntoSomebodyWaitsUntilTheyStepAway) {
     Town town;
-    const Player ann = town.PlayOffline();
-    // Arriving in the bar knocks it once at most; then it stands up into her and must wait.
+    const Player ann = town.Join("Ann");
+    // Arriving in the bar is no attempt at it, on her own screen nor on the server; it waits until she steps out.
     ann.Do("teleport 78 0 -56.5 180");
     town.Wait(30);
-    EXPECT_TRUE(IsBarUp(ann));
-    EXPECT_THAT(ann.Texts(), testing::Contains(testing::AnyOf("Failed attempts: 0", "Failed attempts: 1")));
-    const bool wasKnocked = ann.Sees("Failed attempts: 1");
+    for (const Player& player : {ann, town.Server()}) EXPECT_TRUE(IsBarUp(player));
+    EXPECT_TRUE(ann.Sees("Failed attempts: 0"));
 
     ann.Do("teleport 78 0 -53 180");
     town.Wait(1);
-    ann.Do("claim-knock 0 0 -0.5");
-    ann.WaitFor(wasKnocked ? "Failed attempts: 2" : "Failed attempts: 1", 4);
+    ann.Hold("W", 0.8);
+    ann.WaitFor("Failed attempts: 1", 4);
 }
 
 TEST(HighJump, AKnockIsNotChargedToAPlayerWhoHasLeft) {

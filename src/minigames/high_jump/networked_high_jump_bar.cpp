@@ -29,6 +29,8 @@ constexpr float TOUCH_FORCE = 20;
 constexpr float COUNT_SEND_INTERVAL = 1;
 constexpr float IN_THE_WAY_MARGIN = 0.05f;
 constexpr float IN_THE_WAY_RECHECK = 0.1f;
+// A run or a jump meets the bar at its surface; an avatar that first touches it this deep was put there.
+constexpr float ARRIVED_INSIDE_DEPTH = 0.2f;
 
 bool IsWellFormed(const NetworkedHighJumpBar::Motion& motion) {
     const float rotationLength = glm::length(motion.rotation);
@@ -51,6 +53,7 @@ void NetworkedHighJumpBar::OnCreate() {
     m_initPosition = m_rb->Object().Position();
     m_initRotation = m_rb->Object().Rotation();
     m_collider = m_rb->Object().Get<Collider>();
+    m_restSolid = m_collider->WorldSolid();
     m_rb->MinInertia = MIN_INERTIA;
     m_rb->MaxAngularSpeed = m_maxAngularSpeed;
     m_rb->AngularDamping = m_angularDamping;
@@ -80,6 +83,10 @@ void NetworkedHighJumpBar::OnStopNetwork() {
 void NetworkedHighJumpBar::OnContactEnter(Collider& other) {
     auto* pimlet = other.Object().GetInParents<NetworkedPimlet>();
     if (!pimlet) return;
+    if (IsUntouched() && HasArrivedInside(other)) {
+        m_isArrivalInside = true;
+        return;
+    }
     if (IsServer()) Blame(*pimlet);
     m_rb->AddForce(m_rb->Object().Forward() * TOUCH_FORCE);
 }
@@ -97,6 +104,9 @@ void NetworkedHighJumpBar::OnFixedUpdate() {
 void NetworkedHighJumpBar::OnUpdate() {
     if (!IsSpawned()) return;
     m_launcher.Update();
+    // Somebody who teleports or spawns into the standing bar has not tried to jump it: it stands as it was, and waits
+    // for them as it would after a reset.
+    if (std::exchange(m_isArrivalInside, false)) StandUp();
     if (m_holdTimer > 0) {
         m_holdTimer -= Clock::DeltaTime();
         if (m_holdTimer > 0) return;
@@ -202,6 +212,15 @@ bool NetworkedHighJumpBar::IsAvatarInTheWay() const {
                                {.layers = LayerMask::Named({"Player", "OtherPlayers"}), .accept = isAvatar});
 }
 
+bool NetworkedHighJumpBar::IsUntouched() const {
+    return !m_wasAttempted && !m_serverKnocked && !m_knockReported;
+}
+
+bool NetworkedHighJumpBar::HasArrivedInside(const Collider& avatar) const {
+    const std::optional<Penetration> overlap = ComputePenetration(avatar.WorldSolid(), m_restSolid);
+    return overlap && overlap->depth > ARRIVED_INSIDE_DEPTH;
+}
+
 float NetworkedHighJumpBar::Displacement() const {
     return glm::distance(m_rb->Position(), m_initPosition);
 }
@@ -233,7 +252,7 @@ void NetworkedHighJumpBar::StandUp() {
     m_rb->SetKinematic(true);
     m_holdTimer = m_resetHoldTime;
     m_timeSinceMovement = m_unconfirmedTime = 0;
-    m_soundPlayed = m_serverKnocked = m_knockReported = m_wasAttempted = false;
+    m_soundPlayed = m_serverKnocked = m_knockReported = m_wasAttempted = m_isArrivalInside = false;
 }
 
 } // namespace pimlet

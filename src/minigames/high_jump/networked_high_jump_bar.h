@@ -5,6 +5,7 @@
 #include "engine/audio/sound_event.h"
 #include "engine/net/net_component.h"
 #include "engine/physics/contact_listener.h"
+#include "engine/physics/geometry/solid.h"
 #include "minigames/high_jump/high_jump_launcher.h"
 
 namespace pimlet {
@@ -55,6 +56,9 @@ private:
     void ShowCount();
 
     bool IsAvatarInTheWay() const;
+    // Neither knocked nor touched since it last stood up.
+    bool IsUntouched() const;
+    bool HasArrivedInside(const Collider& avatar) const;
     float Displacement() const;
     bool IsKnocked() const { return Displacement() > m_minDistanceReset; }
     Motion CurrentMotion() const;
@@ -80,6 +84,7 @@ private:
     Ref<Collider> m_collider;
     HighJumpLauncher m_launcher;
 
+    Solid m_restSolid;
     Vec3 m_initPosition;
     Quat m_initRotation;
     float m_timeSinceMovement = 0;
@@ -91,6 +96,7 @@ private:
     bool m_knockReported = false;
     // Whether an avatar touched the bar since it last stood up.
     bool m_wasAttempted = false;
+    bool m_isArrivalInside = false;
 
     // Avatars are pooled, so the object id tells whether this is still the same player's.
     Ref<NetworkedPimlet> m_lastPimletToFail;
