@@ -217,6 +217,15 @@ TEST(OwnCamera, LooksPastAPostButStopsShortOfStandingInIt) {
     EXPECT_NEAR(ann.Where("OwnerCamera").z, behind, 0.01) << "past one that is in the way";
     post(behind);
     EXPECT_GT(ann.Where("OwnerCamera").z, behind + 0.5f + 0.19f) << "before one that it would stand in";
+
+    // A tree's crown is no wall either, nor anything to stand on, but looking down past one shows no leaves from
+    // within.
+    ann.Do("teleport -67.5 0 -32.5 0");
+    ann.Do("orbit 0 35");
+    ann.Wait(1);
+    const Vec3 crownCentre{-67.5f, 5.88f, -38.5f}, crownRadii{2.28f, 1.98f, 2.28f};
+    const Vec3 inCrown = (ann.Where("OwnerCamera") - crownCentre) / crownRadii;
+    EXPECT_GT(glm::length(inCrown), 1) << "outside the park tree's crown";
 }
 
 TEST(OwnCamera, StaysAboveTheSeaWhileTheAvatarSinks) {

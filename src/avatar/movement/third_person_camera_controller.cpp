@@ -258,13 +258,15 @@ float ThirdPersonCameraController::FreeDistance(Vec3 from, Vec3 direction, float
     return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
 }
 
-// Trunks and lamp posts are left out of the walls, so that the camera does not leap in front of every one that it
-// passes behind. Inside one, though, it shows the bark from within: then it stops short of it after all.
+// Trunks, lamp posts and leafy crowns are left out of the walls, so that the camera does not leap in front of every one
+// that it passes behind. Inside one, though, it shows the bark or the leaves from within: then it stops short of it
+// after all. A crown is a trigger, that nobody stands on.
 float ThirdPersonCameraController::OutsideThinThings(Vec3 from, Vec3 direction, float distance) const {
     if (distance <= 0) return 0;
-    const QueryFilter thin{.layers = LayerMask::Named({"InvisibleWalls"}), .accept = [this](const Collider& c) {
-                               return !Filter(c) && c.Object().Get<MeshRenderer>();
-                           }};
+    const QueryFilter thin{
+        .layers = LayerMask::Named({"InvisibleWalls"}), .triggers = true, .accept = [this](const Collider& c) {
+            return !Filter(c) && c.Object().Get<MeshRenderer>();
+        }};
     if (!Physics::AnyOverlap(Solid::Sphere(from + direction * distance, ProbeRadius()), thin)) return distance;
     const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
     const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, thin);
