@@ -221,9 +221,13 @@ TEST(Quiz, EndingDoesNotGiveTheDoubleJumpBackOnTheTower) {
     bob.Do("quiz-answer right");
     ann.WaitFor("You fell!");
     ann.Wait(1);
-    // The tower, where she stands, rescues her, and not the quiz that she fell out of.
+    // The tower, where she stands, rescues her, and not the quiz that she fell out of, whichever of the two came
+    // first: switched off and on, the tower comes after the quiz.
     const Vec3 checkpoint = ann.Where("Checkpoint1");
     ann.Do("teleport {} {} {}", checkpoint.x, checkpoint.y + 0.3f, checkpoint.z);
+    ann.Wait(0.5);
+    ann.Do("deactivate Climbing tower");
+    ann.Do("activate Climbing tower");
     ann.Wait(0.5);
     UseUnstuck(ann);
     ann.Wait(1);
