@@ -48,6 +48,8 @@ TEST(Tutorial, ANewPlayerLearnsTheMovesAndLeavesForGood) {
     ann.Do("step");
     ann.Do("stick right 0 0");
     EXPECT_TRUE(ann.Sees("Press [pad_a] to jump")) << "as the prompts do, the signs show the pad in hand";
+    ann.Press("W");
+    EXPECT_TRUE(ann.Sees("Press [space] to jump")) << "and the keys again once a key is used";
 
     ann.Do("teleport -275 1 -16");
     town.Wait(2);
