@@ -12,6 +12,7 @@
 #include "engine/canvas/image.h"
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
+#include "ui/shapes/ui_procedural_sprites.h"
 #include "ui/ui_gamepad.h"
 #include "ui/ui_manager.h"
 
@@ -61,6 +62,10 @@ void UIHudShortcutButton::Configure(PageId pageId, Key key, Sprite icon, Sprite 
 }
 
 void UIHudShortcutButton::OnCreate() {
+    // The dot is a disc on a darker one that rings it.
+    for (Image* disc : m_newDot->GetAllInChildren<Image>(Inactive::Include)) {
+        disc->sprite = UIProceduralSprites::Circle();
+    }
     Button& button = Object().GetOrAdd<Button>();
     button.Clicked.Connect(this, [this] {
         Boop();
