@@ -111,17 +111,11 @@ TEST(Polls, ShowResultsToVotersAndKeepThemOverARestart) {
     bob.Do("teleport -17 0 9 -90");
     for (int vote = 0; vote < 100; ++vote) bob.Do("send-vote \"Snack poll\" 4");
     town.Wait(0.5);
-    const auto countLines = [&](std::string_view text) {
-        const std::string log = town.Server().Log();
-        size_t count = 0;
-        for (size_t at = log.find(text); at != log.npos; at = log.find(text, at + 1)) ++count;
-        return count;
-    };
-    EXPECT_EQ(countLines("Invalid choice index 4"), 1u) << "a flood writes one line a second";
+    EXPECT_EQ(town.Server().TimesLogged("Invalid choice index 4"), 1u) << "a flood writes one line a second";
     town.Wait(1);
     bob.Do("send-vote \"Snack poll\" 4");
     town.Wait(0.5);
-    EXPECT_EQ(countLines("99 more like this from client 1 within 1 s: Invalid choice index 4"), 1u);
+    EXPECT_EQ(town.Server().TimesLogged("99 more like this from client 1 within 1 s: Invalid choice index 4"), 1u);
     // However its client is altered, a connection has one vote in a poll.
     bob.Do("send-vote \"Snack poll\" 1");
     bob.Do("send-vote \"Snack poll\" 1");

@@ -198,9 +198,16 @@ TEST(Quiz, AFullHallStartsAtOnceAndNobodyPlaysWithoutAStartPointOrAnAvatar) {
 
     town.Server().Do("take-avatars");
     Await(ann, "IDLE");
-    ann.Do("quiz-join");
+    const size_t linesBefore = town.Server().TimesLogged("Start Participating");
+    for (int join = 0; join < 50; ++join) ann.Do("quiz-join");
     town.Wait(0.5);
     EXPECT_EQ(town.Server().Ask("quiz"), "IDLE in: out:");
+    EXPECT_EQ(town.Server().TimesLogged("Start Participating"), linesBefore + 1)
+        << "a flood of joins writes one line a second";
+    town.Wait(1);
+    ann.Do("quiz-join");
+    town.Wait(0.5);
+    EXPECT_TRUE(town.Server().HasLogged("49 more like this from client 0 within 1 s: [Quiz] Start Participating"));
 }
 
 // Each attraction that takes the double jump away gives back only its own hold on it.

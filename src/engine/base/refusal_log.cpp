@@ -17,7 +17,7 @@ bool RefusalLog::Admits(int sender) {
     return true;
 }
 
-void RefusalLog::Write(int sender, std::string line) {
+void RefusalLog::WriteFirst(int sender, std::string line) {
     Log::Write(m_level, line);
     m_senders[sender] = {Clock::UnscaledTime(), 0, std::move(line)};
 }

@@ -19,7 +19,7 @@ public:
 
     template <class... Args>
     void Write(int sender, fmt::format_string<Args...> format, Args&&... args) {
-        if (Admits(sender)) Write(sender, fmt::vformat(format, fmt::make_format_args(args...)));
+        if (Admits(sender)) WriteFirst(sender, fmt::vformat(format, fmt::make_format_args(args...)));
     }
 
     // Writes what is still counted, when the sender has gone.
@@ -33,7 +33,7 @@ private:
     };
 
     bool Admits(int sender);
-    void Write(int sender, std::string line);
+    void WriteFirst(int sender, std::string line);
     void WriteCount(int sender, const Window& window) const;
     void FlushAll();
 

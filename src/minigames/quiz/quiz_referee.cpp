@@ -24,6 +24,7 @@ void QuizReferee::Start() {
     spawner->OnDespawned.Connect(&m_quiz, [this](NetworkedPimlet&, int clientId) {
         m_quiz.m_participantsIds.Remove(clientId);
         m_quiz.m_eliminatedIds.Remove(clientId);
+        m_joinLines.Forget(clientId);
     });
 }
 
@@ -32,9 +33,9 @@ void QuizReferee::Stop() {
 }
 
 void QuizReferee::Join(Connection& sender) {
-    Log::Info("[Quiz] Start Participating");
-    SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
     const int clientId = sender.ClientId();
+    m_joinLines.Write(clientId, "[Quiz] Start Participating");
+    SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
     if (!m_quiz.IsOpen() || m_quiz.IsFull() || participants.Contains(clientId)) return;
     // Without an avatar there is nothing to fall, and no despawn to free the place.
     if (!NetworkedPimlet::Find(clientId) || NetworkedPimlet::IsClientAfk(clientId)) return;

@@ -4,6 +4,7 @@
 
 #include "core/messages/mini_game_messages.h"
 #include "engine/base/random.h"
+#include "engine/base/refusal_log.h"
 #include "minigames/quiz/rules/quiz_question_pool.h"
 
 namespace pimlet {
@@ -61,6 +62,8 @@ private:
     int m_roundNumber = 0; // from 0
     bool m_wasMultiplayer = false;
     std::vector<int32_t> m_revealStartIds;
+    // A client may ask to join as often as it likes, and each asking is logged.
+    RefusalLog m_joinLines{LogLevel::Info};
 };
 
 } // namespace pimlet
