@@ -36,7 +36,10 @@ void PimletSpawner::OnEnable() {
 
 void PimletSpawner::OnStartServer() {
     OnSpawned.Connect(this, [this](NetworkedPimlet&, const std::string&) { RefreshOnlineCount(); });
-    OnDespawned.Connect(this, [this](NetworkedPimlet&, int) { RefreshOnlineCount(); });
+    OnDespawned.Connect(this, [this](NetworkedPimlet&, int clientId) {
+        RefreshOnlineCount();
+        m_ignoredRequests.Forget(clientId);
+    });
     RefreshOnlineCount();
     m_propDisguisesEnabled = SaveUtils::LoadOr(PROP_DISGUISES_ENABLED_KEY, true);
 }
@@ -62,10 +65,13 @@ void PimletSpawner::SendCharacterData() {
 }
 
 void PimletSpawner::SpawnCharacter(Connection& sender, int32_t skinId, const std::string& requestedName) {
+    const int clientId = sender.ClientId();
     if (!sender.IsActive()) {
-        return Log::Warning("Ignored spawn request from an inactive connection (client {})", sender.ClientId());
+        return m_ignoredRequests.Write(clientId, "Ignored spawn request from an inactive connection (client {})",
+                                       clientId);
     }
-    if (OwnsPimlet(sender)) return Log::Warning("Ignored duplicate spawn request from client {}", sender.ClientId());
+    if (OwnsPimlet(sender))
+        return m_ignoredRequests.Write(clientId, "Ignored duplicate spawn request from client {}", clientId);
     const PimletSkinData* skin = SkinDatabase() ? SkinDatabase()->GetSkinOrDefault(skinId) : nullptr;
     if (!skin) return Log::Error("There is no skin to spawn client {} with", sender.ClientId());
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "engine/base/refusal_log.h"
 #include "engine/net/net_component.h"
 
 namespace pimlet {
@@ -29,6 +30,8 @@ public:
     NetworkedPimlet* SpawnBot_Server(const PimletSkinData& skin, const std::string& userName, Vec3 position,
                                      Quat rotation);
     void SetPropDisguisesEnabled_Server(bool enabled);
+    // Asks the server for this client's avatar. The server asks for it once, when the client has loaded the world.
+    void SendCharacterData();
 
     // On the server and on clients, with the user name and the client id. A client hears no OnSpawned for the avatars
     // that were there before it.
@@ -41,7 +44,6 @@ private:
     void OnStartServer() override;
     void OnStopServer() override;
     void RefreshOnlineCount();
-    void SendCharacterData();
     void SpawnCharacter(Connection& sender, int32_t skinId, const std::string& requestedName);
     SceneObject* NextSpawn();
     NetworkedPimlet* SpawnPimlet(const PimletSkinData& skin, const std::string& userName, Vec3 position, Quat rotation,
@@ -56,6 +58,8 @@ private:
 
     std::vector<Ref<SceneObject>> m_spawns;
     size_t m_nextSpawnIndex = 0;
+    // A client may ask again as often as it likes.
+    RefusalLog m_ignoredRequests{LogLevel::Warning};
 };
 
 } // namespace pimlet

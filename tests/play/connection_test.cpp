@@ -66,6 +66,19 @@ TEST(Disconnects, AKilledServerSendsThePlayerToTheMenu) {
     EXPECT_THAT(ann.Do("pimlets"), IsEmpty());
 }
 
+TEST(Spawns, AClientThatAsksAgainKeepsOneAvatarAndOneLineASecond) {
+    Town town;
+    const Player ann = town.Join("Ann");
+    for (int ask = 0; ask < 50; ++ask) ann.Do("ask-spawn");
+    ann.Wait(0.5);
+    EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann"));
+    EXPECT_EQ(town.Server().TimesLogged("Ignored duplicate spawn request from client 0"), 1u);
+    ann.Wait(1);
+    ann.Do("ask-spawn");
+    ann.Wait(0.5);
+    EXPECT_TRUE(town.Server().HasLogged("49 more like this from client 0 within 1 s: Ignored duplicate spawn request"));
+}
+
 // The transport, and whether the line has 150 ms of jittered delay and loses one datagram in ten.
 class EachTransport : public TestWithParam<std::tuple<std::string, bool>> {};
 

@@ -1,6 +1,7 @@
 // Getting about as a Pimlet, and watching the others as this machine shows them.
 
 #include "avatar/networked_pimlet.h"
+#include "avatar/pimlet_spawner.h"
 #include "avatar/teleport/pimlet_utils.h"
 #include "core/game_manager.h"
 #include "drive/objects.h"
@@ -43,6 +44,12 @@ void Teleport(Session& session, Arguments& arguments) {
 const Command WALK_TO("walk-to", "X Z [SECONDS]", "runs straight to a spot, steering with the left stick", &WalkTo);
 
 const Command TELEPORT("teleport", "X Y Z [YAW]", "puts the avatar somewhere at once", &Teleport);
+
+const Command ASK_SPAWN("ask-spawn", "", "asks the server for an avatar, had or not, as a hostile client might",
+                        [](Session&, Arguments&) {
+                            if (!PimletSpawner::Instance()) throw Failure("this scene has no spawner");
+                            PimletSpawner::Instance()->SendCharacterData();
+                        });
 
 const Command PIMLETS("pimlets", "", "prints the name of every avatar", [](Session& session, Arguments&) {
     for (const NetworkedPimlet* pimlet : NetworkedPimlet::All()) session.Print("{}", pimlet->UserName());
