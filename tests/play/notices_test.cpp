@@ -75,6 +75,16 @@ TEST(Notices, AKickWithALongReasonCanBeTappedAwayOnAPhone) {
 TEST(Notices, AToastWaitsForThePagesAndTheWheelThatItWouldCover) {
     Town town;
     const Player ann = town.PlayOffline("Ann");
+    // A toast that is showing when such a page opens makes way, and comes back when it closes.
+    ann.Do("notice achievement Splash \"Fall into the fountain\"");
+    ann.WaitFor("Fall into the fountain", 2);
+    ann.Do("press J");
+    ann.Wait(0.5);
+    EXPECT_FALSE(ann.Sees("Fall into the fountain"));
+    ann.Do("press Escape");
+    ann.WaitFor("Fall into the fountain", 2);
+    ann.Do("wait-gone Splash 10");
+
     const struct {
         const char *open, *close;
     } covered[] = {{"press J", "press Escape"}, {"down Q", "up Q"}, {"press Escape\nclick Settings", "press Escape"}};

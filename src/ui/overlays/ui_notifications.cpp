@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/canvas/controls/toast.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/label.h"
 #include "engine/content/fields.h"
 #include "ui/hud/ui_hud_page.h"
 #include "ui/ui_manager.h"
@@ -19,7 +20,7 @@ void Open(Toast& toast, std::string title, std::string description, const SoundE
     // An achievement may come while a new rank is still showing in the same spot.
     toast.Object().MoveToLastSibling();
     toast.Open();
-    Audio::PlayOneShot(sound);
+    if (sound) Audio::PlayOneShot(sound);
 }
 
 } // namespace
@@ -42,6 +43,17 @@ void UINotifications::OpenAchievement(std::string title, std::string description
     StartRoutine(ShowWhenFree(*m_achievementNotification, std::move(title), std::move(description), sound));
 }
 
+// A page may open over a toast that is showing. It makes way, and comes back without its sound once the page closes.
+void UINotifications::OnUpdate() {
+    if (IsToastSpotFree()) return;
+    for (Toast* toast : {m_achievementNotification.Get(), m_newPlayerNotification.Get(), m_rankUpNotification.Get()}) {
+        if (!toast->IsOpen()) continue;
+        toast->Withdraw();
+        StartRoutine(ShowWhenFree(*toast, toast->title ? toast->title->Text() : "",
+                                  toast->description ? toast->description->Text() : "", {}));
+    }
+}
+
 bool UINotifications::IsToastSpotFree() {
     if (!UIManager::IsInstanced()) return true;
     const UIManager& ui = *UIManager::Instance();
@@ -52,8 +64,7 @@ bool UINotifications::IsToastSpotFree() {
     return !hud || !hud->IsEmoteWheelOpen();
 }
 
-Routine UINotifications::ShowWhenFree(Toast& toast, std::string title, std::string description,
-                                      const SoundEvent& sound) {
+Routine UINotifications::ShowWhenFree(Toast& toast, std::string title, std::string description, SoundEvent sound) {
     ++m_waiting;
     while (!IsToastSpotFree()) co_await NextFrame();
     --m_waiting;

@@ -24,9 +24,10 @@ public:
     void BringToFront();
 
 private:
+    void OnUpdate() override;
     // Under the shortcut buttons a toast would cover what some pages and the emote wheel need, so it waits for them.
     static bool IsToastSpotFree();
-    Routine ShowWhenFree(Toast& toast, std::string title, std::string description, const SoundEvent& sound);
+    Routine ShowWhenFree(Toast& toast, std::string title, std::string description, SoundEvent sound);
     Routine ShowRankUp(ProgressManager::RankData rankData, int points, std::function<void()> onShown);
 
     Ref<Toast> m_achievementNotification;

@@ -38,6 +38,12 @@ void Toast::Open() {
                       .OnComplete([this] { Object().SetActive(false); });
 }
 
+void Toast::Withdraw() {
+    m_animation.Kill();
+    if (m_restPosition) ShowPresence(0);
+    Object().SetActive(false);
+}
+
 void Toast::ShowPresence(float presence) {
     m_presence = presence;
     Object().GetOrAdd<CanvasGroup>().alpha = presence;

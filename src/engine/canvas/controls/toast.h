@@ -17,6 +17,8 @@ public:
     bool IsOpen() const { return m_animation.IsPlaying(); }
     // While it is open, this starts its time anew.
     void Open();
+    // Takes it off the screen at once.
+    void Withdraw();
 
     Ref<Label> title, description;
     float duration = 4;
