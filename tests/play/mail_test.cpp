@@ -270,6 +270,10 @@ TEST(Mail, TheArrivalNoteFollowsAChangeOfLanguage) {
     ann.Do("language fr");
     ann.Wait(0.2);
     EXPECT_THAT(ann.Do("texts overlay"), Contains("Nouvelle lettre de Bob"));
+    // It would stand over the header of the page that it speaks of.
+    ann.Do("open-mail");
+    ann.Wait(0.2);
+    EXPECT_EQ(ann.Ask("state MailToast"), "inactive");
 }
 
 TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {

@@ -4,6 +4,7 @@
 #include "engine/canvas/canvas_tweens.h"
 #include "mail/ui/kit/mail_ui_kit.h"
 #include "mail/ui/mail_texts.h"
+#include "ui/ui_manager.h"
 
 namespace pimlet {
 namespace {
@@ -29,6 +30,12 @@ MailToast& MailToast::BuildToast(const Component& interfaceRoot) {
     toast.m_group->interactable = toast.m_group->blocksPointer = false;
     L10n::LocaleChanged().Connect(&toast, &MailToast::ShowText);
     return toast;
+}
+
+void MailToast::OnUpdate() {
+    if (!UIManager::IsInstanced() || !UIManager::Instance()->IsCurrentPage(PageId::MAIL)) return;
+    Tween::KillAll(this);
+    Object().SetActive(false);
 }
 
 void MailToast::ShowText() {

@@ -1,4 +1,5 @@
-// The note at the top of the screen that says a letter has come. It takes no input, and goes by itself.
+// The note at the top of the screen that says a letter has come. It takes no input, and goes by itself, or at once
+// when the mail page opens under it.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -19,6 +20,7 @@ public:
     void Show(std::string key, std::string argument);
 
 private:
+    void OnUpdate() override;
     void ShowText();
 
     Ref<CanvasGroup> m_group;
