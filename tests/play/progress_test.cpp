@@ -86,6 +86,20 @@ TEST(Saves, ASecondServerOnTheSameFolderWritesNothing) {
 
     Town::OtherServer twin = town.StartAnotherServer("server");
     EXPECT_TRUE(twin.server.HasLogged("saving disabled for this session"));
+    // A player there earns an entry on the board, votes and takes a house, none of which it may keep.
+    town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
+    Player bob = town.Launch("Bob", twin.connectOptions);
+    bob.Do("join Bob");
+    bob.Do("teleport -17 0 9 -90");
+    bob.Do("send-vote \"Snack poll\" 1");
+    bob.Do("add-points 200");
+    bob.Do("enter-house 0");
+    bob.Wait(1);
+    bob.Do("ask-claim 0");
+    town.Wait(2);
+    EXPECT_TRUE(twin.server.HasLogged("claimed house #0"));
+    EXPECT_THAT(bob.Do("all-time-leaderboard"), ElementsAre("Bob 300 online"));
+    bob.Quit();
     twin.server.Do("skip-ahead 60");
     twin.server.Quit();
     EXPECT_EQ(FolderContents(town.DataDirOf("server")), before);
