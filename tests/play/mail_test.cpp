@@ -80,6 +80,15 @@ TEST(Mail, ALetterIsWrittenAnnouncedReadAndDeleted) {
 
     // The same key again and again brings the whole mailbox and sent box no oftener than once a second.
     EXPECT_THAT(ann.Do("register-key 50 0.5"), ElementsAre("2 mailbox changes"));
+    // Another key is refused, with one line a second however often it comes.
+    const std::string otherKey(32, 'a'); // well formed, and not Ann's
+    for (int attempt = 0; attempt < 50; ++attempt) ann.Do("change-key {}", otherKey);
+    ann.Wait(0.5);
+    EXPECT_EQ(town.Server().TimesLogged("tried to change its house key"), 1u) << "a flood writes one line a second";
+    ann.Wait(1);
+    ann.Do("change-key {}", otherKey);
+    ann.Wait(0.5);
+    EXPECT_TRUE(town.Server().HasLogged("49 more like this from client 0 within 1 s: [Housing] Client 0 tried"));
 
     bob.Press("M");
     bob.WaitFor(letter);

@@ -35,6 +35,7 @@ void HouseOwnership::Forget(const Connection& connection) {
     m_ownerKeyHashes.erase(connection.ClientId());
     m_lastRequestTime.erase(connection.ClientId());
     m_lastKeyAnswerTime.erase(connection.ClientId());
+    m_keyChanges.Forget(connection.ClientId());
 }
 
 uint64_t HouseOwnership::GetOwnerKeyHash(const Connection& connection) const {
@@ -68,7 +69,8 @@ void HouseOwnership::OnRegisterOwnerKey(Connection& connection, const std::strin
     if (!HouseOwnerKey::IsValidKey(key)) return;
     const uint64_t hash = HouseOwnerKey::ComputeHash(key);
     if (m_ownerKeyHashes.emplace(connection.ClientId(), hash).first->second != hash) {
-        Log::Warning("[Housing] Client {} tried to change its house key: ignored", connection.ClientId());
+        m_keyChanges.Write(connection.ClientId(), "[Housing] Client {} tried to change its house key: ignored",
+                           connection.ClientId());
         return;
     }
     const double now = Clock::UnscaledTime();

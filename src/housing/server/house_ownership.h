@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/messages/housing_messages.h"
+#include "engine/base/refusal_log.h"
 #include "engine/net/remote_call.h"
 #include "housing/server/house_record.h"
 
@@ -66,6 +67,7 @@ private:
     std::map<int, uint64_t> m_ownerKeyHashes;
     std::map<int, double> m_lastRequestTime;
     std::map<int, double> m_lastKeyAnswerTime;
+    RefusalLog m_keyChanges{LogLevel::Warning};
 };
 
 } // namespace pimlet

@@ -120,6 +120,10 @@ const Command ROOM("room", "", "prints the finishes on display, then each piece 
 const Command SAVE_LAYOUT("save-layout", "[KEY X Y Z [scale S]]...", "shows and sends a layout, valid or not",
                           SaveLayout);
 const Command SAVE_FINISH("save-finish", "WALL FLOOR", "shows and sends finishes, valid or not", SaveFinish);
+const Command CHANGE_KEY("change-key", "KEY", "gives the server another house key, as a client that lies would",
+                         [](Session&, Arguments& arguments) {
+                             Housing().Ownership().RpcServer_RegisterOwnerKey(std::string(arguments.Word()));
+                         });
 const Command ASK_CLAIM("ask-claim", "ID", "asks the server for a house, without deed or dialog", AskClaim);
 const Command REPORT_VISIT("report-visit", "ID", "tells the server that the player is in that house, wherever it is",
                            ReportVisit);
