@@ -228,6 +228,33 @@ TEST(OwnCamera, LooksPastAPostButStopsShortOfStandingInIt) {
     EXPECT_GT(glm::length(inCrown), 1) << "outside the park tree's crown";
 }
 
+// Bushes and palm fronds are triggers like the crowns: walked through, but never looked at from within.
+TEST(OwnCamera, StaysOutOfBushesAndPalmFrondsThatSheWalksThrough) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    BuildYard(ann);
+    ann.Do("orbit 0 -40");
+    ann.Wait(1);
+    const Vec3 low = ann.Where("OwnerCamera");
+    ann.Do("build {}", Quoted("{use: Bush, at: [0, 100, -2.3]}"));
+    ann.Wait(0.5);
+    const Vec3 bushCentre{0, 100.45f, -2.3f}, bushRadii{0.85f, 0.7f, 0.85f};
+    ASSERT_LT(glm::length((low - bushCentre) / bushRadii), 1) << "where it stood, the bush's leaves are now";
+    EXPECT_GT(glm::length((ann.Where("OwnerCamera") - bushCentre) / bushRadii), 1) << "looking up beside a bush";
+
+    ann.Do("teleport 0 100 -4.5");
+    ann.Do("run-to at 0 100 0");
+    EXPECT_LT(glm::distance(ann.PimletAt(), YARD), 0.5f) << "through the bush";
+
+    ann.Do("teleport 0 100 0");
+    ann.Do("orbit 0 35");
+    ann.Wait(1);
+    const float open = CameraDistance(ann);
+    ann.Do("build {}", Quoted("{use: Palm, at: [-1.2, 99.45, -6.4]}")); // a frond where the camera is
+    ann.Wait(0.5);
+    EXPECT_LT(CameraDistance(ann), open - 1) << "looking down past a palm";
+}
+
 TEST(OwnCamera, StaysAboveTheSeaWhileTheAvatarSinks) {
     Town town;
     const Player ann = town.PlayOffline();
