@@ -281,6 +281,10 @@ TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
     town.Wait(1);
     bob.Do("teleport -9 0 -13");
     EXPECT_NEAR(glm::distance(bob.PimletAt(), ann.PimletAt()), 0.8, 0.02) << "a taken spot gives way to one beside it";
+    const auto annsNameHeight = [&](const Player& watcher) {
+        return Player::ReadPoint(watcher.Ask("name-at Ann")).y - watcher.PimletAt("Ann").y;
+    };
+    const float annsOwnLine = annsNameHeight(bob);
     climbOn(bob, ann);
     EXPECT_THAT(cat.Ask("stance Bob"), EndsWith("on Ann"));
     for (const Player& watcher : {ann, cat}) {
@@ -289,6 +293,13 @@ TEST(Riding, ARiderStaysOnItsCarrierForEverybodyAndFourMakeATower) {
         EXPECT_NEAR(above, 0.32f, 0.05f) << "a carrier's name is a line above its rider's, not inside the rider";
     }
     cat.Photograph("carrier_name");
+    bob.Do("orbit 0 -80");
+    town.Wait(1);
+    ASSERT_THAT(bob.Do("texts world"), testing::Not(testing::Contains("Bob"))) << "looking up past himself";
+    EXPECT_NEAR(annsNameHeight(bob), annsOwnLine, 0.02f) << "no line kept free for a name that is hidden";
+    EXPECT_NEAR(annsNameHeight(cat), annsOwnLine + 1.8f + 0.32f, 0.05f) << "where his name shows";
+    bob.Photograph("carrier_name_rider_looking_up");
+    bob.Do("orbit 0 10");
 
     const auto expectGlued = [&](int frames, float lowest, float highest) {
         for (int frame = 0; frame < frames && !testing::Test::HasFailure(); ++frame) {

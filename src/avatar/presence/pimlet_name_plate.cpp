@@ -1,5 +1,7 @@
 #include "avatar/presence/pimlet_name_plate.h"
 
+#include <optional>
+
 #include "avatar/look/pimlet_skin.h"
 #include "avatar/networked_pimlet.h"
 #include "avatar/presence/user_name_manager.h"
@@ -33,12 +35,32 @@ NetworkedPimlet* CarrierOf(NetworkedPimlet& pimlet) {
     return carrier ? carrier->Object().Get<NetworkedPimlet>() : nullptr;
 }
 
-// The height of an avatar's name: its own, or a line above the name of whoever rides it.
+// A name without its body would float in mid-air, as the own one does when the camera backs into a wall.
+bool NameMayShow(const PimletSkin& skin) {
+    return !*s_namesHidden && !skin.IsDisguised() && skin.IsModelInSight();
+}
+
+NetworkedPimlet* RiderOf(NetworkedPimlet& pimlet) {
+    const auto ride = std::ranges::find(*s_rides, &pimlet, &Ride::carrier);
+    return ride == s_rides->end() ? nullptr : ride->rider;
+}
+
+float NameHeight(NetworkedPimlet& pimlet, int depth);
+
+// The height of the highest name that shows on an avatar and on those riding it, if any does.
+std::optional<float> HighestNameShown(NetworkedPimlet& pimlet, int depth) {
+    if (NameMayShow(pimlet.Skin())) return NameHeight(pimlet, depth);
+    NetworkedPimlet* rider = depth < HIGHEST_TOWER ? RiderOf(pimlet) : nullptr;
+    return rider ? HighestNameShown(*rider, depth + 1) : std::nullopt;
+}
+
+// The height of an avatar's name: its own, or a line above the highest name shown on whoever rides it. A rider whose
+// name is hidden leaves its line free.
 float NameHeight(NetworkedPimlet& pimlet, int depth) {
     const float own = pimlet.Skin().OverheadHeight();
-    if (depth >= HIGHEST_TOWER) return own;
-    const auto ride = std::ranges::find(*s_rides, &pimlet, &Ride::carrier);
-    return ride == s_rides->end() ? own : std::max(own, NameHeight(*ride->rider, depth + 1) + NAME_LINE);
+    NetworkedPimlet* rider = depth < HIGHEST_TOWER ? RiderOf(pimlet) : nullptr;
+    const std::optional<float> above = rider ? HighestNameShown(*rider, depth + 1) : std::nullopt;
+    return above ? std::max(own, *above + NAME_LINE) : own;
 }
 
 std::string StyleAfkTag(const std::string& piece) {
@@ -104,8 +126,7 @@ std::string PimletNamePlate::DisplayName() const {
 
 void PimletNamePlate::ApplyNameVisibility() {
     const PimletSkin& skin = m_pimlet.Skin();
-    // A name without its body would float in mid-air, as the own one does when the camera backs into a wall.
-    const bool mayShow = !NamesHidden() && !skin.IsDisguised() && skin.IsModelInSight();
+    const bool mayShow = NameMayShow(skin);
     UIChatBubble* bubble = skin.ChatBubble();
     if (bubble) bubble->ShowUserNameWhenHidden = mayShow;
     if (Label* name = skin.UserNameText()) name->Object().SetActive(mayShow && !(bubble && bubble->IsDisplayed()));
