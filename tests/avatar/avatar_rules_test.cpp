@@ -13,6 +13,7 @@
 #include "core/game_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/label.h"
+#include "engine/scene/scene.h"
 #include "support/test_engine.h"
 #include "ui/overlays/screen_fader.h"
 
@@ -146,6 +147,31 @@ TEST_F(AvatarRules, RescuersAreAskedByPriorityUntilOneHelps) {
     UnstuckService::Unregister(e);
     UnstuckService::Unstuck(pimlet);
     EXPECT_EQ(calls, "cab");
+}
+
+// With nobody to rescue her, Unstuck takes her to a spawn point that still stands, and says which are gone.
+TEST_F(AvatarRules, UnstuckPassesOverSpawnPointsThatAreGone) {
+    SceneObject& spawner = engine.Build(R"(
+- {components: {PimletSpawner: {spawns: [Gone, Standing]}}}
+- {name: Gone, at: [10, 0, 0]}
+- {name: Standing, at: [20, 0, 0]})");
+    engine.TakeLog(LogLevel::Warning);
+    Scene::FindObject("Gone")->Destroy();
+    engine.Step();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        UnstuckService::Unstuck(pimlet);
+        EXPECT_TRUE(ScreenFader::Instance()->IsFading()) << "attempt " << attempt;
+        engine.Advance(3);
+        EXPECT_THAT(engine.TakeLog(LogLevel::Warning), ElementsAre(HasSubstr("1 of 2 spawn points are missing")));
+    }
+
+    Scene::FindObject("Standing")->Destroy();
+    engine.Step();
+    UnstuckService::Unstuck(pimlet);
+    EXPECT_FALSE(ScreenFader::Instance()->IsFading());
+    EXPECT_THAT(engine.TakeLog(LogLevel::Warning),
+                ElementsAre(HasSubstr("2 of 2 spawn points are missing"), HasSubstr("no destination")));
+    spawner.Destroy();
 }
 
 TEST_F(AvatarRules, TheNearestUsableThingGetsThePrompt) {

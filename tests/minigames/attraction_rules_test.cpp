@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/installers.h"
 #include "minigames/painting/ripple_field.h"
 #include "minigames/race/displays/ui_race.h"
 #include "minigames/tower/shared_clock.h"
 #include "minigames/watched_body.h"
+#include "support/test_engine.h"
+#include "ui/hud/hud_hooks.h"
 
 namespace pimlet {
 namespace {
@@ -15,6 +18,31 @@ RippleField::Sample SampleAt(const RippleField& field, Vec2 point) {
 TEST(RaceTimer, ShowsSecondsAndWholeHundredths) {
     const std::pair<double, std::string> cases[] = {{0, "00:00"}, {5.5, "05:50"}, {83.456, "83:45"}, {125.5, "125:50"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(UIRace::TimerText(seconds), "<mspace=0.7em>" + text);
+}
+
+// The pause menu asks every race in the scene at once, however many come and go.
+TEST(RaceHooks, OneQuestionServesEveryRace) {
+    TestEngine engine(GameInstallers());
+    const auto& isInMiniGame = HudHooks::Get().isInMiniGame;
+    const size_t asked = isInMiniGame.size();
+    const auto race = [&] {
+        return &engine.Build(R"(
+- name: Race
+  components:
+    RaceMiniGameManager:
+      {startingInvisibleWall: Wall, participateTrigger: Join, finishLineTrigger: Finish, countdownSoundLocation: Wall,
+       clockSoundLocation: Wall}
+  children: [{name: Wall}, {name: Join}, {name: Finish}])");
+    };
+    SceneObject* first = race();
+    race();
+    engine.Step();
+    first->Destroy();
+    engine.Step();
+    race();
+    engine.Step();
+    EXPECT_EQ(isInMiniGame.size(), asked);
+    EXPECT_TRUE(std::ranges::none_of(isInMiniGame, [](const auto& isIn) { return isIn(); })) << "nobody races";
 }
 
 TEST(ThereAndBack, WaitsAtBothEnds) {
