@@ -133,6 +133,11 @@ TEST(HighJump, AKnockedBarStandsAgainAndItsCountOutlivesTheServer) {
     ann.Do("claim-knock 0 0 2");
     town.Wait(1);
     EXPECT_TRUE(IsBarUp(town.Server())) << "from too far away, and moved too far";
+    ann.Do("claim-knock 0 0 -0.5");
+    town.WaitUntil("the knock", [&] { return !IsBarUp(town.Server()); });
+    town.WaitUntil("the reset", [&] { return IsBarUp(town.Server()); });
+    town.Wait(1.5);
+    EXPECT_TRUE(bob.Sees("Failed attempts: 0")) << "a knock claimed from 3 m before the bar is nobody's failure";
 
     ann.Hold("W", 0.8);
     EXPECT_FALSE(IsBarUp(ann));
@@ -161,7 +166,7 @@ TEST(HighJump, AGoodJumpClearsItAndThirtyFailuresEarnTheAchievement) {
     EXPECT_LT(ann.PimletAt().z, -57.5f);
     EXPECT_TRUE(IsBarUp(ann));
 
-    ann.Do("teleport 78 0 -53 180");
+    ann.Do("teleport 78 0 -55.6 180"); // where a knock could be hers
     for (int knock = 1; knock <= 30; ++knock) {
         EXPECT_FALSE(ann.Sees("Raising the Bar"));
         ann.Do("claim-knock 0 0 -0.5");
@@ -206,7 +211,7 @@ TEST(HighJump, ABarThatStandsUpIntoSomebodyWaitsUntilTheyStepAway) {
 TEST(HighJump, AKnockIsNotChargedToAPlayerWhoHasLeft) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
-    ann.Do("teleport 78 0 -53 180");
+    ann.Do("teleport 78 0 -55.6 180");
     bob.Do("teleport 76 0 -51 180");
     town.Wait(1);
     ann.Do("claim-knock 0 0 -0.5");

@@ -31,6 +31,9 @@ constexpr float IN_THE_WAY_MARGIN = 0.05f;
 constexpr float IN_THE_WAY_RECHECK = 0.1f;
 // A run or a jump meets the bar at its surface; an avatar that first touches it this deep was put there.
 constexpr float ARRIVED_INSIDE_DEPTH = 0.2f;
+// How near to the standing bar the server must see whoever reports a knock, before the bar stands again, for it to be
+// their failed attempt. Her own screen is ahead of the server's, so the server looks until the reset.
+constexpr float REPORTER_REACH = 0.75f;
 
 bool IsWellFormed(const NetworkedHighJumpBar::Motion& motion) {
     const float rotationLength = glm::length(motion.rotation);
@@ -76,7 +79,7 @@ void NetworkedHighJumpBar::OnStartClient() {
 // Or the next game would begin with a knock from this one.
 void NetworkedHighJumpBar::OnStopNetwork() {
     m_launcher.ReleaseRider();
-    m_lastPimletToFail = nullptr;
+    m_lastPimletToFail = m_reporter = nullptr;
     if (m_rb) StandUp();
 }
 
@@ -131,6 +134,8 @@ void NetworkedHighJumpBar::OnUpdate() {
 // The server
 
 void NetworkedHighJumpBar::UpdateServer() {
+    if (m_reporter && m_reporter->ObjectId() == m_reporterObjectId && IsNearTheBar(*m_reporter))
+        Blame(*std::exchange(m_reporter, nullptr));
     if (m_serverKnocked) {
         m_timeSinceMovement += Clock::DeltaTime();
         if (m_timeSinceMovement > m_timeBeforeReset) ResetBar();
@@ -146,7 +151,9 @@ void NetworkedHighJumpBar::OnKnockReported(Connection& sender, Motion motion) {
     if (glm::distance(reporter->Object().Position(), m_initPosition) > MAX_REPORTER_DISTANCE) return;
     if (glm::distance(motion.position, m_initPosition) > MAX_REPORTED_DISPLACEMENT) return;
 
-    Blame(*reporter);
+    // The bar falls for everybody at once, but the failure is the reporter's only where the server sees her at it.
+    m_reporter = reporter;
+    m_reporterObjectId = reporter->ObjectId();
     TakeMotion({motion.position, glm::normalize(motion.rotation), ClampLength(motion.velocity, MAX_REPORTED_SPEED),
                 ClampLength(motion.angularVelocity, MAX_REPORTED_ANGULAR_SPEED)});
 }
@@ -212,6 +219,14 @@ bool NetworkedHighJumpBar::IsAvatarInTheWay() const {
                                {.layers = LayerMask::Named({"Player", "OtherPlayers"}), .accept = isAvatar});
 }
 
+bool NetworkedHighJumpBar::IsNearTheBar(const NetworkedPimlet& pimlet) const {
+    const auto isTheirs = [&](const Collider& other) {
+        return other.Object().GetInParents<NetworkedPimlet>() == &pimlet;
+    };
+    return Physics::AnyOverlap(m_restSolid.Shrunk(-REPORTER_REACH),
+                               {.layers = LayerMask::Named({"Player", "OtherPlayers"}), .accept = isTheirs});
+}
+
 bool NetworkedHighJumpBar::IsUntouched() const {
     return !m_wasAttempted && !m_serverKnocked && !m_knockReported;
 }
@@ -253,6 +268,7 @@ void NetworkedHighJumpBar::StandUp() {
     m_holdTimer = m_resetHoldTime;
     m_timeSinceMovement = m_unconfirmedTime = 0;
     m_soundPlayed = m_serverKnocked = m_knockReported = m_wasAttempted = m_isArrivalInside = false;
+    m_reporter = nullptr;
 }
 
 } // namespace pimlet

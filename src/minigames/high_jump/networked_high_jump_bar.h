@@ -56,6 +56,7 @@ private:
     void ShowCount();
 
     bool IsAvatarInTheWay() const;
+    bool IsNearTheBar(const NetworkedPimlet& pimlet) const;
     // Neither knocked nor touched since it last stood up.
     bool IsUntouched() const;
     bool HasArrivedInside(const Collider& avatar) const;
@@ -98,6 +99,9 @@ private:
     bool m_wasAttempted = false;
     bool m_isArrivalInside = false;
 
+    // Who reported the knock, until the server sees her at the bar.
+    Ref<NetworkedPimlet> m_reporter;
+    uint32_t m_reporterObjectId = 0;
     // Avatars are pooled, so the object id tells whether this is still the same player's.
     Ref<NetworkedPimlet> m_lastPimletToFail;
     uint32_t m_lastPimletObjectId = 0;
