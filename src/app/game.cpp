@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/net/network_manager.h"
 #include "engine/net/network_settings.h"
 #include "engine/render/install.h"
 #include "transport/adapter/install.h"
@@ -67,6 +68,11 @@ int Game::Run() {
 
     for (double due = Clock::RealTime(); !s_toldToEnd && !Application::IsQuitRequested(); due = WaitForNextFrame(due)) {
         RunFrame();
+    }
+    // A client that still holds something back, such as a save that waits for the server's limit, sends it first.
+    if (const Ref<NetworkManager> network = NetworkManager::Instance(); network && !network->UsesInProcessTransport()) {
+        network->LeaveServer();
+        for (double due = Clock::RealTime(); network && network->IsLeaving(); due = WaitForNextFrame(due)) RunFrame();
     }
     Log::Info("[Game] Quitting");
     return Application::ExitCode();

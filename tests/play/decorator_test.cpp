@@ -177,12 +177,16 @@ TEST(Decorating, ASecondSaveWithinASecondKeepsEveryEdit) {
     EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("sofa"))));
     Bin(ann, {1.1, 0, 0.9});
     EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("round_rug"))));
+    ann.Click("Room");
+    ann.Click("Mint dots");
     ann.Click("Save");
     // Out and back in while that save still waits: the room shows it, not what the server had.
     ann.Do("teleport 0 0 0");
     ann.Do("step 10");
     ann.Do("enter-house 0");
-    EXPECT_THAT(ann.Do("room"), Not(Contains(StartsWith("round_rug"))));
+    const Lines back = ann.Do("room");
+    EXPECT_THAT(back, Not(Contains(StartsWith("round_rug"))));
+    EXPECT_EQ(back.front(), "wall 2 floor 0") << "the held wallpaper";
 
     town.Wait(3);
     EXPECT_THAT(ann.Do("chat-log"), Not(Contains(testing::HasSubstr("Wait a moment"))));
@@ -190,7 +194,50 @@ TEST(Decorating, ASecondSaveWithinASecondKeepsEveryEdit) {
         const Lines room = player.Do("room");
         EXPECT_THAT(room, Not(Contains(StartsWith("sofa"))));
         EXPECT_THAT(room, Not(Contains(StartsWith("round_rug"))));
+        EXPECT_EQ(room.front(), "wall 2 floor 0");
     }
+}
+
+TEST(Decorating, AFinishHeldWithASaveShowsWhenTheOwnerComesBackMeanwhile) {
+    Town town;
+    const Player ann = MoveIn(town.Join("Ann"));
+    ann.Wait(1.5);
+    ann.Do("save-layout daisy_poster 0 2 -4");
+    ann.Do("save-finish 4 2");
+    // Out and back in while the finishes wait for the server's limit: the room never shows the older ones.
+    ann.Do("teleport 0 0 0");
+    ann.Do("step 10");
+    ann.Do("teleport -898.1 30.02 -2.8 180");
+    Lines shown;
+    for (int frame = 0; frame < 40; ++frame) {
+        ann.Do("step 2");
+        if (ann.Ask("house") == "0") shown.push_back(ann.Do("room").front());
+    }
+    EXPECT_THAT(shown, testing::AllOf(Not(testing::IsEmpty()), testing::Each("wall 4 floor 2")));
+    EXPECT_THAT(ann.Do("chat-log"), Not(Contains(testing::HasSubstr("Wait a moment"))));
+}
+
+TEST(Decorating, ASaveStillHeldWhenTheOwnerDisconnectsReachesTheServer) {
+    Town town;
+    const Player ann = MoveIn(town.Join("Ann")), bob = town.Join("Bob");
+    bob.Do("enter-house 0");
+    Decorate(ann);
+    Bin(ann, {1.7, 0.5, 3.3});
+    ann.Click("Save");
+    ann.WaitFor("Decorate");
+    ann.Press("E");
+    ann.WaitFor("/ 40");
+    Bin(ann, {1.1, 0, 0.9});
+    ann.Click("Save");
+    ann.Press("Escape");
+    ann.Do("wait-page PAUSE");
+    ann.Click("Disconnect");
+    ann.Do("wait-page MAIN_MENU");
+
+    town.Wait(3);
+    EXPECT_THAT(bob.Do("room"), Not(Contains(StartsWith("round_rug"))));
+    EXPECT_THAT(bob.Do("pimlets"), Not(Contains(testing::HasSubstr("Ann")))) << "Ann has gone once her save went";
+    EXPECT_THAT(ann.Do("chat-log"), Not(Contains(testing::HasSubstr("Wait a moment"))));
 }
 
 TEST(Decorating, APosterHangsOverAShelfAndGrowsOnlyAsFarAsItsNeighbourLetsIt) {

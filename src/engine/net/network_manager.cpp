@@ -1,6 +1,8 @@
 #include "engine/net/network_manager.h"
 
 #include "engine/base/application.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
 #include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
 #include "engine/net/authenticator.h"
@@ -63,11 +65,13 @@ bool NetworkManager::StartServer() {
 }
 
 bool NetworkManager::Listen(std::span<const NetAddress> addresses) {
+    CutLeavingShort();
     // A client's objects are copies of another server's, and cannot become this one's.
     return m_client.State() == LocalConnectionState::Stopped && m_server.Start(addresses);
 }
 
 bool NetworkManager::StartClient() {
+    CutLeavingShort();
     std::unique_ptr<Transport> transport = CreateTransport(ClientAddress());
     if (!transport) {
         Log::Error("[Network] Cannot connect to {}: there is no such transport", ClientAddress().ToString());
@@ -94,8 +98,34 @@ void NetworkManager::StopServer() {
     if (IsServerStarted()) StopBoth();
 }
 
-void NetworkManager::StopBoth() {
+void NetworkManager::StopClient() {
+    m_leaveBy.reset();
     m_client.Stop();
+}
+
+void NetworkManager::LeaveServer() {
+    if (m_client.State() == LocalConnectionState::Stopped) return;
+    m_leaveBy = Clock::UnscaledTime() + LEAVE_PATIENCE;
+    FinishLeaving();
+}
+
+void NetworkManager::FinishLeaving() {
+    if (!m_leaveBy) return;
+    bool held = false;
+    m_holdsLeave(held);
+    if (held && Clock::UnscaledTime() < *m_leaveBy) return;
+    if (held) Log::Warning("[Network] Left the server before all that was held back could be sent");
+    StopClient();
+}
+
+void NetworkManager::CutLeavingShort() {
+    if (!IsLeaving()) return;
+    Log::Warning("[Network] A new game cut short the client that was still sending what it held back");
+    StopClient();
+}
+
+void NetworkManager::StopBoth() {
+    StopClient();
     m_server.Stop();
 }
 
@@ -118,6 +148,7 @@ void NetworkManager::Receive() {
 }
 
 void NetworkManager::Send() {
+    FinishLeaving();
     const bool idle = !IsServerStarted() && m_client.State() == LocalConnectionState::Stopped;
     if (idle || !m_time.BeginTick()) return;
     m_time.AfterTick();

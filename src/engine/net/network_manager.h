@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "engine/base/signal.h"
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
 #include "engine/net/network_settings.h"
@@ -48,7 +50,15 @@ public:
     // An offline game: a server that only this process can reach, and its client.
     bool StartHost();
 
-    void StopClient() { m_client.Stop(); }
+    void StopClient();
+    // A player who leaves: the client lets the connection go once nothing that it holds back is left to send, such
+    // as a save that waits for the server's limit, and at most LEAVE_PATIENCE seconds from now. A client started
+    // meanwhile stops the leaving one first.
+    void LeaveServer();
+    bool IsLeaving() const { return m_leaveBy.has_value(); }
+    // Asked each frame while the client leaves: a listener that still has something to send sets the flag.
+    Signal<bool&>& HoldsLeave() { return m_holdsLeave; }
+    static constexpr double LEAVE_PATIENCE = 6;
     // A host's client stops first.
     void StopServer();
 
@@ -65,6 +75,8 @@ private:
     void Receive();
     void Send();
     void StopBoth();
+    void FinishLeaving();
+    void CutLeavingShort();
 
     // Limits the manager to the objects under this one, so that a test can hold several peers in one scene.
     Ref<SceneObject> m_sceneRoot;
@@ -75,6 +87,8 @@ private:
     std::unique_ptr<NetObjectTable> m_objects;
     NetServer m_server{*this};
     NetClient m_client{*this};
+    std::optional<double> m_leaveBy;
+    Signal<bool&> m_holdsLeave;
 };
 
 } // namespace pimlet

@@ -5,6 +5,7 @@
 #include "avatar/riding/platform_rider_sync.h"
 #include "avatar/world/doors/door_marker.h"
 #include "core/game_manager.h"
+#include "engine/net/network_manager.h"
 #include "housing/buildings/house_door.h"
 #include "housing/decorator_hooks.h"
 #include "housing/housing_manager.h"
@@ -48,10 +49,16 @@ void LocalHouse::Start() {
         const HouseInterior* interior = m_housing.TryGetInterior(houseId);
         return interior ? &interior->DefaultLayout() : nullptr;
     });
+    // A player who leaves the server waits for a held save to go.
+    m_housing.Network().HoldsLeave().Connect(this, [this](bool& held) { held = held || m_heldSave.has_value(); });
 }
 
 void LocalHouse::Stop() {
     GraphicsQuality::Changed().Disconnect(this);
+    m_housing.Network().HoldsLeave().Disconnect(this);
+    if (m_heldSave)
+        Log::Warning("[Housing] House #{}: the connection ended before the last save could be sent",
+                     m_heldSave->houseId);
     Leave();
     for (Ref<HouseInterior> room : std::exchange(m_openRooms, {})) {
         if (room) Close(*room);
@@ -99,6 +106,10 @@ void LocalHouse::SetLocalHouse(int houseId) {
             ShowLocal(*held, LayoutCodec::ComputeLayoutHash(*held));
         } else if (cached) {
             ShowLocal(cached->Items, cached->Hash);
+        }
+        if (const RoomFinishes* held = HeldFinishes(houseId)) {
+            m_room.finishes = *held;
+            if (!IHouseDecorator::IsDecorating()) ShowLocalFinish();
         }
         expectedHash = cached ? cached->Hash : LayoutCodec::ComputeLayoutHash(interior->DefaultLayout());
         interior->SetOpen(true);
@@ -175,6 +186,10 @@ void LocalHouse::RequestSave(int houseId, std::optional<FurnitureLayout> items, 
 
 const FurnitureLayout* LocalHouse::HeldItems(int houseId) const {
     return m_heldSave && m_heldSave->houseId == houseId && m_heldSave->items ? &*m_heldSave->items : nullptr;
+}
+
+const RoomFinishes* LocalHouse::HeldFinishes(int houseId) const {
+    return m_heldSave && m_heldSave->houseId == houseId && m_heldSave->finishes ? &*m_heldSave->finishes : nullptr;
 }
 
 bool LocalHouse::MaySaveNow() const {
@@ -274,7 +289,9 @@ std::optional<FurnitureLayout> LocalHouse::TryResolveLayout(uint32_t hash) const
 void LocalHouse::OnFinishReceived(int32_t houseId, RoomFinishes finishes) {
     m_finishesSupported = true;
     if (!IsLocal(houseId)) return;
-    m_room.finishes = finishes;
+    // A held save is newer than anything the server has.
+    const RoomFinishes* held = HeldFinishes(houseId);
+    m_room.finishes = held ? *held : finishes;
     if (!IHouseDecorator::IsDecorating()) ShowLocalFinish();
 }
 

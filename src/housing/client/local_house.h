@@ -77,8 +77,9 @@ private:
     };
 
     bool IsLocal(int houseId) const { return houseId != NO_HOUSE && houseId == m_houseId; }
-    // The layout of a save that waits to be sent; it is what the room shows when the owner comes back meanwhile.
+    // The layout and finishes of a save that waits to be sent: what the room shows when the owner comes back meanwhile.
     const FurnitureLayout* HeldItems(int houseId) const;
+    const RoomFinishes* HeldFinishes(int houseId) const;
     bool MaySaveNow() const;
     void SendHeldSave();
     void SendLayout(int houseId, FurnitureLayout items);

@@ -111,8 +111,11 @@ void UIPauseMenu::OnClick_Disconnect() {
     UIManager::Instance()->GoBackToMainMenu(DisconnectReason::None);
     NetworkManager* network = NetworkManager::Instance();
     if (!network) return;
-    if (network->UsesInProcessTransport()) network->StopServer();
-    network->StopClient();
+    if (network->UsesInProcessTransport()) {
+        network->StopServer();
+    } else {
+        network->LeaveServer();
+    }
 }
 
 } // namespace pimlet
