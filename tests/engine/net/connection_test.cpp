@@ -179,6 +179,27 @@ TEST_F(Connections, SilenceTimesOutButALeapOfTheClockDoesNot) {
     EXPECT_FALSE(ann.board->IsSpawned());
 }
 
+TEST_F(Connections, AClientThatLeavesFirstSendsWhatItHoldsBackButWaitsOnlySoLong) {
+    Listen({"udp"});
+    const Peer ann = Join(), bob = Join();
+    std::optional<std::string> held = "last word";
+    ann->HoldsLeave().Connect(ann.board.Get(), [&](bool& holds) { holds = holds || held.has_value(); });
+    ann->LeaveServer();
+    engine.Advance(0.5);
+    ASSERT_TRUE(ann->IsClientStarted()) << "it waits for what it holds back";
+    ann.board->RpcServer_Say(*std::exchange(held, std::nullopt));
+    ASSERT_TRUE(RunUntil([&] { return !ann->IsClientStarted(); }, 0.2)) << "and goes as soon as it has sent it";
+    Settle();
+    EXPECT_THAT(server.board->notes, ElementsAre(testing::EndsWith(": last word")));
+
+    bob->HoldsLeave().Connect(bob.board.Get(), [](bool& holds) { holds = true; });
+    bob->LeaveServer();
+    engine.Advance(NetworkManager::LEAVE_PATIENCE - 0.5);
+    EXPECT_TRUE(bob->IsClientStarted());
+    engine.Advance(1);
+    EXPECT_FALSE(bob->IsClientStarted()) << "but not for ever";
+}
+
 TEST_F(Connections, TicksFollowARateThatChanges) {
     Listen();
     int ticks = 0;
