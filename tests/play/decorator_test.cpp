@@ -164,19 +164,25 @@ void Bin(const Player& player, Vec3 piece) {
     Release(player);
 }
 
+// The sofa into the bin and saved, the editor opened again as soon as the deed offers it, and the rug into the bin: the
+// next Save comes within a second of the first.
+void BinTheSofaSaveAndBinTheRug(const Player& owner) {
+    Decorate(owner);
+    Bin(owner, {1.7, 0.5, 3.3});
+    owner.Click("Save");
+    owner.WaitFor("Decorate");
+    owner.Press("E");
+    owner.WaitFor("/ 40");
+    EXPECT_THAT(owner.Do("draft"), Not(Contains(StartsWith("sofa"))));
+    Bin(owner, {1.1, 0, 0.9});
+    EXPECT_THAT(owner.Do("draft"), Not(Contains(StartsWith("round_rug"))));
+}
+
 TEST(Decorating, ASecondSaveWithinASecondKeepsEveryEdit) {
     Town town;
     const Player ann = MoveIn(town.Join("Ann")), bob = town.Join("Bob");
     bob.Do("enter-house 0");
-    Decorate(ann);
-    Bin(ann, {1.7, 0.5, 3.3});
-    ann.Click("Save");
-    ann.WaitFor("Decorate");
-    ann.Press("E");
-    ann.WaitFor("/ 40");
-    EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("sofa"))));
-    Bin(ann, {1.1, 0, 0.9});
-    EXPECT_THAT(ann.Do("draft"), Not(Contains(StartsWith("round_rug"))));
+    BinTheSofaSaveAndBinTheRug(ann);
     ann.Click("Room");
     ann.Click("Mint dots");
     ann.Click("Save");
@@ -221,13 +227,7 @@ TEST(Decorating, ASaveStillHeldWhenTheOwnerDisconnectsReachesTheServer) {
     Town town;
     const Player ann = MoveIn(town.Join("Ann")), bob = town.Join("Bob");
     bob.Do("enter-house 0");
-    Decorate(ann);
-    Bin(ann, {1.7, 0.5, 3.3});
-    ann.Click("Save");
-    ann.WaitFor("Decorate");
-    ann.Press("E");
-    ann.WaitFor("/ 40");
-    Bin(ann, {1.1, 0, 0.9});
+    BinTheSofaSaveAndBinTheRug(ann);
     ann.Click("Save");
     ann.Press("Escape");
     ann.Do("wait-page PAUSE");
@@ -235,7 +235,9 @@ TEST(Decorating, ASaveStillHeldWhenTheOwnerDisconnectsReachesTheServer) {
     ann.Do("wait-page MAIN_MENU");
 
     town.Wait(3);
-    EXPECT_THAT(bob.Do("room"), Not(Contains(StartsWith("round_rug"))));
+    const Lines room = bob.Do("room");
+    EXPECT_THAT(room, Not(Contains(StartsWith("sofa"))));
+    EXPECT_THAT(room, Not(Contains(StartsWith("round_rug"))));
     EXPECT_THAT(bob.Do("pimlets"), Not(Contains(testing::HasSubstr("Ann")))) << "Ann has gone once her save went";
     EXPECT_THAT(ann.Do("chat-log"), Not(Contains(testing::HasSubstr("Wait a moment"))));
 }
