@@ -9,6 +9,7 @@
 
 #include "engine/base/log.h"
 #include "engine/datagrams/datagram_pump.h"
+#include "engine/net/transports/enet_memory.h"
 
 namespace pimlet {
 namespace {
@@ -214,7 +215,9 @@ private:
     bool m_lostServer = false;
 };
 
-UdpTransport::UdpTransport() = default;
+UdpTransport::UdpTransport() {
+    KeepENetPacketsAtHand();
+}
 UdpTransport::~UdpTransport() = default;
 
 bool UdpTransport::OpenServer() {

@@ -1,0 +1,52 @@
+#include "engine/net/transports/enet_memory.h"
+
+#include <cstring>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include <enet/enet.h>
+
+namespace pimlet {
+namespace {
+
+TEST(ENetMemory, BlocksOfEverySizeHoldWhatIsAskedAndComeBackForTheNext) {
+    KeepENetPacketsAtHand();
+    for (const size_t size : {1, 48, 64, 65, 200, 1000, 1024, 1025, 1350, 2048, 4000, 4096, 4097, 70000}) {
+        auto* block = static_cast<uint8_t*>(enet_malloc(size));
+        std::memset(block, 0xAB, size);
+        enet_free(block);
+        auto* again = static_cast<uint8_t*>(enet_malloc(size));
+        std::memset(again, 0xCD, size);
+        if (size <= 4096) {
+            EXPECT_EQ(again, block) << size << " bytes: a freed block is kept for the next";
+        }
+        enet_free(again);
+    }
+    enet_free(nullptr);
+}
+
+TEST(ENetMemory, TakesBlocksFromAnywhereAndPacketsStayWhole) {
+    KeepENetPacketsAtHand();
+    // What ENet had before, and what another thread allocated.
+    enet_free(std::malloc(1350));
+    void* fromAnotherThread = nullptr;
+    std::thread([&] { fromAnotherThread = enet_malloc(700); }).join();
+    enet_free(fromAnotherThread);
+    std::thread([&] { enet_free(enet_malloc(300)); }).join();
+
+    std::vector<ENetPacket*> packets;
+    for (size_t size = 0; size < 3000; size += 7) {
+        std::vector<uint8_t> bytes(size, static_cast<uint8_t>(size));
+        packets.push_back(enet_packet_create(bytes.data(), size, 0));
+    }
+    for (ENetPacket* packet : packets) {
+        const size_t size = packet->dataLength;
+        EXPECT_EQ(std::vector<uint8_t>(packet->data, packet->data + size),
+                  std::vector<uint8_t>(size, static_cast<uint8_t>(size)));
+        enet_packet_destroy(packet);
+    }
+}
+
+} // namespace
+} // namespace pimlet
