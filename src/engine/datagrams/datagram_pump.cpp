@@ -47,15 +47,45 @@ sockaddr_in ToSystem(const ENetAddress& address) {
     return system;
 }
 
+// The socket on which CanServe watches ENet reach this program's functions.
+struct {
+    std::atomic<int> socket = -1;
+    std::atomic<bool> sent = false, received = false;
+} g_probe;
+
+void NoteProbe(int socket, std::atomic<bool>& reached) {
+    if (socket == g_probe.socket.load(std::memory_order_relaxed)) reached = true;
+}
+
 bool IsRetryable(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS || error == EINTR;
 }
 
 } // namespace
 
+// That the dynamic linker finds this program's functions first does not yet mean that ENet calls them: a library
+// linked to bind its own calls within itself (-Bsymbolic) keeps using its own. A pump beside such an ENet would take
+// datagrams out of the socket that ENet never sees, so an ENet host of its own is asked to send and to receive once.
 bool DatagramPump::CanServe() {
-    return dlsym(RTLD_DEFAULT, "enet_socket_send") == reinterpret_cast<void*>(&enet_socket_send) &&
-           dlsym(RTLD_DEFAULT, "enet_socket_receive") == reinterpret_cast<void*>(&enet_socket_receive);
+    static const bool canServe = [] {
+        if (dlsym(RTLD_DEFAULT, "enet_socket_send") != reinterpret_cast<void*>(&enet_socket_send) ||
+            dlsym(RTLD_DEFAULT, "enet_socket_receive") != reinterpret_cast<void*>(&enet_socket_receive)) {
+            return false;
+        }
+        ENetAddress loopback{ENET_HOST_ANY, 0};
+        if (enet_address_set_host_ip(&loopback, "127.0.0.1") != 0) return false;
+        ENetHost* host = enet_host_create(&loopback, 1, 1, 0, 0);
+        if (!host) return false;
+        g_probe.socket = host->socket;
+        enet_host_connect(host, &host->address, 1, 0);
+        enet_host_flush(host);
+        ENetEvent event;
+        enet_host_service(host, &event, 0);
+        g_probe.socket = -1;
+        enet_host_destroy(host);
+        return g_probe.sent.load() && g_probe.received.load();
+    }();
+    return canServe;
 }
 
 DatagramPump* DatagramPump::Serving(int socket) {
@@ -281,6 +311,7 @@ void DatagramPump::Datagrams::Append(const Datagrams& other) {
 
 extern "C" int enet_socket_send(ENetSocket socket, const ENetAddress* address, const ENetBuffer* buffers,
                                 size_t count) {
+    pimlet::NoteProbe(socket, pimlet::g_probe.sent);
     std::array<iovec, ENET_BUFFER_MAXIMUM> parts{};
     if (count > parts.size()) return -1;
     size_t total = 0;
@@ -307,6 +338,7 @@ extern "C" int enet_socket_send(ENetSocket socket, const ENetAddress* address, c
 }
 
 extern "C" int enet_socket_receive(ENetSocket socket, ENetAddress* address, ENetBuffer* buffers, size_t count) {
+    pimlet::NoteProbe(socket, pimlet::g_probe.received);
     if (count == 0) return -1;
     sockaddr_in source{};
     if (pimlet::DatagramPump* pump = pimlet::DatagramPump::Serving(socket)) {

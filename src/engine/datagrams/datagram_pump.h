@@ -20,7 +20,8 @@ namespace pimlet {
 
 class DatagramPump {
 public:
-    // Whether ENet calls this program's socket functions. Where it does not, a server does without a pump.
+    // Whether ENet calls this program's socket functions, as seen once with a host of its own on loopback. Where it
+    // does not, a server does without a pump.
     static bool CanServe();
     // The pump that serves this socket, or none.
     static DatagramPump* Serving(int socket);
