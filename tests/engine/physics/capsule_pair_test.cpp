@@ -89,6 +89,41 @@ TEST(CapsulePair, OverlapsWhereTheGeneralSolverDoes) {
     }
 }
 
+// The edges of the general rules, one case each, as the general solver answers them.
+TEST(CapsulePair, AnswersTheEdgeCasesAsTheGeneralSolverDoes) {
+    const Solid character = Solid::UprightCapsule({}, 0.3f, 1.8f);
+    const auto beside = [](float x) { return Solid::UprightCapsule({x, 0, 0}, 0.3f, 1.8f); };
+    const struct {
+        const char* name;
+        Solid moving;
+        Vec3 direction;
+        float distance;
+    } cases[] = {
+        {"touching, towards", beside(0.6f), {-1, 0, 0}, 1},
+        {"touching, away", beside(0.6f), {1, 0, 0}, 1},
+        {"touching, along", beside(0.6f), {0, 0, 1}, 1},
+        {"overlapping, towards", beside(0.4f), {-1, 0, 0}, 1},
+        {"overlapping, away", beside(0.4f), {1, 0, 0}, 1},
+        {"cores meet", beside(0), {1, 0, 0}, 1},
+        {"no way to go, touching", beside(0.6f), {-1, 0, 0}, 0},
+        {"no way to go, apart", beside(1), {-1, 0, 0}, 0},
+        {"no direction, overlapping", beside(0.4f), {0, 0, 0}, 1},
+        {"no direction, apart", beside(1), {0, 0, 0}, 1},
+        {"just short", beside(1), {-1, 0, 0}, 0.39f},
+        {"from above", Solid::UprightCapsule({0, 3, 0}, 0.3f, 1.8f), {0, -1, 0}, 5},
+        {"a ball from above", Solid::Sphere({0.1f, 4, 0}, 0.2f), {0, -1, 0}, 5},
+        {"a point from outside", Solid::Point({2, 1, 0}), {-1, 0, 0}, 5},
+    };
+    for (const auto& c : cases) {
+        const std::optional<SurfaceHit> exact = SweepParallelCapsules(c.moving, c.direction, c.distance, character);
+        const std::optional<SurfaceHit> general = SweepInGeneral(c.moving, c.direction, c.distance, character);
+        ASSERT_EQ(exact.has_value(), general.has_value()) << c.name;
+        if (!exact) continue;
+        EXPECT_NEAR(exact->distance, general->distance, 1e-4f) << c.name;
+        EXPECT_GT(glm::dot(exact->normal, general->normal), 0.9999f) << c.name;
+    }
+}
+
 TEST(CapsulePair, OnlyParallelCapsulesAndSpheresAreSuch) {
     const Solid upright = Solid::UprightCapsule({}, 0.3f, 1.8f);
     const Solid lying = Solid::Capsule({0, 0, 0}, {1, 0, 0}, 0.3f);

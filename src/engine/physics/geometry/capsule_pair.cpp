@@ -118,6 +118,8 @@ bool AreParallelCapsules(const Solid& first, const Solid& second) {
 // grazes, and it stops a little short of the surface.
 std::optional<SurfaceHit> SweepParallelCapsules(const Solid& moving, Vec3 direction, float distance,
                                                 const Solid& obstacle) {
+    // Without a direction nothing approaches, which is what a sweep of a vanishing move is given.
+    if (direction == Vec3(0)) return {};
     const Pair pair(*LineOf(moving), *LineOf(obstacle));
     const Point start = Point(moving.position) - Point(obstacle.position);
     const Point way = glm::normalize(Point(direction));
