@@ -26,8 +26,18 @@ TEST(EntryAdmission, OneMachineCannotFillTheBoardByConnectingAgain) {
     EXPECT_EQ(admitted, 4 + 47);
 
     EXPECT_TRUE(admission.TryAdmit(0, "10.0.0.2:5000", now)) << "another machine is not held back";
-    EXPECT_TRUE(admission.TryAdmit(1, "[::1]:5000", now));
-    EXPECT_TRUE(admission.TryAdmit(2, "[::1]:5001", now));
+}
+
+TEST(EntryAdmission, TheServersOwnMachineIsHeldOnlyConnectionByConnection) {
+    EntryAdmission admission;
+    for (const std::string_view address : {"127.0.0.1", "[::1]"}) {
+        for (int connection = 0; connection < 100; ++connection) {
+            EXPECT_TRUE(admission.TryAdmit(connection, fmt::format("{}:{}", address, 1024 + connection), 0))
+                << address << " #" << connection;
+        }
+        EXPECT_FALSE(admission.TryAdmit(0, fmt::format("{}:1024", address), 1)) << "the same connection again";
+        for (int connection = 0; connection < 100; ++connection) admission.Forget(connection);
+    }
 }
 
 TEST(EntryAdmission, TheHostIsTheAddressWithoutItsPort) {

@@ -11,15 +11,21 @@ double EntryAdmission::Bucket::At(const Allowance& allowance, double now) const 
 bool EntryAdmission::TryAdmit(int connectionId, std::string_view address, double now) {
     const std::string_view host = HostOf(address);
     auto perConnection = m_connections.try_emplace(connectionId, Bucket{PER_CONNECTION.burst, now}).first;
+    Bucket& connection = perConnection->second;
+    connection = {connection.At(PER_CONNECTION, now), now};
+    if (IsLoopback(host)) {
+        if (connection.entries < 1) return false;
+        connection.entries -= 1;
+        return true;
+    }
+
     auto perAddress = m_addresses.find(host);
     if (perAddress == m_addresses.end()) {
         PruneFullAddresses(now);
         perAddress = m_addresses.emplace(std::string(host), Bucket{PER_ADDRESS.burst, now}).first;
     }
 
-    Bucket& connection = perConnection->second;
     Bucket& machine = perAddress->second;
-    connection = {connection.At(PER_CONNECTION, now), now};
     machine = {machine.At(PER_ADDRESS, now), now};
     if (connection.entries < 1 || machine.entries < 1) return false;
     connection.entries -= 1;
@@ -35,6 +41,10 @@ std::string_view EntryAdmission::HostOf(std::string_view address) {
     const size_t colon = address.find(':');
     const bool hostAndPort = colon != address.npos && address.find(':', colon + 1) == address.npos;
     return hostAndPort ? address.substr(0, colon) : address;
+}
+
+bool EntryAdmission::IsLoopback(std::string_view host) {
+    return host == "::1" || host.starts_with("127.") || host == "localhost";
 }
 
 // An address whose allowance has grown back in full is as good as new, so that many passers-by cost no memory.

@@ -24,6 +24,10 @@ public:
     bool TryAdmit(int connectionId, std::string_view address, double now);
     void Forget(int connectionId) { m_connections.erase(connectionId); }
 
+    // The server's own machine is held to the allowance of each connection only: every crowd that an operator starts
+    // for a test comes from there, and a program on the server's machine needs no leaderboard to do harm.
+    static bool IsLoopback(std::string_view host);
+
     // The address without its port: "10.0.0.1:5000" and "[::1]:5000" give "10.0.0.1" and "::1".
     static std::string_view HostOf(std::string_view address);
 
