@@ -226,6 +226,17 @@ TEST(OwnCamera, LooksPastAPostButStopsShortOfStandingInIt) {
     const Vec3 crownCentre{-67.5f, 5.88f, -38.5f}, crownRadii{2.28f, 1.98f, 2.28f};
     const Vec3 inCrown = (ann.Where("OwnerCamera") - crownCentre) / crownRadii;
     EXPECT_GT(glm::length(inCrown), 1) << "outside the park tree's crown";
+
+    // Under the crown, looking down, the leaves would hide her as a wall does: the camera comes in below them.
+    ann.Do("teleport -67.5 0 -37 0");
+    ann.Do("orbit 0 50");
+    ann.Wait(1);
+    const Vec3 head = ann.PimletAt() + UP * 1.95f, camera = ann.Where("OwnerCamera");
+    float nearest = 100;
+    for (int sample = 0; sample <= 20; ++sample)
+        nearest = std::min(nearest, glm::length((glm::mix(head, camera, sample / 20.0f) - crownCentre) / crownRadii));
+    EXPECT_GT(nearest, 1) << "no leaves between her and the camera";
+    EXPECT_GT(CameraDistance(ann), 1) << "nor the camera in her head";
 }
 
 // Bushes and palm fronds are triggers like the crowns: walked through, but never looked at from within.

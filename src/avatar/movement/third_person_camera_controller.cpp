@@ -177,9 +177,11 @@ void ThirdPersonCameraController::UpdateCameraPosition(bool viewSwitched) {
         pivot = center + direction * FreeDistance(center, direction, reach);
     }
 
-    // The camera eases away from the avatar, but never into a wall, nor into a post that it may look past.
+    // The camera eases away from the avatar, but never into a wall or behind leaves, nor into a post that it may look
+    // past.
+    const Vec3 back = -Object().Forward();
     const float target =
-        OutsideThinThings(pivot, -Object().Forward(), FreeDistance(pivot, -Object().Forward(), m_followDistance));
+        OutsideThinThings(pivot, back, BeforeLeaves(pivot, back, FreeDistance(pivot, back, m_followDistance)));
     const float smoothTime = IsFirstPerson() ? m_smoothTimeFirstPerson : m_smoothTimeThirdPerson;
     if (viewSwitched || target < m_currentFollowDistance) {
         m_currentFollowDistance = target;
@@ -258,15 +260,26 @@ float ThirdPersonCameraController::FreeDistance(Vec3 from, Vec3 direction, float
     return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
 }
 
-// Trunks, lamp posts and leafy crowns are left out of the walls, so that the camera does not leap in front of every one
-// that it passes behind. Inside one, though, it shows the bark or the leaves from within: then it stops short of it
-// after all. A crown is a trigger, that nobody stands on.
+// A tree's crown, a bush or a palm's fronds hide her as a wall would, so the camera comes in front of them. They are
+// triggers that everybody walks through, and so no wall to the probe.
+float ThirdPersonCameraController::BeforeLeaves(Vec3 from, Vec3 direction, float distance) const {
+    if (distance <= 0) return 0;
+    const QueryFilter leaves{
+        .layers = LayerMask::Named({"InvisibleWalls"}), .triggers = true, .accept = [this](const Collider& c) {
+            return c.IsTrigger() && !Filter(c) && c.Object().Get<MeshRenderer>();
+        }};
+    const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
+    const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, leaves);
+    return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
+}
+
+// Trunks and lamp posts are left out of the walls, so that the camera does not leap in front of every one that it
+// passes behind. Inside one, though, it shows the bark from within: then it stops short of it after all.
 float ThirdPersonCameraController::OutsideThinThings(Vec3 from, Vec3 direction, float distance) const {
     if (distance <= 0) return 0;
-    const QueryFilter thin{
-        .layers = LayerMask::Named({"InvisibleWalls"}), .triggers = true, .accept = [this](const Collider& c) {
-            return !Filter(c) && c.Object().Get<MeshRenderer>();
-        }};
+    const QueryFilter thin{.layers = LayerMask::Named({"InvisibleWalls"}), .accept = [this](const Collider& c) {
+                               return !Filter(c) && c.Object().Get<MeshRenderer>();
+                           }};
     if (!Physics::AnyOverlap(Solid::Sphere(from + direction * distance, ProbeRadius()), thin)) return distance;
     const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
     const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, thin);

@@ -78,6 +78,7 @@ private:
     float FreeDistance(Vec3 from, Vec3 direction, float distance) const;
     void KeepAvatarOutOfTheWay();
     bool IsAvatarBetweenCameraAndPivot() const;
+    float BeforeLeaves(Vec3 from, Vec3 direction, float distance) const;
     float OutsideThinThings(Vec3 from, Vec3 direction, float distance) const;
     void ApplyBlend();
 
