@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "play/fixture/town.h"
 
 namespace pimlet::play {
@@ -25,6 +27,20 @@ float SpeedOf(const Player& player) {
 
 float CameraDistance(const Player& player) {
     return glm::distance(player.Where("OwnerCamera"), player.PimletAt() + UP * 1.95f);
+}
+
+// How deep the camera's sight of her, from her middle up to her head, goes into an ellipsoid of leaves: below 1 they
+// hide her.
+float SightIntoLeaves(const Player& player, Vec3 centre, Vec3 radii) {
+    const Vec3 feet = player.PimletAt(), camera = player.Where("OwnerCamera");
+    float nearest = std::numeric_limits<float>::max();
+    for (float height : {0.6f, 1.2f, 1.95f}) {
+        for (int sample = 0; sample <= 40; ++sample) {
+            const Vec3 point = glm::mix(feet + UP * height, camera, sample / 40.0f);
+            nearest = std::min(nearest, glm::length((point - centre) / radii));
+        }
+    }
+    return nearest;
 }
 
 TEST(Movement, KeysAndSticksSetThePaceAndMenusHoldTheirPressesBack) {
@@ -231,11 +247,7 @@ TEST(OwnCamera, LooksPastAPostButStopsShortOfStandingInIt) {
     ann.Do("teleport -67.5 0 -37 0");
     ann.Do("orbit 0 50");
     ann.Wait(1);
-    const Vec3 head = ann.PimletAt() + UP * 1.95f, camera = ann.Where("OwnerCamera");
-    float nearest = 100;
-    for (int sample = 0; sample <= 20; ++sample)
-        nearest = std::min(nearest, glm::length((glm::mix(head, camera, sample / 20.0f) - crownCentre) / crownRadii));
-    EXPECT_GT(nearest, 1) << "no leaves between her and the camera";
+    EXPECT_GT(SightIntoLeaves(ann, crownCentre, crownRadii), 1) << "no leaves between her and the camera";
     EXPECT_GT(CameraDistance(ann), 1) << "nor the camera in her head";
 }
 
@@ -264,6 +276,20 @@ TEST(OwnCamera, StaysOutOfBushesAndPalmFrondsThatSheWalksThrough) {
     ann.Do("build {}", Quoted("{use: Palm, at: [-1.2, 99.45, -6.4]}")); // a frond where the camera is
     ann.Wait(0.5);
     EXPECT_LT(CameraDistance(ann), open - 1) << "looking down past a palm";
+}
+
+// The leafy tufts along the top of the tutorial's low gate are no wall to walk into, but they hide her as one would.
+TEST(OwnCamera, ComesInFrontOfTheLeavesOnTheTutorialsLowGate) {
+    Town town;
+    const Player ann = town.Launch("Ann");
+    ann.Do("keep-tutorial");
+    ann.Do("join Ann");
+    ann.Do("teleport -261 1.2 -10.8 90");
+    ann.Do("orbit 220 15"); // looking back over the gate
+    ann.Wait(1);
+    for (float along : {2.4f, 3.95f})
+        EXPECT_GT(SightIntoLeaves(ann, {-257.5f, 3.75f, -10 + along}, {0.9f, 0.6f, 1.1f}), 1) << along;
+    EXPECT_GT(CameraDistance(ann), 2) << "and stays clear of her";
 }
 
 TEST(OwnCamera, StaysAboveTheSeaWhileTheAvatarSinks) {
