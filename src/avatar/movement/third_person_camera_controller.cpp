@@ -251,39 +251,39 @@ void ThirdPersonCameraController::FitNearPlane(float probeRadius) {
     m_camera->SetNearClip(std::min(m_defaultNearClipPlane, fitting));
 }
 
-float ThirdPersonCameraController::FreeDistance(Vec3 from, Vec3 direction, float distance) const {
+// How far the camera's probe goes from there before it meets what the filter takes in.
+float ThirdPersonCameraController::SweptDistance(Vec3 from, Vec3 direction, float distance,
+                                                 const QueryFilter& filter) const {
     if (distance <= 0) return 0;
-    const QueryFilter walls{.layers = m_cameraCollisionFilter,
-                            .accept = [this](const Collider& c) { return !Filter(c); }};
     const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
-    const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, walls);
+    const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, filter);
     return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
+}
+
+float ThirdPersonCameraController::FreeDistance(Vec3 from, Vec3 direction, float distance) const {
+    return SweptDistance(
+        from, direction, distance,
+        {.layers = m_cameraCollisionFilter, .accept = [this](const Collider& c) { return !Filter(c); }});
 }
 
 // A tree's crown, a bush or a palm's fronds hide her as a wall would, so the camera comes in front of them. They are
 // triggers that everybody walks through, and so no wall to the probe.
 float ThirdPersonCameraController::BeforeLeaves(Vec3 from, Vec3 direction, float distance) const {
-    if (distance <= 0) return 0;
-    const QueryFilter leaves{
-        .layers = LayerMask::Named({"InvisibleWalls"}), .triggers = true, .accept = [this](const Collider& c) {
-            return c.IsTrigger() && !Filter(c) && c.Object().Get<MeshRenderer>();
-        }};
-    const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
-    const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, leaves);
-    return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
+    return SweptDistance(
+        from, direction, distance,
+        {.layers = LayerMask::Named({"InvisibleWalls"}), .triggers = true, .accept = [this](const Collider& c) {
+             return c.IsTrigger() && !Filter(c) && c.Object().Get<MeshRenderer>();
+         }});
 }
 
 // Trunks and lamp posts are left out of the walls, so that the camera does not leap in front of every one that it
 // passes behind. Inside one, though, it shows the bark from within: then it stops short of it after all.
 float ThirdPersonCameraController::OutsideThinThings(Vec3 from, Vec3 direction, float distance) const {
-    if (distance <= 0) return 0;
     const QueryFilter thin{.layers = LayerMask::Named({"InvisibleWalls"}), .accept = [this](const Collider& c) {
                                return !Filter(c) && c.Object().Get<MeshRenderer>();
                            }};
     if (!Physics::AnyOverlap(Solid::Sphere(from + direction * distance, ProbeRadius()), thin)) return distance;
-    const Solid probe = Solid::Sphere(from - direction * PROBE_BACK_STEP, ProbeRadius());
-    const auto hit = Physics::Sweep(probe, direction, distance + PROBE_BACK_STEP, thin);
-    return hit ? std::max(hit->distance - PROBE_BACK_STEP, 0.0f) : distance;
+    return SweptDistance(from, direction, distance, thin);
 }
 
 void ThirdPersonCameraController::ApplyBlend() {

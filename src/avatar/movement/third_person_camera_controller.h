@@ -12,6 +12,7 @@ namespace pimlet {
 class Camera;
 class Collider;
 class NetworkedThirdPersonCharacter;
+struct QueryFilter;
 
 class ThirdPersonCameraController : public Component {
 public:
@@ -75,6 +76,7 @@ private:
     Vec3 DesiredPivot(bool viewSwitched);
     float ProbeRadius() const;
     void FitNearPlane(float probeRadius);
+    float SweptDistance(Vec3 from, Vec3 direction, float distance, const QueryFilter& filter) const;
     float FreeDistance(Vec3 from, Vec3 direction, float distance) const;
     void KeepAvatarOutOfTheWay();
     bool IsAvatarBetweenCameraAndPivot() const;
