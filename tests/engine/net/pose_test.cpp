@@ -134,6 +134,51 @@ TEST(PoseRelay, NeighboursComeEveryTickTheRestEverySecondAndTheStillNever) {
     EXPECT_EQ(bytes, 0u);
 }
 
+// Whatever the size of a message, each holds the tick's header and then the newest encoding of each pose, byte for
+// byte, no pose twice in a tick and none left out of what the tick owes: one message after another reuses the same
+// room, so a stale or cut byte would show here.
+TEST(PoseRelay, EveryMessageCarriesTheNewestPosesWholeWhateverItsSize) {
+    constexpr uint32_t COUNT = 300, RATE = 30;
+    for (const size_t largest : {size_t{1197}, size_t{100}, size_t{1}}) {
+        SCOPED_TRACE(largest);
+        PoseRelay relay;
+        for (uint32_t id = 0; id < COUNT; ++id) relay.Add({id, 0, {}}, int(id), false);
+        PoseViewer viewer{.clientId = 0, .eye = 0};
+        std::vector<int> received(COUNT);
+        for (uint32_t tick = 0; tick < RATE; ++tick) {
+            const double now = double(tick) / RATE;
+            for (uint32_t id = 0; id < COUNT; ++id) {
+                // Poses of different lengths, so that entries shift within the messages from tick to tick.
+                const Vec3 place{0.37f * float(id * (tick + 1) % 500), 0, 0.1f * float(tick)};
+                relay.Update(id, {.position = place, .teleportFlag = (id + tick) % 3 == 0}, ToStamp(now), now);
+            }
+            relay.BeginTick(now, RATE, [](ByteSpan) {});
+            std::set<uint32_t> thisTick;
+            relay.Fill(viewer, largest, [&](ByteSpan message) {
+                WireReader wire(message.subspan(1));
+                const PoseStamp stamp = ReadMessageStamp(wire);
+                EXPECT_EQ(stamp, ToStamp(now));
+                WireWriter expected = StartPoseMessage(stamp);
+                size_t entries = 0;
+                while (!wire.AtEnd()) {
+                    const uint32_t id = PoseEntry::Read(wire, stamp).objectId;
+                    ASSERT_TRUE(wire.Ok() && id < COUNT);
+                    EXPECT_TRUE(thisTick.insert(id).second) << "twice in a tick: " << id;
+                    relay.Newest(id).Write(expected);
+                    ++received[id];
+                    ++entries;
+                }
+                EXPECT_GE(entries, 1u);
+                EXPECT_TRUE(message.size() <= largest || entries == 1) << message.size();
+                EXPECT_TRUE(std::ranges::equal(message, expected.Bytes()));
+            });
+            EXPECT_GE(thisTick.size(), PoseRelay::NEAREST_COUNT + COUNT / RATE);
+        }
+        EXPECT_EQ(received[0], 0) << "its own";
+        for (uint32_t id = 1; id < COUNT; ++id) EXPECT_GE(received[id], 1) << id;
+    }
+}
+
 // A square full of people who walk about, a few far away, and viewers among them: each viewer's forty nearest reach it
 // every tick, however the crowd has moved since the last look.
 TEST(PoseRelay, TheNearestAreFoundWhereverTheCrowdWalks) {

@@ -1,5 +1,7 @@
 #include "engine/net/streaming/pose_relay.h"
 
+#include <cstring>
+
 namespace pimlet {
 namespace {
 
@@ -12,38 +14,49 @@ constexpr double REST_AFTER = 0.45;
 
 } // namespace
 
-// Gathers one viewer's entries into messages, each slot at most once.
+// Gathers one viewer's entries into messages, each slot at most once. The entries were encoded when their objects
+// moved, so packing is copying bytes into one buffer that every viewer reuses.
 class PoseRelay::Packer {
 public:
     Packer(PoseRelay& relay, int clientId, size_t maxMessageSize, const Sender& send)
         : m_relay(relay), m_clientId(clientId), m_maxMessageSize(maxMessageSize), m_send(send) {
         ++m_relay.m_fillCount;
-        m_relay.m_scratch.Clear();
+        // A message always has room for the header and one entry, however small the limit, and an entry is copied
+        // whole with whatever follows it in its slot, which the next entry then overwrites.
+        const size_t room = std::max(maxMessageSize, m_relay.m_header.Size() + ENTRY_ROOM) + ENTRY_ROOM;
+        if (m_relay.m_message.size() < room) m_relay.m_message.resize(room);
     }
 
     void Offer(uint32_t index) {
         Slot& slot = m_relay.m_slots[index];
         if (slot.size == 0 || slot.controllerId == m_clientId || slot.lastFill == m_relay.m_fillCount) return;
         slot.lastFill = m_relay.m_fillCount;
-        WireWriter& message = m_relay.m_scratch;
-        if (message.Size() + slot.size > m_maxMessageSize) Finish();
-        if (message.Size() == 0) message.WriteBytes(m_relay.m_header.Bytes());
-        message.WriteBytes({slot.encoded.data(), slot.size});
+        if (m_used + slot.size > m_maxMessageSize) Finish();
+        if (m_used == 0) {
+            const ByteSpan header = m_relay.m_header.Bytes();
+            std::memcpy(m_relay.m_message.data(), header.data(), header.size());
+            m_used = header.size();
+        }
+        std::memcpy(m_relay.m_message.data() + m_used, slot.encoded.data(), ENTRY_ROOM);
+        m_used += slot.size;
         m_total += slot.size;
     }
 
     void Finish() {
-        if (m_relay.m_scratch.Size() > 0) m_send(m_relay.m_scratch.Bytes());
-        m_relay.m_scratch.Clear();
+        if (m_used > 0) m_send({m_relay.m_message.data(), m_used});
+        m_used = 0;
     }
 
     size_t Total() const { return m_total; }
 
 private:
+    static constexpr size_t ENTRY_ROOM = std::tuple_size_v<decltype(Slot::encoded)>;
+
     PoseRelay& m_relay;
     int m_clientId;
     size_t m_maxMessageSize;
     const Sender& m_send;
+    size_t m_used = 0;
     size_t m_total = 0;
 };
 

@@ -68,6 +68,8 @@ private:
     std::vector<std::pair<float, uint32_t>> m_byDistance;
     WireWriter m_header;
     WireWriter m_scratch;
+    // The message being packed for a viewer.
+    std::vector<uint8_t> m_message;
     size_t m_movingCount = 0;
     uint64_t m_fillCount = 0;
     uint32_t m_tick = 0;
