@@ -83,8 +83,13 @@ std::vector<Connection*> NetServer::Clients() const {
 }
 
 Connection* NetServer::Find(int clientId) const {
-    const auto found = m_clients.find(clientId);
-    return found == m_clients.end() ? nullptr : found->second.get();
+    const ClientPointer* client = FindClient(clientId);
+    return client ? client->get() : nullptr;
+}
+
+const NetServer::ClientPointer* NetServer::FindClient(int clientId) const {
+    const auto found = std::ranges::lower_bound(m_clients, clientId, {}, &decltype(m_clients)::value_type::first);
+    return found == m_clients.end() || found->first != clientId ? nullptr : &found->second;
 }
 
 void NetServer::SetAuthenticator(Authenticator* authenticator) {
@@ -114,8 +119,8 @@ void NetServer::Despawn(SceneObject& object) {
 }
 
 void NetServer::Queue(int clientId, Channel channel, ByteSpan message) {
-    const auto found = m_clients.find(clientId);
-    if (found != m_clients.end() && found->second->IsActive()) found->second->link.Queue(channel, message);
+    const ClientPointer* client = FindClient(clientId);
+    if (client && (*client)->IsActive()) (*client)->link.Queue(channel, message);
 }
 
 void NetServer::QueueForObservers(Channel channel, ByteSpan message, int except) {
@@ -141,8 +146,8 @@ void NetServer::Receive() {
     using Kind = TransportInbox::Event::Kind;
     const auto inbox = m_inbox;
     inbox->Drain([&](const TransportInbox::Event& event, ByteSpan bytes) {
-        const auto found = m_clients.find(event.connectionId);
-        const ClientPointer client = found == m_clients.end() ? nullptr : found->second;
+        const ClientPointer* found = FindClient(event.connectionId);
+        const ClientPointer client = found ? *found : nullptr;
         if (event.kind == Kind::Connected) Accept(event.connectionId);
         if (event.kind == Kind::Data && client) ReceiveDatagram(*client, bytes, event.channel);
         if (event.kind == Kind::Disconnected && client) client->Disconnect(true);
@@ -155,7 +160,12 @@ void NetServer::Receive() {
 void NetServer::Accept(int clientId) {
     const auto client = std::make_shared<ClientConnection>(
         *m_transport, clientId, m_transport->GetConnectionAddress(clientId), m_network.Time().RunningTime());
-    m_clients[clientId] = client;
+    const auto place = std::ranges::lower_bound(m_clients, clientId, {}, &decltype(m_clients)::value_type::first);
+    if (place != m_clients.end() && place->first == clientId) {
+        place->second = client;
+    } else {
+        m_clients.emplace(place, clientId, client);
+    }
     OnRemoteConnectionState(*client, RemoteConnectionState::Started);
     if (!client->IsActive()) return;
     m_authenticator ? m_authenticator->OnRemoteConnection(*client) : Settle(*client, true);
@@ -218,7 +228,7 @@ void NetServer::RemoveInactive() {
     for (const ClientPointer& client : ended) {
         const int id = client->ClientId();
         // A listener may have stopped the server, which removes everybody.
-        if (m_clients.erase(id) == 0) continue;
+        if (std::erase_if(m_clients, [id](const auto& entry) { return entry.first == id; }) == 0) continue;
         std::erase(m_observers, client.get());
         if (client->m_abrupt) {
             m_transport->StopConnection(id, true);

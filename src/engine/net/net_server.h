@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/base/signal.h"
@@ -95,6 +96,8 @@ private:
         bool handedOver = false;
     };
 
+    // Good until a client is added or removed.
+    const ClientPointer* FindClient(int clientId) const;
     void SetState(LocalConnectionState state);
     void QueueForAuthenticated(Channel channel, ByteSpan message);
     void Accept(int clientId);
@@ -115,7 +118,8 @@ private:
     std::shared_ptr<TransportInbox> m_inbox;
     std::unique_ptr<TransportMultiplexer> m_transport;
     std::unique_ptr<ServerReplicator> m_replicator;
-    std::map<int, ClientPointer> m_clients;
+    // In order of id, in one block, which the server walks several times a frame and searches for every datagram.
+    std::vector<std::pair<int, ClientPointer>> m_clients;
     std::vector<ClientConnection*> m_observers;
     std::map<int, Closing> m_closing;
     // Whether the message at hand has caused one to everybody.
