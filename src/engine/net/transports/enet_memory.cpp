@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <enet/enet.h>
@@ -31,8 +32,7 @@ public:
 
     void* Allocate(size_t size) {
         if (size > BLOCK_SIZES.back()) return std::malloc(size);
-        size_t kind = 0;
-        while (BLOCK_SIZES[kind] < size) ++kind;
+        const size_t kind = KindFor(size);
         std::vector<void*>& list = m_lists[kind];
         if (list.empty()) return std::malloc(BLOCK_SIZES[kind]);
         void* block = list.back();
@@ -42,20 +42,42 @@ public:
 
     void Free(void* block) {
         if (!block) return;
+        // Whatever it was allocated for, its list's size fits in it.
+        if (block == std::exchange(m_noted.block, nullptr)) {
+            if (m_noted.size > BLOCK_SIZES.back()) return std::free(block);
+            return Keep(KindFor(m_noted.size), block);
+        }
         const size_t usable = malloc_usable_size(block);
         for (size_t kind = BLOCK_SIZES.size(); kind-- > 0;) {
             if (usable < BLOCK_SIZES[kind]) continue;
-            std::vector<void*>& list = m_lists[kind];
             // A much larger block would be wasted here.
             if (usable >= 2 * BLOCK_SIZES[kind]) break;
-            if (list.size() >= MAX_KEPT_BYTES / BLOCK_SIZES[kind]) break;
-            list.push_back(block);
-            return;
+            return Keep(kind, block);
         }
         std::free(block);
     }
 
+    void Note(const void* block, size_t size) { m_noted = {block, size}; }
+
 private:
+    struct Noted {
+        const void* block = nullptr;
+        size_t size = 0;
+    };
+
+    static size_t KindFor(size_t size) {
+        size_t kind = 0;
+        while (BLOCK_SIZES[kind] < size) ++kind;
+        return kind;
+    }
+
+    void Keep(size_t kind, void* block) {
+        std::vector<void*>& list = m_lists[kind];
+        if (list.size() >= MAX_KEPT_BYTES / BLOCK_SIZES[kind]) return std::free(block);
+        list.push_back(block);
+    }
+
+    Noted m_noted;
     std::array<std::vector<void*>, BLOCK_SIZES.size()> m_lists;
 };
 
@@ -84,6 +106,10 @@ void Free(void* block) {
 }
 
 } // namespace
+
+void NoteFreeingPacket(const void* data, size_t size) {
+    if (FreeBlocks* blocks = ThisThreadsBlocks(); blocks && data) blocks->Note(data, size);
+}
 
 void KeepENetPacketsAtHand() {
     static std::once_flag once;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -24,6 +25,11 @@ constexpr enet_uint32 DATAGRAMS_PER_SERVICE = 256;
 constexpr int MAX_SERVICES_PER_FRAME = 64;
 constexpr int SERVER_CONNECTION_ID = 0;
 constexpr uint32_t IP_AND_UDP_HEADERS = 28;
+// ENet sends a reliable packet again once no acknowledgement came within the round trip plus four times its variance.
+// Both ends read only at the start of a frame, so an acknowledgement often waits a frame or two in the socket, and a
+// round trip that keeps to whole frames has next to no variance: every one that came a frame later was sent twice,
+// in bursts whenever a tick ran long. This keeps at least two frames of slack.
+constexpr enet_uint32 LEAST_ROUND_TRIP_VARIANCE_MS = 17;
 
 } // namespace
 
@@ -63,15 +69,22 @@ public:
     void Send(int id, Channel channel, ByteSpan data) {
         const auto found = m_peers.find(id);
         if (found == m_peers.end()) return;
+        ENetPeer& peer = *found->second.peer;
+        // Before the flush, which sets the packet's time to wait for its acknowledgement.
+        peer.roundTripTimeVariance = std::max(peer.roundTripTimeVariance, LEAST_ROUND_TRIP_VARIANCE_MS);
         const bool reliable = channel == Channel::Reliable;
         ENetPacket* packet = enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        if (reliable) CountUntilFreed(*packet, *found->second.unacknowledged);
-        if (enet_peer_send(found->second.peer, static_cast<enet_uint8>(channel), packet) < 0) {
+        reliable ? CountUntilFreed(*packet, *found->second.unacknowledged) : NoteWhenFreed(*packet);
+        if (m_side == NetSide::Server && m_unflushed != &peer) FlushOnePeer();
+        if (enet_peer_send(&peer, static_cast<enet_uint8>(channel), packet) < 0) {
             enet_packet_destroy(packet);
+        } else if (m_side == NetSide::Server) {
+            m_unflushed = &peer;
         }
     }
 
     void Flush() {
+        FlushOnePeer();
         SetClock();
         enet_host_flush(m_host);
         HandOver();
@@ -128,7 +141,13 @@ private:
     static void CountUntilFreed(ENetPacket& packet, size_t& counter) {
         counter += packet.dataLength;
         packet.userData = &counter;
-        packet.freeCallback = [](ENetPacket* freed) { *static_cast<size_t*>(freed->userData) -= freed->dataLength; };
+        packet.freeCallback = [](ENetPacket* freed) {
+            *static_cast<size_t*>(freed->userData) -= freed->dataLength;
+            NoteFreeingPacket(freed->data, freed->dataLength);
+        };
+    }
+    static void NoteWhenFreed(ENetPacket& packet) {
+        packet.freeCallback = [](ENetPacket* freed) { NoteFreeingPacket(freed->data, freed->dataLength); };
     }
 
     static int IdOf(const ENetPeer& peer) { return static_cast<int>(reinterpret_cast<intptr_t>(peer.data)) - 1; }
@@ -140,6 +159,21 @@ private:
         while (end > 0 && m_host->peers[end - 1].state == ENET_PEER_STATE_DISCONNECTED) --end;
         m_host->peerCount =
             std::min<size_t>(m_slotCount, std::max<size_t>(m_host->peerCount, end + DATAGRAMS_PER_SERVICE));
+    }
+
+    // ENet's flush walks every peer slot, and walks them all again for as long as any peer has more than a datagram
+    // left. A server's tick hands its peers their packets one after another, so each peer's are sent once the next
+    // peer's begin, while they are still at hand in the cache, by a flush that sees only that peer: the same datagrams
+    // as the flush of the whole host would send it, at the same time by ENet's clock.
+    void FlushOnePeer() {
+        ENetPeer* peer = std::exchange(m_unflushed, nullptr);
+        if (!peer) return;
+        SetClock();
+        ENetPeer* const peers = std::exchange(m_host->peers, peer);
+        const size_t peerCount = std::exchange(m_host->peerCount, 1);
+        enet_host_flush(m_host);
+        m_host->peers = peers;
+        m_host->peerCount = peerCount;
     }
 
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
@@ -208,6 +242,8 @@ private:
     ENetHost* m_host;
     std::unique_ptr<DatagramPump> m_pump;
     size_t m_slotCount;
+    // A server's peer with packets that no flush has seen yet.
+    ENetPeer* m_unflushed = nullptr;
     std::unordered_map<int, Peer> m_peers;
     // Never erased: packets point at these counters until ENet frees them.
     std::unordered_map<enet_uint16, size_t> m_unacknowledgedBySlot;
