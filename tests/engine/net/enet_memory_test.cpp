@@ -48,5 +48,35 @@ TEST(ENetMemory, TakesBlocksFromAnywhereAndPacketsStayWhole) {
     }
 }
 
+TEST(ENetMemory, APacketsDataNotedBeforeItIsFreedGoesBackForItsOwnSize) {
+    KeepENetPacketsAtHand();
+    for (const size_t size : {1, 64, 65, 700, 1350, 4096, 4097, 70000}) {
+        auto* data = static_cast<uint8_t*>(enet_malloc(size));
+        NoteFreeingPacket(data, size);
+        enet_free(data);
+        auto* again = static_cast<uint8_t*>(enet_malloc(size));
+        std::memset(again, 0xEF, size);
+        if (size <= 4096) {
+            EXPECT_EQ(again, data) << size << " bytes";
+        }
+        enet_free(again);
+    }
+
+    // A note is for the block that it names, and only for the next free.
+    auto* small = static_cast<uint8_t*>(enet_malloc(10));
+    auto* large = static_cast<uint8_t*>(enet_malloc(2000));
+    NoteFreeingPacket(large, 2000);
+    enet_free(small);
+    enet_free(large);
+    auto* taken = static_cast<uint8_t*>(enet_malloc(2000));
+    std::memset(taken, 0xEF, 2000);
+    EXPECT_EQ(taken, large);
+    auto* next = static_cast<uint8_t*>(enet_malloc(2000));
+    std::memset(next, 0xEF, 2000);
+    EXPECT_NE(next, small);
+    enet_free(taken);
+    enet_free(next);
+}
+
 } // namespace
 } // namespace pimlet

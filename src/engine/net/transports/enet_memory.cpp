@@ -16,6 +16,11 @@ namespace {
 constexpr std::array<size_t, 8> BLOCK_SIZES = {64, 128, 256, 512, 1024, 1536, 2048, 4096};
 // What one thread holds on to, for each size: more than a crowd's tick of packets.
 constexpr size_t MAX_KEPT_BYTES = 4 * 1024 * 1024;
+constexpr auto MAX_KEPT_BLOCKS = [] {
+    std::array<size_t, BLOCK_SIZES.size()> counts{};
+    for (size_t kind = 0; kind < counts.size(); ++kind) counts[kind] = MAX_KEPT_BYTES / BLOCK_SIZES[kind];
+    return counts;
+}();
 
 // Every block is an ordinary one of the general allocator, at least as large as its list's size, so a block that ENet
 // had before it used these lists, or that another thread allocated, can go onto them just as well.
@@ -73,7 +78,7 @@ private:
 
     void Keep(size_t kind, void* block) {
         std::vector<void*>& list = m_lists[kind];
-        if (list.size() >= MAX_KEPT_BYTES / BLOCK_SIZES[kind]) return std::free(block);
+        if (list.size() >= MAX_KEPT_BLOCKS[kind]) return std::free(block);
         list.push_back(block);
     }
 

@@ -37,7 +37,11 @@ constexpr enet_uint32 LEAST_ROUND_TRIP_VARIANCE_MS = 17;
 class UdpTransport::Socket {
 public:
     Socket(UdpTransport& transport, NetSide side, ENetHost* host)
-        : m_transport(transport), m_side(side), m_host(host), m_slotCount(host->peerCount) {
+        : m_transport(transport),
+          m_side(side),
+          m_host(host),
+          m_slotCount(host->peerCount),
+          m_unacknowledgedBySlot(m_slotCount) {
         m_host->peerCount = std::min<size_t>(m_slotCount, DATAGRAMS_PER_SERVICE);
         m_host->maximumPacketSize = MAX_DATAGRAM_SIZE;
         m_host->maximumWaitingData = MAX_WAITING_BYTES;
@@ -216,7 +220,7 @@ private:
         const int id = m_nextId++;
         // NOLINTNEXTLINE(performance-no-int-to-ptr): ENet's user data holds the id, which is never read as an address.
         peer.data = reinterpret_cast<void*>(intptr_t{id} + 1);
-        m_peers[id] = {&peer, &m_unacknowledgedBySlot[peer.incomingPeerID]};
+        m_peers[id] = {&peer, &m_unacknowledgedBySlot.at(peer.incomingPeerID)};
         const auto timeout = static_cast<enet_uint32>(m_transport.GetTimeout(m_side) * 1000);
         enet_peer_timeout(&peer, 0, timeout, timeout);
         // The framework keeps to a budget of its own; ENet's throttle would drop poses whenever a frame runs late.
@@ -245,8 +249,8 @@ private:
     // A server's peer with packets that no flush has seen yet.
     ENetPeer* m_unflushed = nullptr;
     std::unordered_map<int, Peer> m_peers;
-    // Never erased: packets point at these counters until ENet frees them.
-    std::unordered_map<enet_uint16, size_t> m_unacknowledgedBySlot;
+    // One for each peer slot, never moved: packets point at these counters until ENet frees them.
+    std::vector<size_t> m_unacknowledgedBySlot;
     int m_nextId = 0;
     bool m_lostServer = false;
 };

@@ -1,0 +1,136 @@
+#include "engine/net/transports/udp_transport.h"
+
+#include <map>
+
+#include <gmock/gmock.h>
+
+namespace pimlet {
+namespace {
+
+constexpr double FRAME = 1.0 / 30;
+
+// One end's clock and what it heard.
+struct End : TransportListener {
+    double TransportTime() const override { return now; }
+    void OnRemoteConnectionState(int id, RemoteConnectionState state) override {
+        if (state == RemoteConnectionState::Started) ids.push_back(id);
+    }
+    void OnServerReceivedData(int, ByteSpan data, Channel) override { received.emplace_back(data.begin(), data.end()); }
+    void OnClientReceivedData(ByteSpan data, Channel channel) override {
+        (channel == Channel::Reliable ? received : unreliable).emplace_back(data.begin(), data.end());
+    }
+
+    double now = 1;
+    std::vector<int> ids;
+    std::vector<std::vector<uint8_t>> received, unreliable;
+};
+
+std::vector<uint8_t> Bytes(size_t size, uint8_t seed) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t index = 0; index < size; ++index) bytes[index] = static_cast<uint8_t>(seed + index * 7);
+    return bytes;
+}
+
+// A server and its clients on loopback, all in step on the test's clock.
+class UdpTransportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        server.Initialize(serverEnd);
+        server.SetPort(0);
+        ASSERT_TRUE(server.StartConnection(NetSide::Server));
+        server.IterateIncoming(NetSide::Server);
+    }
+    void TearDown() override {
+        for (auto& client : clients) client->transport.StopConnection(NetSide::Client);
+        server.StopConnection(NetSide::Server);
+    }
+
+    struct Client {
+        UdpTransport transport;
+        End end;
+    };
+
+    Client& AddClient() {
+        Client& client = *clients.emplace_back(std::make_unique<Client>());
+        client.end.now = serverEnd.now;
+        client.transport.Initialize(client.end);
+        client.transport.SetClientAddress("127.0.0.1");
+        client.transport.SetPort(server.GetPort());
+        EXPECT_TRUE(client.transport.StartConnection(NetSide::Client));
+        for (int frame = 0; frame < 5 && serverEnd.ids.size() < clients.size(); ++frame) Step();
+        EXPECT_EQ(serverEnd.ids.size(), clients.size());
+        return client;
+    }
+    int IdOf(size_t client) const { return serverEnd.ids.at(client); }
+
+    // A frame of the server, which sends what `send` queues, and then one of each client but those that are asleep.
+    void Step(const std::function<void()>& send = {}, const std::vector<const Client*>& asleep = {}) {
+        serverEnd.now += FRAME;
+        server.IterateIncoming(NetSide::Server);
+        if (send) send();
+        server.IterateOutgoing(NetSide::Server);
+        for (auto& client : clients) {
+            client->end.now = serverEnd.now;
+            if (std::ranges::find(asleep, client.get()) != asleep.end()) continue;
+            client->transport.IterateIncoming(NetSide::Client);
+            client->transport.IterateOutgoing(NetSide::Client);
+        }
+    }
+
+    End serverEnd;
+    UdpTransport server;
+    std::vector<std::unique_ptr<Client>> clients;
+};
+
+TEST_F(UdpTransportTest, AnAcknowledgementAFrameLateDoesNotHaveAPacketSentTwice) {
+    Client& ann = AddClient();
+    const auto sendOne = [&] { server.SendToClient(Channel::Reliable, Bytes(200, 1), IdOf(0)); };
+    // Round trips of exactly one frame, for long enough that ENet's estimate has next to no variance left.
+    for (int frame = 0; frame < 150; ++frame) Step(sendOne);
+    const auto bytesOver = [&](const std::function<bool(int)>& asleep) {
+        const uint32_t start = ann.transport.GetReceivedBytes(NetSide::Client);
+        for (int frame = 0; frame < 124; ++frame) {
+            Step(sendOne, asleep(frame) ? std::vector<const Client*>{&ann} : std::vector<const Client*>{});
+        }
+        Step();
+        return static_cast<int>(ann.transport.GetReceivedBytes(NetSide::Client) - start);
+    };
+    const int awake = bytesOver([](int) { return false; });
+    // Now and then the client misses a frame, so that its acknowledgements come a frame later than usual.
+    const int drowsy = bytesOver([](int frame) { return frame % 31 == 30; });
+    EXPECT_NEAR(drowsy, awake, 100) << "nothing came twice";
+    EXPECT_EQ(ann.end.received.size(), 150u + 124 + 124);
+}
+
+TEST_F(UdpTransportTest, EachClientGetsItsOwnInOrderHoweverTheSendsInterleave) {
+    for (int client = 0; client < 3; ++client) AddClient();
+    // As a tick sends: one client's datagrams after another's. Then all mixed up.
+    std::map<int, std::vector<std::vector<uint8_t>>> reliable, unreliable;
+    const auto send = [&](size_t client, Channel channel, size_t size) {
+        std::vector<uint8_t> bytes = Bytes(size, static_cast<uint8_t>(reliable[client].size() + 40 * client));
+        server.SendToClient(channel, bytes, IdOf(client));
+        (channel == Channel::Reliable ? reliable : unreliable)[client].push_back(std::move(bytes));
+    };
+    Step([&] {
+        for (size_t client = 0; client < 3; ++client) {
+            for (int message = 0; message < 5; ++message) send(client, Channel::Reliable, 1300);
+            send(client, Channel::Unreliable, 900);
+            send(client, Channel::Unreliable, 1200);
+        }
+    });
+    Step([&] {
+        for (size_t round = 0; round < 12; ++round) {
+            send(round % 3, Channel::Reliable, 100 + 97 * round);
+            send((round + 1) % 3, Channel::Unreliable, 50 + 31 * round);
+        }
+    });
+    for (int frame = 0; frame < 3; ++frame) Step();
+
+    for (size_t client = 0; client < 3; ++client) {
+        EXPECT_EQ(clients[client]->end.received, reliable[client]) << client;
+        EXPECT_EQ(clients[client]->end.unreliable, unreliable[client]) << client;
+    }
+}
+
+} // namespace
+} // namespace pimlet
