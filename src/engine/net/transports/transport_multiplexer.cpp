@@ -16,6 +16,7 @@ public:
 
 private:
     void OnRemoteConnectionState(int connectionId, RemoteConnectionState state) override {
+        m_multiplexer.RoutesChanged();
         if (state == RemoteConnectionState::Started) {
             const int sharedId = m_sharedIds[connectionId] = m_multiplexer.m_nextConnectionId++;
             m_multiplexer.m_routes[sharedId] = {m_transport.get(), connectionId,
@@ -68,12 +69,16 @@ bool TransportMultiplexer::OpenServer() {
 void TransportMultiplexer::CloseServer() {
     for (const auto& branch : m_branches) branch->Get().StopConnection(NetSide::Server);
     m_routes.clear();
+    RoutesChanged();
     m_endedAddresses.clear();
 }
 
 const TransportMultiplexer::Route* TransportMultiplexer::FindRoute(int connectionId) const {
+    if (m_lastRoute && m_lastRouteId == connectionId) return m_lastRoute;
     const auto found = m_routes.find(connectionId);
-    return found == m_routes.end() ? nullptr : &found->second;
+    if (found == m_routes.end()) return nullptr;
+    m_lastRouteId = connectionId;
+    return m_lastRoute = &found->second;
 }
 
 bool TransportMultiplexer::StopConnection(int connectionId, bool immediately) {

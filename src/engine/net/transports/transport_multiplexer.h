@@ -46,7 +46,13 @@ private:
     void CloseClient() override {}
     const Route* FindRoute(int connectionId) const;
 
+    // Forgets the route that FindRoute found last.
+    void RoutesChanged() { m_lastRoute = nullptr; }
+
     std::unordered_map<int, Route> m_routes;
+    // A tick asks for one client's route several times in a row.
+    mutable const Route* m_lastRoute = nullptr;
+    mutable int m_lastRouteId = 0;
     // Of connections that ended since the last IterateIncoming, which the server may not have heard of yet.
     std::unordered_map<int, std::string> m_endedAddresses;
     int m_nextConnectionId = 0;

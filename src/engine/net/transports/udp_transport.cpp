@@ -61,24 +61,24 @@ public:
     }
 
     const ENetPeer* FindPeer(int id) const {
-        const auto found = m_peers.find(id);
-        return found == m_peers.end() ? nullptr : found->second.peer;
+        const Peer* found = Find(id);
+        return found ? found->peer : nullptr;
     }
 
     size_t QueuedBytes(int id) const {
-        const auto found = m_peers.find(id);
-        return found == m_peers.end() ? 0 : *found->second.unacknowledged;
+        const Peer* found = Find(id);
+        return found ? *found->unacknowledged : 0;
     }
 
     void Send(int id, Channel channel, ByteSpan data) {
-        const auto found = m_peers.find(id);
-        if (found == m_peers.end()) return;
-        ENetPeer& peer = *found->second.peer;
+        const Peer* found = Find(id);
+        if (!found) return;
+        ENetPeer& peer = *found->peer;
         // Before the flush, which sets the packet's time to wait for its acknowledgement.
         peer.roundTripTimeVariance = std::max(peer.roundTripTimeVariance, LEAST_ROUND_TRIP_VARIANCE_MS);
         const bool reliable = channel == Channel::Reliable;
         ENetPacket* packet = enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        reliable ? CountUntilFreed(*packet, *found->second.unacknowledged) : NoteWhenFreed(*packet);
+        reliable ? CountUntilFreed(*packet, *found->unacknowledged) : NoteWhenFreed(*packet);
         if (m_side == NetSide::Server && m_unflushed != &peer) FlushOnePeer();
         if (enet_peer_send(&peer, static_cast<enet_uint8>(channel), packet) < 0) {
             enet_packet_destroy(packet);
@@ -152,6 +152,15 @@ private:
     }
     static void NoteWhenFreed(ENetPacket& packet) {
         packet.freeCallback = [](ENetPacket* freed) { NoteFreeingPacket(freed->data, freed->dataLength); };
+    }
+
+    // A tick asks for one peer several times in a row.
+    const Peer* Find(int id) const {
+        if (m_lastPeer && m_lastPeerId == id) return m_lastPeer;
+        const auto found = m_peers.find(id);
+        if (found == m_peers.end()) return nullptr;
+        m_lastPeerId = id;
+        return m_lastPeer = &found->second;
     }
 
     static int IdOf(const ENetPeer& peer) { return static_cast<int>(reinterpret_cast<intptr_t>(peer.data)) - 1; }
@@ -238,6 +247,7 @@ private:
         if (found == m_peers.end()) return;
         found->second.peer->data = nullptr;
         m_peers.erase(found);
+        m_lastPeer = nullptr;
         if (m_side == NetSide::Server) m_transport.HandleRemoteConnectionState(id, RemoteConnectionState::Stopped);
     }
 
@@ -249,6 +259,8 @@ private:
     // A server's peer with packets that no flush has seen yet.
     ENetPeer* m_unflushed = nullptr;
     std::unordered_map<int, Peer> m_peers;
+    mutable const Peer* m_lastPeer = nullptr;
+    mutable int m_lastPeerId = 0;
     // One for each peer slot, never moved: packets point at these counters until ENet frees them.
     std::vector<size_t> m_unacknowledgedBySlot;
     int m_nextId = 0;
