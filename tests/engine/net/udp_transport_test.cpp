@@ -132,5 +132,31 @@ TEST_F(UdpTransportTest, EachClientGetsItsOwnInOrderHoweverTheSendsInterleave) {
     }
 }
 
+TEST_F(UdpTransportTest, WhatIsSentToAClientThatLeftMidTickReachesNobodyNotEvenTheNewcomerInItsSlot) {
+    for (int client = 0; client < 3; ++client) AddClient();
+    const int leaver = IdOf(1);
+    const std::vector<uint8_t> parting = Bytes(300, 9), late = Bytes(400, 77), own = Bytes(500, 3);
+    Step([&] {
+        for (const int id : {IdOf(0), IdOf(2), leaver}) server.SendToClient(Channel::Reliable, parting, id);
+        server.StopConnection(leaver, true);
+        server.SendToClient(Channel::Reliable, late, leaver);
+    });
+    // ENet gives the newcomer the first free slot, the leaver's; nobody is sent anything before it arrives.
+    Client& newcomer = AddClient();
+    Step([&] {
+        server.SendToClient(Channel::Reliable, late, leaver);
+        for (const int id : {IdOf(0), IdOf(2), IdOf(3)}) server.SendToClient(Channel::Reliable, own, id);
+        server.SendToClient(Channel::Unreliable, late, leaver);
+    });
+    for (int frame = 0; frame < 3; ++frame) Step();
+
+    const std::vector<std::vector<uint8_t>> both = {parting, own};
+    EXPECT_EQ(clients[0]->end.received, both);
+    EXPECT_EQ(clients[2]->end.received, both);
+    EXPECT_THAT(clients[1]->end.received, testing::Each(testing::Ne(late)));
+    EXPECT_EQ(newcomer.end.received, std::vector<std::vector<uint8_t>>{own});
+    EXPECT_TRUE(newcomer.end.unreliable.empty());
+}
+
 } // namespace
 } // namespace pimlet
