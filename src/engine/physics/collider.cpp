@@ -54,12 +54,12 @@ void Collider::SetIgnored(Collider& other, bool ignored) {
 
 void Collider::OnEnable() {
     m_body = Object().GetInParents<RigidBody>();
-    Object().Moved.Connect(this, &Collider::Reshape);
+    Object().AddFollower(*this);
     PhysicsWorld::Get().Colliders.Add(*this);
 }
 
 void Collider::OnDisable() {
-    Object().Moved.Disconnect(this);
+    Object().RemoveFollower(*this);
     PhysicsWorld::Get().Colliders.Remove(*this);
 }
 

@@ -16,7 +16,7 @@ namespace pimlet {
 class BoundsTree;
 class RigidBody;
 
-class Collider : public Component {
+class Collider : public Component, private PoseFollower {
 public:
     void Describe(Fields& fields) override;
 
@@ -50,6 +50,7 @@ private:
     friend class Physics;
     friend class RigidBody;
 
+    void OnPoseChanged() override { Reshape(); }
     void SetIgnored(Collider& other, bool ignored);
     void Reattach();
 

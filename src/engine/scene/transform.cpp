@@ -39,10 +39,28 @@ Vec3 Transform::ToLocalPoint(Vec3 world) const {
     return local;
 }
 
-// A stale object's descendants are all stale, so the walk can stop at one.
+void Transform::AddFollower(PoseFollower& follower) {
+    RemoveFollower(follower);
+    follower.m_nextFollower = std::exchange(m_followers, &follower);
+}
+
+void Transform::RemoveFollower(PoseFollower& follower) {
+    for (PoseFollower** link = &m_followers; *link; link = &(*link)->m_nextFollower) {
+        if (*link == &follower) {
+            *link = std::exchange(follower.m_nextFollower, nullptr);
+            return;
+        }
+    }
+}
+
+// A stale object's descendants are all stale, so the walk can stop at one. Nor need it visit the children again while
+// none of them has been read since the last move: an avatar of a dedicated server moves thirty times a second, and
+// nobody reads its model's bones.
 void Transform::MarkMoved() {
     if (std::exchange(m_stale, true)) return;
+    for (PoseFollower* follower = m_followers; follower; follower = follower->m_nextFollower) follower->OnPoseChanged();
     Moved();
+    if (std::exchange(m_childrenStale, true)) return;
     for (SceneObject* child : static_cast<SceneObject*>(this)->Children()) child->MarkMoved();
 }
 
@@ -58,6 +76,7 @@ void Transform::RefreshWorld() const {
         m_world.matrix = above.matrix * m_world.matrix;
         m_world.rotation = above.rotation * m_world.rotation;
         m_world.scale *= above.scale;
+        parent->m_childrenStale = false;
     }
     m_stale = false;
 }

@@ -9,6 +9,25 @@
 
 namespace pimlet {
 
+// What must hear at once, and cheaply, whenever a transform's world pose changes: a collider, say, which follows every
+// step of a crowd's avatars. Like Moved's listeners it only takes note. It is removed before it goes.
+class PoseFollower {
+public:
+    PoseFollower() = default;
+    PoseFollower(const PoseFollower&) = delete;
+    PoseFollower& operator=(const PoseFollower&) = delete;
+
+protected:
+    ~PoseFollower() = default;
+
+private:
+    friend class Transform;
+
+    virtual void OnPoseChanged() = 0;
+
+    PoseFollower* m_nextFollower = nullptr;
+};
+
 class Transform {
 public:
     Vec3 LocalPosition() const { return m_localPosition; }
@@ -47,6 +66,10 @@ public:
     // must not read or move anything.
     Signal<> Moved;
 
+    // Told before Moved's listeners, and in no particular order.
+    void AddFollower(PoseFollower& follower);
+    void RemoveFollower(PoseFollower& follower);
+
 protected:
     Transform() = default;
     ~Transform() = default;
@@ -72,7 +95,10 @@ private:
     Quat m_localRotation;
     Vec3 m_localScale{1};
     mutable WorldPose m_world;
+    PoseFollower* m_followers = nullptr;
     mutable bool m_stale = true;
+    // Every child is stale, so a move need not tell them again.
+    mutable bool m_childrenStale = false;
 };
 
 } // namespace pimlet
