@@ -29,8 +29,8 @@ void NetTransform::StartFrom(const PoseEntry& entry) {
     if (!IsServer() && !IsDrivenHere()) Show({entry.pose, entry.pose, 0});
 }
 
-void NetTransform::Receive(const PoseEntry& entry, bool resting) {
-    if (IsClient()) {
+void NetTransform::Receive(const PoseEntry& entry, bool resting, bool mayShow) {
+    if (mayShow && IsClient()) {
         m_timeline.Add(FromStamp(entry.stamp), entry.pose, resting, Network().Time().NetworkTime());
     } else {
         // Nobody watches a dedicated server, and its rules are best served by the newest pose.

@@ -29,7 +29,8 @@ public:
     // The rest is for the framework.
     StreamedPose Sample();
     void StartFrom(const PoseEntry& entry);
-    void Receive(const PoseEntry& entry, bool resting);
+    // `mayShow` is false where no client runs in this process, which spares asking whether this object is shown.
+    void Receive(const PoseEntry& entry, bool resting, bool mayShow = true);
 
 private:
     void OnCreate() override;

@@ -1,5 +1,7 @@
 #include "engine/net/objects/server_replicator.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/net/link/client_connection.h"
 #include "engine/net/net_transform.h"
@@ -34,6 +36,7 @@ void ServerReplicator::StartSceneObjects() {
 void ServerReplicator::StopAll() {
     m_network.Objects().StopAll(NetSide::Server);
     m_changed.clear();
+    m_streamIds.clear();
     m_streams.clear();
     m_relay = {};
 }
@@ -71,7 +74,15 @@ void ServerReplicator::OpenStream(const NetObject& object) {
     const PoseEntry entry{object.Id(), ToStamp(m_network.Time().NetworkTime()), transform->Sample()};
     transform->StartFrom(entry);
     const uint32_t slot = m_relay.Add(entry, controllerId, object.IsFromScene());
-    m_streams[object.Id()] = {transform, slot, controllerId};
+    const Stream stream{transform, slot, controllerId};
+    const auto at = std::ranges::lower_bound(m_streamIds, object.Id());
+    const auto index = at - m_streamIds.begin();
+    if (at != m_streamIds.end() && *at == object.Id()) {
+        m_streams[index] = stream;
+    } else {
+        m_streamIds.insert(at, object.Id());
+        m_streams.insert(m_streams.begin() + index, stream);
+    }
 
     auto* owner = static_cast<ClientConnection*>(m_network.Server().Find(object.OwnerId()));
     if (owner && !owner->viewer.eye) owner->viewer.eye = slot;
@@ -92,10 +103,22 @@ void ServerReplicator::Despawn(const NetObjectTable::Pointer& object) {
 
     auto* owner = static_cast<ClientConnection*>(m_network.Server().Find(ownerId));
     if (owner) std::erase_if(owner->m_ownedObjects, [&](const auto& owned) { return !owned || owned == root; });
-    if (const auto stream = m_streams.extract(id)) {
-        m_relay.Remove(stream.mapped().slot);
-        if (owner && owner->viewer.eye == stream.mapped().slot) owner->viewer.eye.reset();
+    if (const Stream* stream = FindStream(id)) {
+        const auto index = stream - m_streams.data();
+        m_relay.Remove(stream->slot);
+        if (owner && owner->viewer.eye == stream->slot) owner->viewer.eye.reset();
+        m_streamIds.erase(m_streamIds.begin() + index);
+        m_streams.erase(m_streams.begin() + index);
     }
+}
+
+ServerReplicator::Stream* ServerReplicator::FindStream(uint32_t objectId) {
+    const auto at = std::ranges::lower_bound(m_streamIds, objectId);
+    return at != m_streamIds.end() && *at == objectId ? &m_streams[at - m_streamIds.begin()] : nullptr;
+}
+
+const ServerReplicator::Stream* ServerReplicator::FindStream(uint32_t objectId) const {
+    return const_cast<ServerReplicator*>(this)->FindStream(objectId);
 }
 
 void ServerReplicator::DespawnObjectsOf(Connection& owner) {
@@ -112,8 +135,8 @@ void ServerReplicator::Describe(const NetObject& object, WireWriter& wire) const
     WireWriter values, pose, keptCalls;
     object.WriteAllValues(values);
     object.WriteKeptCalls(keptCalls);
-    if (const auto stream = m_streams.find(object.Id()); stream != m_streams.end()) {
-        const PoseEntry& newest = m_relay.Newest(stream->second.slot);
+    if (const Stream* stream = FindStream(object.Id())) {
+        const PoseEntry& newest = m_relay.Newest(stream->slot);
         pose = StartPoseMessage(newest.stamp);
         newest.Write(pose);
     }
@@ -143,14 +166,17 @@ void ServerReplicator::ReceivePoses(const Connection& sender, Channel channel, W
     const double now = m_network.Time().NetworkTime();
     const PoseStamp messageStamp = ReadMessageStamp(wire);
     const PoseEntry entry = PoseEntry::Read(wire, messageStamp);
-    const auto found = m_streams.find(entry.objectId);
-    if (!wire.Ok() || found == m_streams.end()) return;
+    Stream* stream = FindStream(entry.objectId);
+    if (!wire.Ok() || !stream) return;
 
-    Stream& stream = found->second;
-    if (stream.controllerId != sender.ClientId() || entry.stamp <= stream.newestFromController) return;
-    stream.newestFromController = entry.stamp;
-    m_relay.Update(stream.slot, entry.pose, entry.stamp, now);
-    if (stream.transform) stream.transform->Receive(m_relay.Newest(stream.slot), channel == Channel::Reliable);
+    if (stream->controllerId != sender.ClientId() || entry.stamp <= stream->newestFromController) return;
+    stream->newestFromController = entry.stamp;
+    m_relay.Update(stream->slot, entry.pose, entry.stamp, now);
+    // Without a client in this process no object is shown here, and a crowd's server need not ask each of them.
+    const bool mayShow = m_network.IsClientStarted();
+    if (NetTransform* transform = stream->transform.Get()) {
+        transform->Receive(m_relay.Newest(stream->slot), channel == Channel::Reliable, mayShow);
+    }
 }
 
 void ServerReplicator::BeginTick() {
@@ -177,7 +203,7 @@ void ServerReplicator::QueueChanges() {
 
 void ServerReplicator::SamplePoses() {
     const double now = m_network.Time().NetworkTime();
-    for (const auto& [id, stream] : m_streams) {
+    for (const Stream& stream : m_streams) {
         const bool drivenHere =
             stream.controllerId == NO_CLIENT || stream.controllerId == m_network.Client().ClientId();
         if (drivenHere && stream.transform) m_relay.Update(stream.slot, stream.transform->Sample(), ToStamp(now), now);

@@ -1,8 +1,6 @@
 // The server's half of keeping networked objects alike everywhere: spawns, despawns, synced values and poses.
 #pragma once
 
-#include <map>
-
 #include "engine/net/objects/net_object_table.h"
 #include "engine/net/streaming/pose_relay.h"
 
@@ -46,11 +44,16 @@ private:
     void Describe(const NetObject& object, WireWriter& wire) const;
     void QueueChanges();
     void SamplePoses();
+    Stream* FindStream(uint32_t objectId);
+    const Stream* FindStream(uint32_t objectId) const;
 
     NetworkManager& m_network;
     uint32_t m_nextId = 1;
     std::vector<uint32_t> m_changed;
-    std::map<uint32_t, Stream> m_streams;
+    // In the order of their objects' ids, which only grow, and those ids beside them: every pose that a client sends
+    // is looked up among a few kilobytes that stay in the cache.
+    std::vector<uint32_t> m_streamIds;
+    std::vector<Stream> m_streams;
     PoseRelay m_relay;
 };
 
