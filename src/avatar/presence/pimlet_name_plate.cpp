@@ -7,6 +7,7 @@
 #include "avatar/presence/user_name_manager.h"
 #include "avatar/riding/platform_rider_sync.h"
 #include "chat/ui_chat_bubble.h"
+#include "engine/base/application.h"
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
 #include "engine/canvas/label.h"
@@ -70,6 +71,8 @@ std::string StyleAfkTag(const std::string& piece) {
 } // namespace
 
 void PimletNamePlate::StackOverRiders() {
+    // A dedicated server draws nothing and builds no names, and it would only walk its whole crowd here.
+    if (Application::IsHeadless()) return;
     s_rides->clear();
     for (const auto& [id, pimlet] : NetworkedPimlet::ClientIdToPimlets()) {
         if (!pimlet || !pimlet->IsClient()) continue;

@@ -22,9 +22,13 @@ int32_t GetLocalToucherId() {
 
 std::vector<FootballMatch::Bot> BotsOn(const FootballPitch& pitch) {
     std::vector<FootballMatch::Bot> bots;
-    for (const auto& [id, pimlet] : NetworkedPimlet::ClientIdToPimlets()) {
+    // Bots have the lowest ids, so a crowd of players costs nothing here.
+    const auto& pimlets = NetworkedPimlet::ClientIdToPimlets();
+    const auto end = pimlets.upper_bound(NetworkedPimlet::BOT_CLIENT_ID_START);
+    for (auto entry = pimlets.begin(); entry != end; ++entry) {
+        const NetworkedPimlet* pimlet = entry->second.Get();
         if (pimlet && pimlet->IsBot() && pitch.IsNear(pimlet->Object().Position(), 1)) {
-            bots.push_back({id, pitch.MakeBody(pimlet->Character())});
+            bots.push_back({entry->first, pitch.MakeBody(pimlet->Character())});
         }
     }
     return bots;
