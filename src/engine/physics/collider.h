@@ -54,13 +54,14 @@ private:
     void SetIgnored(Collider& other, bool ignored);
     void Reattach();
 
+    // What a move touches first.
     bool m_isTrigger = false;
     mutable bool m_isSolidStale = true;
     bool m_isIndexStale = false;
-    mutable Solid m_solid;
-    Ref<RigidBody> m_body;
     BoundsTree* m_tree = nullptr;
     btDbvtNode* m_leaf = nullptr;
+    mutable Solid m_solid;
+    Ref<RigidBody> m_body;
     std::vector<Ref<Collider>> m_ignored;
 };
 

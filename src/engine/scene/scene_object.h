@@ -158,7 +158,6 @@ private:
 
     std::string m_name;
     std::string m_tag;
-    SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<Component*> m_components;
     Layer m_layer;

@@ -65,7 +65,7 @@ void Transform::MarkMoved() {
 }
 
 const Transform* Transform::ParentTransform() const {
-    return static_cast<const SceneObject*>(this)->Parent();
+    return m_parent;
 }
 
 void Transform::RefreshWorld() const {

@@ -9,6 +9,8 @@
 
 namespace pimlet {
 
+class SceneObject;
+
 // What must hear at once, and cheaply, whenever a transform's world pose changes: a collider, say, which follows every
 // step of a crowd's avatars. Like Moved's listeners it only takes note. It is removed before it goes.
 class PoseFollower {
@@ -76,6 +78,9 @@ protected:
 
     void MarkMoved();
 
+    // SceneObject's, but kept here beside what every move reads and writes.
+    SceneObject* m_parent = nullptr;
+
 private:
     struct WorldPose {
         Mat4 matrix;
@@ -91,14 +96,15 @@ private:
         return m_world;
     }
 
-    Vec3 m_localPosition;
-    Quat m_localRotation;
-    Vec3 m_localScale{1};
-    mutable WorldPose m_world;
+    // What a move touches comes first, so that a crowd's moves read few lines of memory.
     PoseFollower* m_followers = nullptr;
     mutable bool m_stale = true;
     // Every child is stale, so a move need not tell them again.
     mutable bool m_childrenStale = false;
+    Vec3 m_localPosition;
+    Quat m_localRotation;
+    Vec3 m_localScale{1};
+    mutable WorldPose m_world;
 };
 
 } // namespace pimlet
