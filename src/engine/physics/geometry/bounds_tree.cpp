@@ -67,6 +67,24 @@ void BoundsTree::Collect(const Bounds& box, Vec3 travel, std::vector<Collider*>&
     }
 }
 
+bool BoundsTree::Meets(const Leaf& leaf, const Bounds& box) {
+    return Intersect(leaf.volume, VolumeOf(box));
+}
+
+void BoundsTree::ForEachOverlap(BoundsTree& other, const std::function<void(Collider&, Collider&)>& meet) {
+    if (m_tree->empty() || other.m_tree->empty()) return;
+    RebalanceIfGrown();
+    other.RebalanceIfGrown();
+    struct Meeting : btDbvt::ICollide {
+        explicit Meeting(const std::function<void(Collider&, Collider&)>& meet) : meet(meet) {}
+        void Process(const btDbvtNode* mine, const btDbvtNode* theirs) override {
+            meet(*static_cast<Collider*>(mine->data), *static_cast<Collider*>(theirs->data));
+        }
+        const std::function<void(Collider&, Collider&)>& meet;
+    } meeting(meet);
+    m_tree->collideTT(m_tree->m_root, other.m_tree->m_root, meeting);
+}
+
 // A scene inserts its colliders row by row, which makes for a lopsided tree.
 void BoundsTree::RebalanceIfGrown() {
     constexpr int MIN_GROWTH = 64;

@@ -1,6 +1,7 @@
 // Finds the colliders whose bounds lie near a query, without looking at all the others.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
 
     // Appends the colliders that `box` may touch while it moves by `travel`.
     void Collect(const Bounds& box, Vec3 travel, std::vector<Collider*>& found);
+    // Whether Collect would find the leaf's collider for `box` standing still.
+    static bool Meets(const Leaf& leaf, const Bounds& box);
+    // Tells `meet` of each leaf of this tree and of the other whose stored bounds overlap, once, in no set order: one
+    // walk down both trees at once, which costs far less than asking for each leaf of one in turn.
+    void ForEachOverlap(BoundsTree& other, const std::function<void(Collider& mine, Collider& theirs)>& meet);
 
 private:
     void RebalanceIfGrown();

@@ -21,10 +21,29 @@ void ColliderIndex::MarkMoved(Collider& collider) {
     if (!std::exchange(collider.m_isIndexStale, true)) m_moved.push_back(&collider);
 }
 
+// A crowd's server files thousands of colliders a tick, scattered in memory, so the work waits mostly for memory. The
+// colliders, their objects and their leaves are therefore asked for some way ahead of their turn, and the processor
+// fetches them side by side.
 void ColliderIndex::FileMoved() {
+    constexpr size_t AHEAD = 8;
+    m_filing.clear();
     for (Ref<Collider> moved : m_moved) {
         Collider* collider = moved.Get();
-        if (!collider) continue;
+        if (collider) m_filing.push_back(collider);
+    }
+    m_moved.clear();
+
+    for (size_t i = 0; i < m_filing.size(); ++i) {
+        if (i + 2 * AHEAD < m_filing.size()) __builtin_prefetch(m_filing[i + 2 * AHEAD]);
+        if (i + AHEAD < m_filing.size()) {
+            const Collider& later = *m_filing[i + AHEAD];
+            const Transform& pose = later.Object();
+            const auto* bytes = reinterpret_cast<const char*>(&pose);
+            for (size_t offset = 0; offset < sizeof(Transform); offset += 64) __builtin_prefetch(bytes + offset);
+            __builtin_prefetch(bytes + sizeof(Transform) - 1);
+            if (later.m_leaf) __builtin_prefetch(later.m_leaf);
+        }
+        Collider* collider = m_filing[i];
         collider->m_isIndexStale = false;
         if (!collider->m_tree) continue;
         const Bounds bounds = collider->WorldBounds();
@@ -36,7 +55,6 @@ void ColliderIndex::FileMoved() {
             collider->m_leaf = collider->m_tree->Insert(*collider, bounds);
         }
     }
-    m_moved.clear();
 }
 
 const std::vector<Collider*>& ColliderIndex::Near(const Bounds& box, Vec3 travel, const QueryFilter& filter) {
@@ -51,11 +69,13 @@ const std::vector<Collider*>& ColliderIndex::Near(const Bounds& box, Vec3 travel
     return m_found;
 }
 
-const std::vector<Collider*>& ColliderIndex::TriggersNear(const Bounds& box) {
+void ColliderIndex::ForEachTriggerNearMoving(const std::function<void(Collider&, Collider&)>& visit) {
     FileMoved();
-    m_found.clear();
-    m_triggers.Collect(box, Vec3(0), m_found);
-    return m_found;
+    m_triggers.ForEachOverlap(m_moving, [&](Collider& trigger, Collider& visitor) {
+        // The stored leaves are larger than the colliders, so the visitor's own bounds decide.
+        const Solid& solid = visitor.WorldSolid();
+        if (solid.IsConvex() && BoundsTree::Meets(*trigger.m_leaf, solid.WorldBounds())) visit(trigger, visitor);
+    });
 }
 
 } // namespace pimlet

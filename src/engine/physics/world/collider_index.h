@@ -19,7 +19,9 @@ public:
 
     // The colliders that `box` may touch while it moves by `travel`. The list is good until the next question.
     const std::vector<Collider*>& Near(const Bounds& box, Vec3 travel, const QueryFilter& filter);
-    const std::vector<Collider*>& TriggersNear(const Bounds& box);
+    // Each trigger with each convex solid collider of a body whose bounds meet the trigger's filed bounds. Each pair
+    // once, in no set order.
+    void ForEachTriggerNearMoving(const std::function<void(Collider& trigger, Collider& visitor)>& visit);
 
     // The solid colliders that belong to a body.
     const std::vector<Collider*>& Moving() const { return m_movingList; }
@@ -33,6 +35,7 @@ private:
     BoundsTree m_triggers{0.05f};
     std::vector<Collider*> m_movingList;
     std::vector<Ref<Collider>> m_moved;
+    std::vector<Collider*> m_filing;
     std::vector<Collider*> m_found;
 };
 

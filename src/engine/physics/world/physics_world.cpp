@@ -37,16 +37,13 @@ void PhysicsWorld::ShowBetweenSteps() {
     for (RigidBody* body : m_bodies) body->ShowBetweenSteps(Clock::FixedAlpha());
 }
 
+// The tracker sorts what it is given, so the pairs may come in any order.
 void PhysicsWorld::FindTriggerTouches() {
-    for (Collider* visitor : Colliders.Moving()) {
-        const Solid& solid = visitor->WorldSolid();
-        if (!solid.IsConvex()) continue;
-        for (Collider* trigger : Colliders.TriggersNear(solid.WorldBounds())) {
-            if (Physics::CanCollide(*trigger, *visitor) && SolidsOverlap(solid, trigger->WorldSolid())) {
-                Touches.AddTriggerTouch(*trigger, *visitor);
-            }
+    Colliders.ForEachTriggerNearMoving([&](Collider& trigger, Collider& visitor) {
+        if (Physics::CanCollide(trigger, visitor) && SolidsOverlap(visitor.WorldSolid(), trigger.WorldSolid())) {
+            Touches.AddTriggerTouch(trigger, visitor);
         }
-    }
+    });
 }
 
 } // namespace pimlet
