@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <random>
+#include <set>
+
 #include "engine/content/node.h"
 #include "engine/content/object_template.h"
 #include "engine/physics/character/character.h"
@@ -139,6 +143,80 @@ TEST_F(PhysicsTest, TriggersFollowTeleportsActivationLayersAndIgnores) {
     };
     engine.Step(5);
     EXPECT_EQ(Scene::FindObject("Zone"), nullptr);
+}
+
+// A crowd of bodies that drift, leap, stand or ride a turning cart, among triggers of several forms: one on a moving
+// body, one that only some may set off, one that another ignores. After every step each trigger holds exactly those
+// that a query of each body's own form finds inside it.
+TEST_F(PhysicsTest, ACrowdSetsOffExactlyTheTriggersThatItsFormsOverlap) {
+    struct Occupancy : Component, ContactListener {
+        std::set<std::string> inside;
+        void OnTriggerEnter(Collider& other) override { EXPECT_TRUE(inside.insert(other.Object().Name()).second); }
+        void OnTriggerExit(Collider& other) override { EXPECT_EQ(inside.erase(other.Object().Name()), 1u); }
+    };
+    SceneObject& zones = engine.Build(R"(
+- name: Zones
+  children:
+    - {name: Box, at: [0, 1, 0], turn: 30, collider: {box: [6, 2, 4], trigger: true}}
+    - {name: Ball, at: [5, 1, 5], collider: {sphere: 2.5, trigger: true}}
+    - {name: Post, at: [-5, 0, 4], collider: {capsule: [1, 4], trigger: true}}
+    - {name: Pad, at: [-4, 0, -5], layer: PlayerTrigger, collider: {box: [4, 1, 4], trigger: true}}
+    - {name: Lift, at: [4, 0, -4], collider: {box: [3, 3, 3], trigger: true}, components: {RigidBody: {}}})");
+    SceneObject& cart = SceneObject::Create("Cart");
+    std::vector<SceneObject*> walkers;
+    for (int i = 0; i < 60; ++i) {
+        walkers.push_back(
+            &engine.Build(fmt::format("- {{name: W{}, layer: {}, collider: {{capsule: [0.35, 1.8], at: [0, 0.9, 0]}}, "
+                                      "components: {{RigidBody: {{}}}}}}",
+                                      i, i % 3 == 0 ? "Player" : "OtherPlayers")));
+        if (i % 4 == 0) walkers.back()->SetParent(&cart, Keep::LocalPose);
+    }
+    Physics::IgnoreCollision(*zones.FindChild("Ball")->Get<Collider>(), *walkers[1]->Get<Collider>());
+    // The forms worked out afresh from where each zone stands, as the index and its notes do not come into it.
+    const std::map<std::string, std::function<Solid(const SceneObject&)>> forms{
+        {"Box",
+         [](const SceneObject& zone) {
+             return Solid::Box(zone.Position(), {3, 1, 2}, zone.Rotation());
+         }},
+        {"Ball", [](const SceneObject& zone) { return Solid::Sphere(zone.Position(), 2.5f); }},
+        {"Post", [](const SceneObject& zone) { return Solid::UprightCapsule(zone.Position() - UP * 2.0f, 1, 4); }},
+        {"Pad",
+         [](const SceneObject& zone) {
+             return Solid::Box(zone.Position(), {2, 0.5f, 2});
+         }},
+        {"Lift", [](const SceneObject& zone) { return Solid::Box(zone.Position(), Vec3(1.5f)); }},
+    };
+    const auto feetOf = [](const SceneObject& walker) {
+        const SceneObject* cart = walker.Parent();
+        return cart ? cart->LocalPosition() + cart->LocalRotation() * walker.LocalPosition() : walker.LocalPosition();
+    };
+    std::map<std::string, Occupancy*> heard;
+    for (SceneObject* zone : zones.Children()) heard[zone->Name()] = &zone->Add<Occupancy>();
+
+    std::mt19937 random(27);
+    const auto spread = [&](float size) { return (static_cast<float>(random() % 1000) / 1000 - 0.5f) * size; };
+    for (int step = 0; step < 120; ++step) {
+        for (SceneObject* walker : walkers) {
+            const unsigned roll = random() % 10;
+            if (roll == 0) walker->SetLocalPosition({spread(20), spread(2), spread(20)});
+            if (roll > 0 && roll < 7)
+                walker->SetLocalPosition(walker->LocalPosition() + Vec3(spread(0.3f), 0, spread(0.3f)));
+        }
+        cart.SetPose({spread(1), 0, spread(1)}, FromYaw(7.0f * step));
+        zones.FindChild("Lift")->SetPosition({4 + 3 * std::sin(step * 0.2f), 0, -4});
+        engine.Step(1, Clock::FIXED_DELTA_TIME + 1e-6);
+
+        for (SceneObject* zone : zones.Children()) {
+            std::set<std::string> expected;
+            for (SceneObject* walker : walkers) {
+                const Solid body = Solid::UprightCapsule(feetOf(*walker), 0.35f, 1.8f);
+                const bool meets = Physics::CanCollide(*zone->Get<Collider>(), *walker->Get<Collider>());
+                if (meets && SolidsOverlap(body, forms.at(zone->Name())(*zone))) expected.insert(walker->Name());
+            }
+            ASSERT_EQ(heard[zone->Name()]->inside, expected) << zone->Name() << " after step " << step;
+        }
+    }
+    for (const auto& [name, occupancy] : heard) EXPECT_FALSE(occupancy->inside.empty()) << name << " was never entered";
 }
 
 TEST_F(PhysicsTest, ABarRestsOnItsStandsUntilACharacterKnocksItDown) {

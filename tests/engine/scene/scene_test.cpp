@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <random>
+
 #include "engine/scene/tween.h"
 #include "support/test_engine.h"
 
@@ -100,6 +103,63 @@ TEST_F(SceneTest, ANewParentKeepsTheWorldPoseAndPassesOnItsMoves) {
     cart.SetRotation({});
     EXPECT_EQ(moves, 1);
     EXPECT_LT(glm::distance(rider.Position(), Vec3{10, 0, 2}), 1e-5f);
+}
+
+// Moves and reads in any order, and with a follower on some: every world pose read is the one that the local poses
+// give, and a follower hears of every move of its object or above it that follows a read.
+TEST_F(SceneTest, WorldPosesFollowEveryMoveHoweverSeldomTheyAreRead) {
+    struct Follower : PoseFollower {
+        int heard = 0;
+        void OnPoseChanged() override { ++heard; }
+    };
+    // A root with two children, one of them with a child, and a second root taken in and out as a parent.
+    std::vector<SceneObject*> objects{&SceneObject::Create("root")};
+    objects.push_back(&objects[0]->CreateChild("left"));
+    objects.push_back(&objects[0]->CreateChild("right"));
+    objects.push_back(&objects[1]->CreateChild("hand"));
+    objects.push_back(&SceneObject::Create("cart"));
+    std::array<Follower, 5> followers;
+    std::array<bool, 5> readSinceHeard{};
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->AddFollower(followers[i]);
+
+    const auto expected = [](const SceneObject& object) {
+        Mat4 world = Compose(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+        for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
+            world = Compose(above->LocalPosition(), above->LocalRotation(), above->LocalScale()) * world;
+        }
+        return Vec3{world[3]};
+    };
+    const auto isUnder = [&](size_t object, size_t moved) { return objects[object]->IsInside(*objects[moved]); };
+
+    std::mt19937 random(27);
+    for (int turn = 0; turn < 3000; ++turn) {
+        const size_t which = random() % objects.size();
+        SceneObject& object = *objects[which];
+        switch (random() % 4) {
+            case 0: {
+                const std::array<int, 5> before{followers[0].heard, followers[1].heard, followers[2].heard,
+                                                followers[3].heard, followers[4].heard};
+                object.SetLocalPosition(Vec3(random() % 9, random() % 5, random() % 7) - 3.0f);
+                object.SetLocalRotation(FromYaw(static_cast<float>(random() % 360)));
+                for (size_t i = 0; i < objects.size(); ++i) {
+                    if (!isUnder(i, which) || !readSinceHeard[i]) continue;
+                    EXPECT_GT(followers[i].heard, before[i])
+                        << objects[i]->Name() << " after a move of " << object.Name();
+                    readSinceHeard[i] = false;
+                }
+                break;
+            }
+            case 1:
+                if (which == 3) objects[3]->SetParent(objects[3]->Parent() == objects[4] ? objects[1] : objects[4]);
+                for (size_t i = 0; i < objects.size(); ++i) readSinceHeard[i] = false;
+                break;
+            default:
+                ASSERT_LT(glm::distance(object.Position(), expected(object)), 1e-3f) << "turn " << turn;
+                readSinceHeard[which] = true;
+                break;
+        }
+    }
+    for (size_t i = 0; i < objects.size(); ++i) objects[i]->RemoveFollower(followers[i]);
 }
 
 Routine Chime(std::vector<double>& times, int count) {
