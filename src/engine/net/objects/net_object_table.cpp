@@ -1,5 +1,7 @@
 #include "engine/net/objects/net_object_table.h"
 
+#include <algorithm>
+
 #include "engine/content/object_template.h"
 #include "engine/scene/scene.h"
 
@@ -31,8 +33,8 @@ std::vector<NetObjectTable::Pointer> NetObjectTable::All() const {
 
 std::vector<NetObjectTable::Pointer> NetObjectTable::Destroyed() const {
     std::vector<Pointer> objects;
-    for (const auto& [id, object] : m_running) {
-        if (!object->Root()) objects.push_back(object);
+    for (const auto& [id, root] : m_roots) {
+        if (!root) objects.push_back(m_running.at(id));
     }
     return objects;
 }
@@ -40,12 +42,20 @@ std::vector<NetObjectTable::Pointer> NetObjectTable::Destroyed() const {
 void NetObjectTable::Attach(const Pointer& object, NetSide side, uint32_t id, int ownerId) {
     object->Attach(side, id, ownerId);
     m_running[id] = object;
+    const auto at = std::ranges::lower_bound(m_roots, id, {}, &std::pair<uint32_t, Ref<SceneObject>>::first);
+    if (at != m_roots.end() && at->first == id) {
+        at->second = object->Root();
+    } else {
+        m_roots.emplace(at, id, object->Root());
+    }
 }
 
 void NetObjectTable::Stop(const Pointer& object, NetSide side) {
     if (!object->RunsOn(side)) return;
     object->Stop(side);
     if (object->IsRunning() || m_running.erase(object->Id()) == 0) return;
+    const auto at = std::ranges::lower_bound(m_roots, object->Id(), {}, &std::pair<uint32_t, Ref<SceneObject>>::first);
+    if (at != m_roots.end() && at->first == object->Id()) m_roots.erase(at);
     object->Reset();
     if (!object->IsFromScene()) ReturnToPool(object);
 }

@@ -41,6 +41,8 @@ private:
     NetworkManager& m_network;
     Ref<SceneObject> m_sceneRoot;
     std::map<uint32_t, Pointer> m_running;
+    // The same objects' roots, in order of id: the search of every tick for those destroyed reads only this list.
+    std::vector<std::pair<uint32_t, Ref<SceneObject>>> m_roots;
     std::map<std::string, std::vector<Pointer>> m_pool;
 };
 
