@@ -60,7 +60,8 @@ void PlayerController::OnStopClient() {
 }
 
 void PlayerController::OnUpdate() {
-    if (!IsOwner() || !Input::IsReady()) return;
+    // Input first: a dedicated server has none, and would otherwise look up every avatar's owner in every frame.
+    if (!Input::IsReady() || !IsOwner()) return;
     if (UIManager::IsGameplayInputBlocked()) return LetGo();
     SelectEmote();
     InputData input = Read();

@@ -39,9 +39,13 @@ void ComponentSteps::StartNewcomers() {
 
 void ComponentSteps::Run(Component::Step step, void (Component::*callback)()) {
     StartNewcomers();
+    // A crowd's components lie scattered in memory, so each is asked for a few turns ahead.
+    constexpr size_t AHEAD = 4;
     for (auto& [order, list] : s_lists->byStep[step]) {
         size_t kept = 0;
-        for (const Ref<Component> entry : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i + AHEAD < list.size()) __builtin_prefetch(list[i + AHEAD].Get());
+            const Ref<Component> entry = list[i];
             Component* component = entry.Get();
             if (!component) continue;
             if (component->m_running) (component->*callback)();

@@ -171,12 +171,13 @@ void ServerReplicator::ReceivePoses(const Connection& sender, Channel channel, W
 
     if (stream->controllerId != sender.ClientId() || entry.stamp <= stream->newestFromController) return;
     stream->newestFromController = entry.stamp;
+    // Asked for now, the transform arrives from memory while the relay takes the pose.
+    NetTransform* transform = stream->transform.Get();
+    __builtin_prefetch(transform);
     m_relay.Update(stream->slot, entry.pose, entry.stamp, now);
     // Without a client in this process no object is shown here, and a crowd's server need not ask each of them.
     const bool mayShow = m_network.IsClientStarted();
-    if (NetTransform* transform = stream->transform.Get()) {
-        transform->Receive(m_relay.Newest(stream->slot), channel == Channel::Reliable, mayShow);
-    }
+    if (transform) transform->Receive(m_relay.Newest(stream->slot), channel == Channel::Reliable, mayShow);
 }
 
 void ServerReplicator::BeginTick() {
