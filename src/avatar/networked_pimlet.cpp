@@ -19,6 +19,7 @@
 #include "core/saves/save_lock.h"
 #include "core/saves/save_utils.h"
 #include "engine/animation/animator.h"
+#include "engine/base/application.h"
 #include "engine/base/process_wide.h"
 #include "engine/net/network_manager.h"
 
@@ -139,7 +140,8 @@ void NetworkedPimlet::OnDisable() {
 }
 
 void NetworkedPimlet::OnUpdate() {
-    if (!IsOwner()) return;
+    // A dedicated server owns no avatar, and is spared looking up each one's owner in every frame.
+    if (Application::IsHeadless() || !IsOwner()) return;
     m_progress.UpdatePassiveAchievementPoints(Clock::DeltaTime());
     m_afk.UpdateAsOwner();
     PimletTowerAchievement::Update(*this);

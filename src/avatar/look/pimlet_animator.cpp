@@ -5,6 +5,7 @@
 #include "chat/chat_manager.h"
 #include "core/catalogues/emote_data.h"
 #include "engine/animation/animator.h"
+#include "engine/base/application.h"
 
 namespace pimlet {
 namespace {
@@ -49,7 +50,8 @@ void PimletAnimator::OnCreate() {
 }
 
 void PimletAnimator::OnUpdate() {
-    if (m_pimlet && m_pimlet->IsOwner()) UpdateParameters(Clock::DeltaTime());
+    // Only the owner drives its animation, and a dedicated server owns no avatar.
+    if (!Application::IsHeadless() && m_pimlet && m_pimlet->IsOwner()) UpdateParameters(Clock::DeltaTime());
 }
 
 void PimletAnimator::UpdateParameters(float deltaTime) {

@@ -31,6 +31,8 @@ public:
     static Tracked* Find(Id id) {
         return id.slot != 0 && s_slots[id.slot].generation == id.generation ? s_slots[id.slot].target : nullptr;
     }
+    // Asks for the memory that Find will read, a little ahead of a walk over many.
+    static void Prefetch(Id id) { __builtin_prefetch(&s_slots[id.slot]); }
 
     // Empties every Ref to this ahead of its destructor.
     void Untrack();

@@ -39,11 +39,13 @@ void ComponentSteps::StartNewcomers() {
 
 void ComponentSteps::Run(Component::Step step, void (Component::*callback)()) {
     StartNewcomers();
-    // A crowd's components lie scattered in memory, so each is asked for a few turns ahead.
-    constexpr size_t AHEAD = 4;
+    // A crowd's components lie scattered in memory, so each is asked for a few turns ahead: its reference's slot,
+    // and then the component itself.
+    constexpr size_t AHEAD = 6;
     for (auto& [order, list] : s_lists->byStep[step]) {
         size_t kept = 0;
         for (size_t i = 0; i < list.size(); ++i) {
+            if (i + 2 * AHEAD < list.size()) Tracked::Prefetch(list[i + 2 * AHEAD].TrackingId());
             if (i + AHEAD < list.size()) __builtin_prefetch(list[i + AHEAD].Get());
             const Ref<Component> entry = list[i];
             Component* component = entry.Get();
