@@ -27,6 +27,8 @@ void Transform::SetRotation(Quat rotation) {
 }
 
 void Transform::SetPose(Vec3 position, Quat rotation) {
+    // The followers are told last, and their memory can be on its way meanwhile.
+    PrefetchFollowers();
     SetPosition(position);
     SetRotation(rotation);
 }

@@ -2,6 +2,7 @@
 // SceneObject derives from this and keeps the hierarchy.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/base/math.h"
@@ -71,6 +72,11 @@ public:
     // Told before Moved's listeners, and in no particular order.
     void AddFollower(PoseFollower& follower);
     void RemoveFollower(PoseFollower& follower);
+
+    // Where the memory lies that setting the pose reads, and asking for the followers' memory once that is at hand:
+    // for a walk over many objects, which can then ask for each some way ahead.
+    std::array<const void*, 2> PoseMemory() const { return {&m_parent, &m_localScale}; }
+    void PrefetchFollowers() const { __builtin_prefetch(m_followers); }
 
 protected:
     Transform() = default;

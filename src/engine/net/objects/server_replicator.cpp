@@ -74,7 +74,8 @@ void ServerReplicator::OpenStream(const NetObject& object) {
     const PoseEntry entry{object.Id(), ToStamp(m_network.Time().NetworkTime()), transform->Sample()};
     transform->StartFrom(entry);
     const uint32_t slot = m_relay.Add(entry, controllerId, object.IsFromScene());
-    const Stream stream{transform, slot, controllerId};
+    const auto [parent, scale] = transform->Object().PoseMemory();
+    const Stream stream{transform, slot, controllerId, -1, {transform, parent, scale}};
     const auto at = std::ranges::lower_bound(m_streamIds, object.Id());
     const auto index = at - m_streamIds.begin();
     if (at != m_streamIds.end() && *at == object.Id()) {
@@ -171,13 +172,17 @@ void ServerReplicator::ReceivePoses(const Connection& sender, Channel channel, W
 
     if (stream->controllerId != sender.ClientId() || entry.stamp <= stream->newestFromController) return;
     stream->newestFromController = entry.stamp;
-    // Asked for now, the transform arrives from memory while the relay takes the pose.
-    NetTransform* transform = stream->transform.Get();
-    __builtin_prefetch(transform);
+    // A crowd's avatars lie scattered in memory. What the pose will touch is asked for at once, so that it arrives
+    // side by side while the relay takes the pose, rather than one piece after another.
+    Tracked::Prefetch(stream->transform.TrackingId());
+    for (const void* memory : stream->memory) __builtin_prefetch(memory);
     m_relay.Update(stream->slot, entry.pose, entry.stamp, now);
+    NetTransform* transform = stream->transform.Get();
+    if (!transform) return;
+    transform->Object().PrefetchFollowers();
     // Without a client in this process no object is shown here, and a crowd's server need not ask each of them.
     const bool mayShow = m_network.IsClientStarted();
-    if (transform) transform->Receive(m_relay.Newest(stream->slot), channel == Channel::Reliable, mayShow);
+    transform->Receive(m_relay.Newest(stream->slot), channel == Channel::Reliable, mayShow);
 }
 
 void ServerReplicator::BeginTick() {

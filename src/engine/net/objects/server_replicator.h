@@ -1,6 +1,8 @@
 // The server's half of keeping networked objects alike everywhere: spawns, despawns, synced values and poses.
 #pragma once
 
+#include <array>
+
 #include "engine/net/objects/net_object_table.h"
 #include "engine/net/streaming/pose_relay.h"
 
@@ -36,6 +38,9 @@ private:
         uint32_t slot;
         int controllerId;
         PoseStamp newestFromController = -1;
+        // Where the transform and its object's pose lie, only ever asked for ahead of a pose and never read: the
+        // reference above says whether they are still there.
+        std::array<const void*, 3> memory{};
     };
 
     void Despawn(const NetObjectTable::Pointer& object);
