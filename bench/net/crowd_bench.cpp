@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/random.h"
+#include "engine/base/worker_pool.h"
 #include "engine/content/object_template.h"
 #include "engine/net/install.h"
 #include "engine/net/net_transform.h"
 #include "engine/net/network_manager.h"
+#include "engine/net/streaming/pose_relay.h"
 #include "engine/net/transports/basic_transport.h"
 #include "support/test_engine.h"
 
@@ -119,7 +121,53 @@ void ServerTick(benchmark::State& state) {
     state.counters["KB/s to each"] = crowd->bytesSent / (state.iterations() * TICK) / size / 1000;
 }
 
-BENCHMARK(ServerTick)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerTick)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Choosing and packing every viewer's poses in a tick, for as many viewers as walkers: one viewer at a time on the
+// main thread (threads 0), or chosen ahead on a pool of that many threads and then handed over one by one.
+void PoseChoice(benchmark::State& state) {
+    constexpr uint16_t RATE = 30;
+    constexpr size_t LARGEST = 1197;
+    const auto size = static_cast<uint32_t>(state.range(0));
+    const auto threads = static_cast<size_t>(state.range(1));
+    Random random(1);
+    std::vector<Vec3> places(size);
+    PoseRelay relay;
+    std::vector<PoseViewer> viewers;
+    for (uint32_t id = 0; id < size; ++id) {
+        const Vec2 spot = random.InsideUnitCircle() * (id % 2 == 0 ? 30.0f : 130.0f);
+        places[id] = {spot.x, 0, spot.y};
+        relay.Add({id, 0, {.position = places[id]}}, int(id), false);
+        viewers.push_back({.clientId = int(id), .eye = id});
+    }
+    std::vector<PoseViewer*> chosen;
+    for (PoseViewer& viewer : viewers) chosen.push_back(&viewer);
+    WorkerPool pool(threads, "bench poses");
+
+    size_t tick = 0, bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double now = double(++tick) / RATE;
+        for (uint32_t id = 0; id < size; ++id) {
+            places[id] += Vec3(random.Range(-0.2f, 0.2f), 0, random.Range(-0.2f, 0.2f));
+            relay.Update(id, {.position = places[id], .extra = PoseExtra::From(std::array<uint8_t, 4>{50, 0, 50, 1})},
+                         ToStamp(now), now);
+        }
+        relay.BeginTick(now, RATE, [](ByteSpan) {});
+        state.ResumeTiming();
+        const auto send = [&](ByteSpan message) { bytes += message.size(); };
+        if (threads == 0) {
+            for (PoseViewer& viewer : viewers) relay.Fill(viewer, LARGEST, send);
+        } else {
+            relay.Choose(chosen, LARGEST, pool);
+            for (PoseViewer& viewer : viewers) relay.SendChosen(viewer, send);
+        }
+    }
+    relay.Settle();
+    state.counters["KB a tick to each"] = double(bytes) / double(state.iterations()) / size / 1000;
+}
+
+BENCHMARK(PoseChoice)->Args({2000, 0})->Args({2000, 3})->Args({200, 0})->Args({200, 3})->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace pimlet

@@ -248,6 +248,7 @@ void NetServer::Tick() {
     if (!IsStarted()) return;
 
     const size_t largestMessage = m_transport->GetMTU(Channel::Unreliable) - MessageLink::FRAME_SIZE;
+    m_replicator->ChoosePoses(m_observers, largestMessage);
     for (const auto& [id, client] : m_clients) {
         if (client->m_observing && !client->m_local) m_replicator->QueuePoses(*client, largestMessage);
         Flush(*client);

@@ -5,6 +5,7 @@
 #include "engine/base/enum_names.h"
 #include "engine/base/signal.h"
 #include "engine/base/text.h"
+#include "engine/base/worker_pool.h"
 
 namespace pimlet {
 namespace {
@@ -100,6 +101,45 @@ TEST(Signal, MayBeDestroyedByAListener) {
     signal->Connect(nullptr, [&] { signal.reset(); });
     signal->Connect(nullptr, [] { FAIL() << "called by a signal that is gone"; });
     (*signal)();
+}
+
+// Each item of each list is done once, and what it wrote can be read as soon as it has been waited for, however many
+// threads the pool has; a list that is begun waits for what is left of the last.
+TEST(WorkerPool, DoesEveryItemOnceAndShowsItsWorkToWhoeverWaits) {
+    for (const size_t threads : {0, 1, 3}) {
+        SCOPED_TRACE(threads);
+        WorkerPool pool(threads, "test pool");
+        for (const size_t count : {0, 1, 5, 1000, 3}) {
+            std::vector<size_t> written(count);
+            std::vector<std::atomic<int>> times(count);
+            std::atomic<size_t> highestWorker = 0;
+            pool.Start(count, [&](size_t item, size_t worker) {
+                written[item] = 2 * item + 1;
+                ++times[item];
+                for (size_t high = highestWorker;
+                     worker > high && !highestWorker.compare_exchange_weak(high, worker);) {
+                }
+            });
+            for (size_t item = 0; item < count; item += 2) {
+                pool.WaitFor(item);
+                ASSERT_EQ(written[item], 2 * item + 1) << item;
+            }
+            pool.WaitAll();
+            for (size_t item = 0; item < count; ++item) {
+                ASSERT_EQ(written[item], 2 * item + 1) << item;
+                ASSERT_EQ(times[item], 1) << item;
+            }
+            EXPECT_LE(highestWorker, threads);
+        }
+        // The first list is left for the second to finish.
+        std::vector<int> twice(100);
+        pool.Start(twice.size(), [&](size_t item, size_t) { ++twice[item]; });
+        pool.Start(twice.size(), [&](size_t item, size_t) { ++twice[item]; });
+        pool.WaitFor(99);
+        EXPECT_EQ(twice[99], 2);
+        pool.WaitAll();
+        EXPECT_EQ(std::ranges::count(twice, 2), 100);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "engine/animation/animator.h"
+#include "engine/base/worker_pool.h"
 #include "engine/net/net_fixture.h"
 #include "engine/net/streaming/pose_relay.h"
 #include "engine/net/streaming/pose_timeline.h"
@@ -221,6 +222,93 @@ TEST(PoseRelay, TheNearestAreFoundWhereverTheCrowdWalks) {
                     << "viewer " << *viewer.eye << ", tick " << tick << ", rank " << rank;
             }
         }
+    }
+}
+
+// A crowd's poses chosen ahead on several threads reach each viewer byte for byte as they would one viewer at a time,
+// in the same messages, whatever the order in which the viewers are then served: across message limits and crowd
+// sizes, while people walk, stop, leave and arrive.
+TEST(PoseRelay, ACrowdChosenAheadOnThreadsGetsTheSameMessagesAsOneViewerAtATime) {
+    struct Side {
+        PoseRelay relay;
+        std::vector<PoseViewer> viewers;
+        // For each viewer, each message of the tick.
+        std::vector<std::vector<std::vector<uint8_t>>> received;
+        std::vector<std::vector<uint8_t>> rests;
+    };
+    using Case = std::pair<uint32_t, size_t>;
+    constexpr uint32_t RATE = 30, TICKS = 50;
+    WorkerPool pool(3, "test poses");
+    for (const auto& [count, largest] :
+         {Case{1, 1197}, Case{9, 1}, Case{70, 100}, Case{300, 1197}, Case{300, 1}, Case{2000, 1197}}) {
+        SCOPED_TRACE(testing::Message() << count << " viewers, messages of " << largest);
+        std::mt19937 random(count);
+        std::uniform_real_distribution<float> across(-60, 60), step(-2, 2);
+        std::vector<Vec3> places(count + 2);
+        for (Vec3& place : places) place = {across(random), 0, across(random)};
+
+        Side serial, ahead;
+        for (Side* side : {&serial, &ahead}) {
+            // The last two are the scene's, which everybody gets every tick.
+            for (uint32_t id = 0; id < count + 2; ++id) {
+                side->relay.Add({id, 0, {.position = places[id]}}, id < count ? int(id) : NO_CLIENT, id >= count);
+            }
+            for (uint32_t id = 0; id < count; ++id) {
+                side->viewers.push_back({.clientId = int(id), .eye = id % 5 == 4 ? std::nullopt : std::optional(id)});
+            }
+            side->received.resize(count);
+        }
+
+        size_t messages = 0;
+        for (uint32_t tick = 0; tick < TICKS; ++tick) {
+            const double now = double(tick) / RATE;
+            for (uint32_t id = 0; id < count + 2; ++id) {
+                // A third stop for a while, so that they come to rest, and all stop near the end.
+                const bool still = (id % 3 == 0 && tick > 5 && tick < 30) || tick > TICKS - 20;
+                if (!still) places[id] += Vec3(step(random), 0, step(random));
+            }
+            const bool swap = tick == 20 && count > 1;
+            for (Side* side : {&serial, &ahead}) {
+                for (uint32_t id = 0; id < count + 2; ++id) {
+                    side->relay.Update(id, {.position = places[id]}, ToStamp(now), now);
+                }
+                if (swap) {
+                    // Somebody leaves and somebody else takes the slot.
+                    side->relay.Remove(1);
+                    side->relay.Add({count + 7, ToStamp(now), {.position = places[0]}}, 1, false);
+                }
+                side->rests.clear();
+                side->relay.BeginTick(now, RATE,
+                                      [&](ByteSpan rest) { side->rests.emplace_back(rest.begin(), rest.end()); });
+                for (auto& messages : side->received) messages.clear();
+            }
+
+            for (uint32_t at = 0; at < count; ++at) {
+                serial.relay.Fill(serial.viewers[at], largest, [&](ByteSpan message) {
+                    serial.received[at].emplace_back(message.begin(), message.end());
+                });
+            }
+            std::vector<PoseViewer*> chosen;
+            for (PoseViewer& viewer : ahead.viewers) chosen.push_back(&viewer);
+            ahead.relay.Choose(chosen, largest, pool);
+            // Served back to front on odd ticks, as a server's clients need not be in the order they were chosen.
+            for (uint32_t served = 0; served < count; ++served) {
+                const uint32_t at = tick % 2 == 0 ? served : count - 1 - served;
+                ASSERT_TRUE(ahead.relay.SendChosen(ahead.viewers[at], [&](ByteSpan message) {
+                    ahead.received[at].emplace_back(message.begin(), message.end());
+                }));
+                EXPECT_FALSE(ahead.relay.SendChosen(ahead.viewers[at], [](ByteSpan) {})) << "twice";
+            }
+
+            ASSERT_EQ(ahead.rests, serial.rests) << "tick " << tick;
+            for (uint32_t at = 0; at < count; ++at) {
+                ASSERT_EQ(ahead.received[at], serial.received[at]) << "viewer " << at << ", tick " << tick;
+                messages += serial.received[at].size();
+            }
+        }
+        EXPECT_GE(messages, size_t{count} * 20);
+        // By the end everybody has come to rest, and nobody is sent anything.
+        EXPECT_TRUE(std::ranges::all_of(serial.received, [](const auto& tick) { return tick.empty(); }));
     }
 }
 

@@ -12,13 +12,23 @@
 namespace pimlet {
 namespace {
 
+// Below this many viewers the threads cost more than they save, and the poses are chosen as each client is flushed.
+constexpr size_t CHOOSE_AHEAD_FROM = 100;
+
 NetObjectTable::Pointer NetObjectAt(SceneObject& root) {
     const NetComponent* component = root.GetInChildren<NetComponent>(Inactive::Include);
     const auto object = component ? NetObject::Of(*component) : nullptr;
     return object && object->Root() == &root ? object : nullptr;
 }
 
+// The threads that choose a crowd's poses, besides the main thread: a few, and fewer on a small machine.
+size_t PackerCount() {
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4) - 1;
+}
+
 } // namespace
+
+ServerReplicator::ServerReplicator(NetworkManager& network) : m_network(network), m_packers(PackerCount(), "poses") {}
 
 void ServerReplicator::StartSceneObjects() {
     m_nextId = 1;
@@ -38,6 +48,7 @@ void ServerReplicator::StopAll() {
     m_changed.clear();
     m_streamIds.clear();
     m_streams.clear();
+    m_relay.Settle();
     m_relay = {};
 }
 
@@ -216,8 +227,17 @@ void ServerReplicator::SamplePoses() {
     }
 }
 
+void ServerReplicator::ChoosePoses(std::span<ClientConnection* const> observers, size_t largestMessage) {
+    m_viewers.clear();
+    for (ClientConnection* client : observers) {
+        if (!client->IsLocalClient()) m_viewers.push_back(&client->viewer);
+    }
+    if (m_viewers.size() >= CHOOSE_AHEAD_FROM) m_relay.Choose(m_viewers, largestMessage, m_packers);
+}
+
 void ServerReplicator::QueuePoses(ClientConnection& client, size_t largestMessage) {
-    m_relay.Fill(client.viewer, largestMessage, [&](ByteSpan poses) { client.link.Queue(Channel::Unreliable, poses); });
+    const auto send = [&](ByteSpan poses) { client.link.Queue(Channel::Unreliable, poses); };
+    if (!m_relay.SendChosen(client.viewer, send)) m_relay.Fill(client.viewer, largestMessage, send);
 }
 
 } // namespace pimlet

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/base/worker_pool.h"
 #include "engine/net/objects/net_object_table.h"
 #include "engine/net/streaming/pose_relay.h"
 
@@ -12,7 +13,7 @@ struct ClientConnection;
 
 class ServerReplicator {
 public:
-    explicit ServerReplicator(NetworkManager& network) : m_network(network) {}
+    explicit ServerReplicator(NetworkManager& network);
 
     void StartSceneObjects();
     void StopAll();
@@ -28,6 +29,9 @@ public:
 
     // Queues what all clients get alike.
     void BeginTick();
+    // Chooses the tick's poses for all these clients ahead, on a few threads when there is a crowd, while the clients
+    // are flushed one by one. Clients of this process are left out, as they get no poses.
+    void ChoosePoses(std::span<ClientConnection* const> observers, size_t largestMessage);
     void QueuePoses(ClientConnection& client, size_t largestMessage);
     // One spawn message with every object.
     WireWriter DescribeWorld() const;
@@ -60,6 +64,9 @@ private:
     std::vector<uint32_t> m_streamIds;
     std::vector<Stream> m_streams;
     PoseRelay m_relay;
+    std::vector<PoseViewer*> m_viewers;
+    // After the relay, so that it is destroyed first and finishes what it was given.
+    WorkerPool m_packers;
 };
 
 } // namespace pimlet
