@@ -17,8 +17,9 @@ namespace pimlet {
 
 class WorkerPool;
 
-// What the relay remembers about one client.
-struct PoseViewer {
+// What the relay remembers about one client. It has cache lines of its own, as it may be written on another thread
+// than what lies beside it.
+struct alignas(64) PoseViewer {
     int clientId = NO_CLIENT;
     // The slot of the object that the client sees the world from.
     std::optional<uint32_t> eye;
@@ -90,7 +91,7 @@ private:
 
     // One viewer's messages of a tick, back to back. The bytes run on past the last message, so that a slot can be
     // copied whole.
-    struct Packed {
+    struct alignas(64) Packed {
         std::vector<uint8_t> bytes;
         std::vector<uint32_t> ends;
     };
