@@ -13,6 +13,8 @@ constexpr uint32_t NEAREST_REFRESH_TICKS = 15;
 constexpr size_t MAX_SLOTS_FOR_SPARE_BUDGET = 256;
 // Viewers are handed to the threads a few at a time, so that they seldom meet over the next.
 constexpr size_t VIEWERS_PER_ITEM = 8;
+// What a viewer's messages of a tick usually take, and more.
+constexpr size_t USUAL_PACKED_BYTES = 4096, USUAL_MESSAGES = 8;
 // A stamp is kept this close to the server's time, and an object rests this soon, so that one byte can carry it.
 constexpr double OLDEST_STAMP = 0.3, NEWEST_STAMP = 0.1;
 constexpr double REST_AFTER = 0.45;
@@ -168,6 +170,11 @@ void PoseRelay::Choose(std::span<PoseViewer* const> viewers, size_t maxMessageSi
     for (size_t at = 0; at < m_chosen.size(); ++at) {
         m_chosen[at]->chosenAt = at;
         m_chosen[at]->chosenIn = m_round;
+        // Room for what a viewer usually gets, made here: memory that the threads allocated would stay theirs.
+        m_chosen[at]->nearest.reserve(NEAREST_COUNT);
+        Packed& packed = m_chosenPacked[at];
+        if (packed.bytes.size() < USUAL_PACKED_BYTES) packed.bytes.resize(USUAL_PACKED_BYTES);
+        packed.ends.reserve(USUAL_MESSAGES);
     }
 
     m_pool = &pool;
@@ -197,7 +204,10 @@ void PoseRelay::Settle() {
 
 void PoseRelay::FitWorkspaces(size_t count) {
     if (m_workspaces.size() < count) m_workspaces.resize(count);
-    for (size_t worker = 0; worker < count; ++worker) m_workspaces[worker].offeredIn.resize(m_slots.size());
+    for (size_t worker = 0; worker < count; ++worker) {
+        m_workspaces[worker].offeredIn.resize(m_slots.size());
+        m_workspaces[worker].byDistance.reserve(m_slots.size());
+    }
 }
 
 void PoseRelay::Send(const Packed& packed, const Sender& send) {
