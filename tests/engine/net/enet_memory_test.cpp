@@ -10,19 +10,26 @@
 namespace pimlet {
 namespace {
 
-TEST(ENetMemory, BlocksOfEverySizeHoldWhatIsAskedAndComeBackForTheNext) {
-    KeepENetPacketsAtHand();
-    for (const size_t size : {1, 48, 64, 65, 200, 1000, 1024, 1025, 1350, 2048, 4000, 4096, 4097, 70000}) {
+// Frees a block of each size, noted as a packet's data or not, and asks for that size again: blocks up to 4 KB are
+// kept for the next, and each holds all that was asked.
+void ExpectFreedBlocksComeBack(std::initializer_list<size_t> sizes, bool noted) {
+    for (const size_t size : sizes) {
         auto* block = static_cast<uint8_t*>(enet_malloc(size));
         std::memset(block, 0xAB, size);
+        if (noted) NoteFreeingPacket(block, size);
         enet_free(block);
         auto* again = static_cast<uint8_t*>(enet_malloc(size));
         std::memset(again, 0xCD, size);
         if (size <= 4096) {
-            EXPECT_EQ(again, block) << size << " bytes: a freed block is kept for the next";
+            EXPECT_EQ(again, block) << size << " bytes, noted: " << noted;
         }
         enet_free(again);
     }
+}
+
+TEST(ENetMemory, BlocksOfEverySizeHoldWhatIsAskedAndComeBackForTheNext) {
+    KeepENetPacketsAtHand();
+    ExpectFreedBlocksComeBack({1, 48, 64, 65, 200, 1000, 1024, 1025, 1350, 2048, 4000, 4096, 4097, 70000}, false);
     enet_free(nullptr);
 }
 
@@ -50,17 +57,7 @@ TEST(ENetMemory, TakesBlocksFromAnywhereAndPacketsStayWhole) {
 
 TEST(ENetMemory, APacketsDataNotedBeforeItIsFreedGoesBackForItsOwnSize) {
     KeepENetPacketsAtHand();
-    for (const size_t size : {1, 64, 65, 700, 1350, 4096, 4097, 70000}) {
-        auto* data = static_cast<uint8_t*>(enet_malloc(size));
-        NoteFreeingPacket(data, size);
-        enet_free(data);
-        auto* again = static_cast<uint8_t*>(enet_malloc(size));
-        std::memset(again, 0xEF, size);
-        if (size <= 4096) {
-            EXPECT_EQ(again, data) << size << " bytes";
-        }
-        enet_free(again);
-    }
+    ExpectFreedBlocksComeBack({1, 64, 65, 700, 1350, 4096, 4097, 70000}, true);
 
     // A note is for the block that it names, and only for the next free.
     auto* small = static_cast<uint8_t*>(enet_malloc(10));
