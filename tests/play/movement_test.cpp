@@ -47,9 +47,17 @@ TEST(Movement, KeysAndSticksSetThePaceAndMenusHoldTheirPressesBack) {
     Town town;
     const Player ann = town.PlayOffline();
     BuildYard(ann);
-    for (const auto& [tilt, speed] : {std::pair(0.08, 0.0), std::pair(0.75, 5.0), std::pair(1.0, 8.0)}) {
-        ann.Do("stick left 0 {}", tilt);
-        EXPECT_NEAR(SpeedOf(ann), speed, 0.5) << tilt;
+    // A stick that drifts past its dead zone beside held keys leaves them their own pace.
+    const struct {
+        float x, y;
+        const char* keys;
+        float speed;
+    } paces[] = {{0, 0.08f, "", 0}, {0, 0.75f, "", 5}, {0, 1, "", 8}, {0.12f, 0, "W", 5}, {0.12f, 0, "W+Shift", 8}};
+    for (const auto& [x, y, keys, speed] : paces) {
+        ann.Do("stick left {} {}", x, y);
+        if (*keys) ann.Do("down {}", keys);
+        EXPECT_NEAR(SpeedOf(ann), speed, 0.5) << fmt::format("stick {} {}, keys {}", x, y, keys);
+        if (*keys) ann.Do("up {}", keys);
     }
     ann.Do("stick left 0 0");
 
