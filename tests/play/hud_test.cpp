@@ -213,16 +213,25 @@ TEST(Hud, FingersWalkLookJumpAndEmote) {
     EXPECT_EQ(ann.Ask("cinematic hide"), "skipped");
 }
 
+// Also in windows narrower than square, and on phones held upright.
 TEST(Hud, EveryPageFitsInEveryLanguage) {
-    for (bool mobile : {false, true}) {
+    const struct {
+        bool mobile;
+        int width, height;
+    } screens[] = {{false, 1280, 720}, {false, 768, 1024}, {false, 720, 1280}, {false, 600, 800}, {false, 1080, 2400},
+                   {true, 1280, 720},  {true, 768, 1024},  {true, 720, 1280},  {true, 600, 800},  {true, 1080, 2400}};
+    for (const auto& [mobile, width, height] : screens) {
         Town town;
         town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 700})");
         Player ann = town.PlayOffline("Ann", mobile ? MOBILE : Lines{});
+        ann.Do("size {} {}", width, height);
         for (const char* language : {"en", "ja", "fr", "es", "pt-BR"}) {
             const auto check = [&](const char* view) {
                 ann.Wait(0.6);
-                ann.Photograph(fmt::format("{}_{}_{}", mobile ? "mobile" : "desktop", view, language));
-                EXPECT_THAT(ann.Do("texts overlay overflowing"), IsEmpty()) << view << " in " << language;
+                const std::string where =
+                    fmt::format("{}_{}x{}_{}_{}", mobile ? "mobile" : "desktop", width, height, view, language);
+                ann.Photograph(where);
+                EXPECT_THAT(ann.Do("texts overlay overflowing"), IsEmpty()) << where;
             };
             const auto checkScrolling = [&](const char* view) {
                 for (int screen = 0; screen < 3; ++screen) {

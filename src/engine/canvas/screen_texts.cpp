@@ -12,6 +12,8 @@ namespace pimlet {
 namespace {
 
 constexpr float READABLE_ALPHA = 0.05f;
+// In pixels, for the edges of letters that are rounded off.
+constexpr float CUT_TOLERANCE = 1;
 
 // With its rectangle in the canvas's space.
 std::optional<ScreenText> Read(const PlacedWidget& placed) {
@@ -38,8 +40,14 @@ Rect Project(const Rect& rect, const Mat4& toWorld) {
 std::vector<ScreenText> TextsOnScreen() {
     std::vector<ScreenText> texts;
     const auto keepIfOnScreen = [&](ScreenText text) {
+        const Rect whole = text.rect;
         text.rect = text.rect.Intersection({{}, Window::Size()});
-        if (!text.rect.IsEmpty()) texts.push_back(std::move(text));
+        if (text.rect.IsEmpty()) return;
+        // Over the picture, a text that the screen's edge cuts is cut short, as one too long for its widget is. A
+        // text in the world goes out of view as the camera turns.
+        const Vec2 cut = glm::max(text.rect.min - whole.min, whole.max - text.rect.max);
+        text.overflows |= !text.inWorld && glm::max(cut.x, cut.y) > CUT_TOLERANCE;
+        texts.push_back(std::move(text));
     };
     for (Canvas* canvas : WorldCanvasesInView()) {
         std::vector<PlacedWidget> widgets;

@@ -105,6 +105,24 @@ TEST_F(CanvasTest, HeightFollowsWrappedWidthThroughNestedLayouts) {
     EXPECT_THAT(BoxOf("Fourth"), ElementsAre(BoxOf("Grid")[0], BoxOf("Grid")[1], 90, 20));
 }
 
+TEST_F(CanvasTest, AWrappingRowGoesDownAsAColumnWhileItsChildrenDoNotFitSideBySide) {
+    Show(R"({name: Card, rect: {width: 600, fit: height, anchor: topLeft}, column: {}, children: [
+              {row: {spacing: 20, wrap: true}, children: [
+                {name: Title, rect: {size: [300, 60]}}, {name: Profile, rect: {preferred: [250, 100]}}]}]})");
+    EXPECT_THAT(BoxOf("Title"), ElementsAre(0, 1000, 300, 60));
+    EXPECT_THAT(BoxOf("Profile"), ElementsAre(320, 980, 250, 100));
+
+    Find("Card").size.x = 400;
+    Find("Card").LayOutNow();
+    EXPECT_THAT(BoxOf("Title"), ElementsAre(0, 1020, 300, 60));
+    EXPECT_THAT(BoxOf("Profile"), ElementsAre(0, 900, 400, 100));
+    EXPECT_FLOAT_EQ(Find("Card").Size().y, 180);
+
+    Find("Card").size.x = 600;
+    Find("Card").LayOutNow();
+    EXPECT_FLOAT_EQ(Find("Card").Size().y, 100);
+}
+
 TEST_F(CanvasTest, OnlyWhatCanBeReachedTakesAClick) {
     Show(R"({name: Free, use: Button, rect: {at: [0, 400]}},
             {group: {interactable: false}, rect: {size: 100, at: [0, 200]}, children: [{name: Locked, use: Button}]},

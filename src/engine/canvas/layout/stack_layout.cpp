@@ -25,11 +25,13 @@ StackLayout& StackLayout::AddColumn(SceneObject& object, float spacing, Insets p
 void StackLayout::Describe(Fields& fields) {
     Layout::Describe(fields);
     fields("direction", direction)("spacing", spacing)("expandWidth", expandWidth)("expandHeight", expandHeight);
+    fields("wrap", wrap);
 }
 
 SizeHint StackLayout::HintOf(const Widget& child, Axis2D axis) const {
     SizeHint hint = child.Hint(axis);
-    const bool expands = axis == AXIS_X ? expandWidth : expandHeight;
+    // Gone down as a column, a row stretches its children to its width as a column does.
+    const bool expands = axis == AXIS_X ? expandWidth || m_wrapped : expandHeight;
     if (expands && !child.HasFixedSize(axis)) hint.flex = std::max(hint.flex, 1.0f);
     return hint;
 }
@@ -39,15 +41,27 @@ SizeHint StackLayout::Measure(Axis2D axis, Children children) const {
     for (const Widget* child : children) {
         const SizeHint hint = child->Hint(axis);
         const float gap = child == children.front() ? 0 : spacing;
-        total = RunsAlong(axis) ? SizeHint{total.min + gap + hint.min, total.preferred + gap + hint.preferred}
-                                : SizeHint{std::max(total.min, hint.min), std::max(total.preferred, hint.preferred)};
+        const SizeHint along{total.min + gap + hint.min, total.preferred + gap + hint.preferred};
+        const SizeHint across{std::max(total.min, hint.min), std::max(total.preferred, hint.preferred)};
+        // Across its width a wrapping row asks for room side by side, and makes do with that of its widest child.
+        if (wrap && direction == Direction::Row && axis == AXIS_X) {
+            total = {across.min, along.preferred};
+        } else {
+            total = RunsAlong(axis) ? along : across;
+        }
     }
     return {total.min + padding.Total()[axis], total.preferred + padding.Total()[axis]};
 }
 
 void StackLayout::Arrange(Axis2D axis, float length, Children children) const {
+    if (axis == AXIS_X) m_wrapped = false;
     if (children.empty()) return;
     const float room = length - padding.Total()[axis];
+    if (wrap && direction == Direction::Row && axis == AXIS_X) {
+        float wanted = spacing * static_cast<float>(children.size() - 1);
+        for (const Widget* child : children) wanted += child->Hint(axis).preferred;
+        m_wrapped = wanted > room;
+    }
     std::vector<SizeHint> hints;
     hints.reserve(children.size());
     for (const Widget* child : children) hints.push_back(HintOf(*child, axis));

@@ -22,10 +22,17 @@ public:
     // Every child without a fixed size is flexible on that axis.
     bool expandWidth = false;
     bool expandHeight = false;
+    // A row whose children do not fit side by side at their preferred widths goes down as a column, which stretches
+    // them to its width.
+    bool wrap = false;
 
 private:
-    bool RunsAlong(Axis2D axis) const { return (direction == Direction::Row) == (axis == AXIS_X); }
+    bool IsColumn() const { return direction == Direction::Column || m_wrapped; }
+    bool RunsAlong(Axis2D axis) const { return !IsColumn() == (axis == AXIS_X); }
     SizeHint HintOf(const Widget& child, Axis2D axis) const;
+
+    // Widths are settled before heights are asked for, so the heights know which way the row went.
+    mutable bool m_wrapped = false;
 };
 
 } // namespace pimlet
