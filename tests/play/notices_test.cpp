@@ -5,8 +5,10 @@
 namespace pimlet::play {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::IsEmpty;
+using testing::Not;
 
 TEST(Notices, ARankUpWaitsForTheAchievementAndOnlyOneReasonShowsAtATime) {
     Town town;
@@ -87,7 +89,10 @@ TEST(Notices, AToastWaitsForThePagesAndTheWheelThatItWouldCover) {
 
     const struct {
         const char *open, *close;
-    } covered[] = {{"press J", "press Escape"}, {"down Q", "up Q"}, {"press Escape\nclick Settings", "press Escape"}};
+    } covered[] = {{"press J", "press Escape"},
+                   {"down Q", "up Q"},
+                   {"down Tab", "up Tab"},
+                   {"press Escape\nclick Settings", "press Escape"}};
     for (const auto& [open, close] : covered) {
         for (const std::string& line : Split(open, '\n')) ann.Do("{}", line);
         ann.Wait(0.5);
@@ -98,6 +103,24 @@ TEST(Notices, AToastWaitsForThePagesAndTheWheelThatItWouldCover) {
         ann.WaitFor("Fall into the fountain", 2);
         ann.Do("wait-gone Splash 10");
     }
+}
+
+// The player list has its title and first rows where the banner stands.
+TEST(Notices, TheBannerWaitsForThePlayerListWithTheRestOfItsTime) {
+    Town town;
+    const Player ann = town.PlayOffline("Ann");
+    // The chat log's copy of it starts with the banner's label.
+    const auto banner = Contains("Concert at the stage");
+    ann.Do("down Tab");
+    ann.Do("admin msg Concert at the stage");
+    ann.Wait(1);
+    EXPECT_THAT(ann.Do("texts overlay"), AllOf(Contains("Players (1)"), Not(banner)));
+    ann.Wait(7);
+    ann.Do("up Tab");
+    ann.Wait(1);
+    EXPECT_THAT(ann.Do("texts overlay"), AllOf(Not(Contains("Players (1)")), banner));
+    ann.Wait(6);
+    EXPECT_THAT(ann.Do("texts overlay"), Not(banner));
 }
 
 TEST(Notices, EveryWindowFitsInEveryLanguage) {

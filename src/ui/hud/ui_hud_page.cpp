@@ -221,4 +221,8 @@ bool UiHudPage::IsEmoteWheelOpen() const {
     return m_emoteWheel && m_emoteWheel->IsOpen();
 }
 
+bool UiHudPage::IsPlayerListOpen() const {
+    return m_playerList && m_playerList->IsOpen();
+}
+
 } // namespace pimlet

@@ -41,6 +41,7 @@ public:
     void ShowMobileHud(bool show);
     void ShowMobileHudForEmoteWheel(bool wheelOpen);
     bool IsEmoteWheelOpen() const;
+    bool IsPlayerListOpen() const;
 
 private:
     enum class EState { DEFAULT, EMOTE, PLAYER_LIST };

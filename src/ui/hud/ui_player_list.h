@@ -17,6 +17,7 @@ public:
 
     void Open();
     void Close();
+    bool IsOpen() const { return m_isOpen; }
 
 private:
     void OnUpdate() override;

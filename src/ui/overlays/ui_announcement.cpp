@@ -11,6 +11,7 @@
 #include "engine/canvas/label.h"
 #include "engine/content/fields.h"
 #include "engine/content/object_template.h"
+#include "ui/hud/ui_hud_page.h"
 
 namespace pimlet {
 namespace {
@@ -60,10 +61,13 @@ void UIAnnouncement::Display(std::string_view message) {
     m_panel->Object().SetActive(true);
 }
 
-// A window asks for the player's eyes first, and the banner would stand over it or the title: it waits, with the rest
-// of its time, until the window is gone.
+// A window asks for the player's eyes first, and the banner would stand over it or the title; the player list, held
+// open for a look, has its title and first rows where the banner stands. The banner waits, with the rest of its time,
+// until they are gone.
 void UIAnnouncement::OnUpdate() {
-    const bool waiting = ModalWindow::IsAnyOpen(), due = Clock::UnscaledTime() < m_hideTime;
+    const UiHudPage* hud = UiHudPage::Find();
+    const bool waiting = ModalWindow::IsAnyOpen() || (hud && hud->IsPlayerListOpen());
+    const bool due = Clock::UnscaledTime() < m_hideTime;
     if (waiting && due) m_hideTime += Clock::UnscaledDeltaTime();
     if (!waiting && due) m_panel->Object().SetActive(true);
     if (!m_panel->Object().IsActiveSelf()) return;

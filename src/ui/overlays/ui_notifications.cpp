@@ -61,7 +61,7 @@ bool UINotifications::IsToastSpotFree() {
         if (ui.IsCurrentPage(page)) return false;
     }
     const auto* hud = ui.IsCurrentPage(PageId::HUD) ? ui.GetPage<UiHudPage>(PageId::HUD) : nullptr;
-    return !hud || !hud->IsEmoteWheelOpen();
+    return !hud || (!hud->IsEmoteWheelOpen() && !hud->IsPlayerListOpen());
 }
 
 Routine UINotifications::ShowWhenFree(Toast& toast, std::string title, std::string description, SoundEvent sound) {

@@ -25,7 +25,8 @@ public:
 
 private:
     void OnUpdate() override;
-    // Under the shortcut buttons a toast would cover what some pages and the emote wheel need, so it waits for them.
+    // Under the shortcut buttons a toast would cover what some pages, the emote wheel and the player list need, so it
+    // waits for them.
     static bool IsToastSpotFree();
     Routine ShowWhenFree(Toast& toast, std::string title, std::string description, SoundEvent sound);
     Routine ShowRankUp(ProgressManager::RankData rankData, int points, std::function<void()> onShown);
