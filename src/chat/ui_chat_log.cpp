@@ -124,6 +124,10 @@ Widget& UIChatLog::Panel() const {
     return m_canvasGroup->GetWidget();
 }
 
+Widget& UIChatLog::TempPanel() const {
+    return Widget::Of(*m_tempPanel);
+}
+
 Widget* UIChatLog::Frame() const {
     return m_frame->Object().IsActive() ? &m_frame->GetWidget() : nullptr;
 }
@@ -166,9 +170,12 @@ void UIChatLog::UpdateFrame() {
     const Widget& parent = *frame.Parent();
     Rect bounds = Panel().RectIn(parent);
 
+    // The field shares the backing when it stands right under the log, and not where the log is raised above other
+    // things, as over a phone's touch controls.
     const CanvasGroup* inputGroup = m_frameInput->Object().Get<CanvasGroup>();
-    if (m_frameInput->Object().IsActive() && (!inputGroup || inputGroup->alpha > 0.01f)) {
-        const Rect input = m_frameInput->RectIn(parent);
+    const Rect input = m_frameInput->RectIn(parent);
+    const bool isUnder = bounds.min.y - input.max.y <= 2 * m_framePadding;
+    if (isUnder && m_frameInput->Object().IsActive() && (!inputGroup || inputGroup->alpha > 0.01f)) {
         bounds = {glm::min(bounds.min, input.min - m_framePadding), glm::max(bounds.max, input.max + m_framePadding)};
     }
 

@@ -44,6 +44,8 @@ public:
     void SetFontScale(float scale) { m_main.SetFontScale(scale); }
 
     Widget& Panel() const;
+    // Where the newest lines show for a while, with the log closed.
+    Widget& TempPanel() const;
     ScrollView& GetScrollView() const { return m_main.GetScrollView(); }
 
     // The font of the newest line, for the other texts that stand beside the chat. None before a line exists.

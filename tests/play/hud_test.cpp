@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/bounds.h"
 #include "play/fixture/console.h"
 
 namespace pimlet::play {
@@ -211,6 +212,38 @@ TEST(Hud, FingersWalkLookJumpAndEmote) {
     ann.Do("click-at 640 360");
     ann.Do("step");
     EXPECT_EQ(ann.Ask("cinematic hide"), "skipped");
+}
+
+Rect RectOf(const Player& player, std::string_view object) {
+    Rect rect;
+    std::istringstream(player.Ask("rect-of {}", object)) >> rect.min.x >> rect.min.y >> rect.max.x >> rect.max.y;
+    return rect;
+}
+
+// Held upright, a phone has no room for the chat's bar between the stick and the buttons at the bottom right: the bar
+// runs along the bottom, and the touch controls stand on it.
+TEST(Hud, TheChatKeepsClearOfTheTouchControlsOnEveryScreen) {
+    Town town;
+    const Player ann = town.PlayOffline("Ann", MOBILE);
+    for (const auto& [width, height] : {std::pair(1280, 720), {1024, 768}, {768, 1024}, {720, 1280}, {1080, 2400}}) {
+        ann.Do("size {} {}", width, height);
+        ann.Wait(0.2);
+        const std::string screen = fmt::format("{} x {}", width, height);
+        for (const char* chat : {"ChatInput", "ChatHistoryButton", "TempPanel"}) {
+            const Rect rect = RectOf(ann, chat);
+            EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= width && rect.max.y <= height)
+                << chat << " is cut off at " << screen;
+            for (const char* control :
+                 {"Stick/Base", "JumpButton", "CrouchButton", "EmoteTouchButton", "CameraButton"}) {
+                EXPECT_TRUE(rect.Intersection(RectOf(ann, control)).IsEmpty())
+                    << chat << " and " << control << " at " << screen;
+            }
+        }
+    }
+    ann.Click("Tap to chat");
+    ann.Type("Hello!");
+    ann.Press("Enter");
+    ann.WaitFor("Ann: Hello!");
 }
 
 // Also in windows narrower than square, and on phones held upright.

@@ -16,6 +16,8 @@ public:
 
     // A square as high as the field, to its right.
     void PlaceBeside(const Widget& input);
+    // How far past the field's right edge that square reaches.
+    float WidthBeside(float fieldHeight) const { return m_buttonSpacing + fieldHeight; }
     void SetLit(bool lit);
     void SetUnread(bool unread);
 

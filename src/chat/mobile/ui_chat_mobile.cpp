@@ -33,19 +33,51 @@ void UIChatMobile::OnStart() {
     m_field = &input.GetInputField();
     m_chatLog = &input.ChatLog();
 
-    const Widget &field = m_field->GetWidget(), &panel = m_chatLog->Panel();
-    m_restingInput = {field.position, field.size};
-    m_restingPanel = {panel.position, {std::max(panel.size.x, m_historyPanelWidth), panel.size.y}};
+    const Widget &field = m_field->GetWidget(), &panel = m_chatLog->Panel(), &temp = m_chatLog->TempPanel();
+    m_besideInput = m_restingInput = {field.position, field.size};
+    m_besidePanel = m_restingPanel = {panel.position, {std::max(panel.size.x, m_historyPanelWidth), panel.size.y}};
+    m_besideTemp = {temp.position, temp.size};
     m_titleHeight = panel.size.y - m_chatLog->GetScrollView().GetWidget().size.y;
 
     ApplyLayout(m_restingInput, m_restingPanel, false);
     m_chatLog->SetFontScale(m_fontScale);
-    m_button->PlaceBeside(field);
     SetState(EState::CLOSED);
 
     m_button->Clicked.Connect(this,
                               [this] { SetState(m_state == EState::HISTORY ? EState::CLOSED : EState::HISTORY); });
     m_chatLog->PlayerMessageAdded.Connect(this, &UIChatMobile::OnPlayerMessage);
+}
+
+bool UIChatMobile::IsReady() const {
+    return static_cast<bool>(m_field);
+}
+
+void UIChatMobile::RestBesideStick() {
+    Rest(m_besideInput, m_besidePanel, m_besideTemp);
+}
+
+// As far from the screen's left and bottom edges as the bar is from the bottom beside the stick, and the panels as far
+// to the left of the bar as they are there.
+void UIChatMobile::RestAlongBottom(float logBottom) {
+    const float margin = m_besideInput.position.y, screenWidth = Canvas::OverlaySize().x;
+    const float barWidth = screenWidth - 2 * margin - m_button->WidthBeside(m_besideInput.size.y);
+    const auto above = [&](const Box& beside) {
+        return Box{{margin + beside.position.x - m_besideInput.position.x, logBottom},
+                   {std::min(beside.size.x, screenWidth - 2 * margin), beside.size.y}};
+    };
+    Rest({{margin, margin}, {barWidth, m_besideInput.size.y}}, above(m_besidePanel), above(m_besideTemp));
+}
+
+Rect UIChatMobile::BarBesideStick() const {
+    const Vec2 end = m_besideInput.position + m_besideInput.size;
+    return {m_besideInput.position, end + Vec2(m_button->WidthBeside(m_besideInput.size.y), 0)};
+}
+
+void UIChatMobile::Rest(const Box& input, const Box& panel, const Box& temp) {
+    m_restingInput = input;
+    m_restingPanel = panel;
+    m_chatLog->TempPanel().Place(Align::BottomLeft, temp.position, temp.size);
+    if (m_state != EState::COMPOSE) ApplyLayout(m_restingInput, m_restingPanel, false);
 }
 
 void UIChatMobile::OnUpdate() {
@@ -106,6 +138,7 @@ void UIChatMobile::ApplyComposeLayout() {
 
 void UIChatMobile::ApplyLayout(const Box& input, const Box& panel, bool isComposing) {
     m_field->GetWidget().Place(Align::BottomLeft, input.position, input.size);
+    if (!isComposing) m_button->PlaceBeside(m_field->GetWidget());
     SceneObject& log = m_chatLog->Panel().Place(Align::BottomLeft, panel.position, panel.size).Object();
     log.FindChild("Title")->SetActive(!isComposing);
     log.Get<CanvasGroup>()->blocksPointer = !isComposing;

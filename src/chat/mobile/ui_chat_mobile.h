@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chat/mobile/mobile_keyboard_band.h"
+#include "engine/base/bounds.h"
 #include "engine/scene/component.h"
 
 namespace pimlet {
@@ -20,6 +21,14 @@ public:
     EState State() const { return m_state; }
     void OnEditEnded();
 
+    // The bar rests beside the stick, as the scene has it. Where the screen leaves no room for it there, it runs along
+    // the bottom instead, under the touch controls, and the log stands above them from `logBottom` up.
+    bool IsReady() const;
+    void RestBesideStick();
+    void RestAlongBottom(float logBottom);
+    // Beside the stick, the field and the history button.
+    Rect BarBesideStick() const;
+
     // The HUD keeps its touch controls and shortcuts out of the way meanwhile.
     Signal<bool> ComposingChanged;
 
@@ -36,6 +45,7 @@ private:
     void OnPlayerMessage(const std::string& userName);
     void EnterCompose();
     void ExitCompose();
+    void Rest(const Box& input, const Box& panel, const Box& temp);
     void ApplyComposeLayout();
     void ApplyLayout(const Box& input, const Box& panel, bool isComposing);
 
@@ -50,6 +60,7 @@ private:
 
     Ref<InputField> m_field;
     Ref<UIChatLog> m_chatLog;
+    Box m_besideInput, m_besidePanel, m_besideTemp;
     Box m_restingInput, m_restingPanel;
     float m_titleHeight = 0;
 

@@ -8,6 +8,7 @@
 #include "chat/ui_chat_log.h"
 #include "core/game_manager.h"
 #include "core/mobile_manager.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_fields.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/events/canvas_events.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* EMOTE_WHEEL = "EmoteWheel";
 constexpr const char* EMOTE_WHEEL_TOGGLE = "EmoteWheelToggle";
 constexpr const char* PLAYER_LIST = "PlayerList";
+// Between the chat's bar and a touch control, in canvas units.
+constexpr float TOUCH_GAP = 16;
 
 bool CanAnchorDisguise() {
     const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
@@ -36,6 +39,19 @@ bool CanAnchorDisguise() {
 bool CanCrouch() {
     const NetworkedPimlet* pimlet = GameManager::LocalPimlet();
     return !pimlet || pimlet->Character().Tuning.canCrouch;
+}
+
+// The touch controls that stand at a point of the screen, such as its bottom right corner, in the controls' own space.
+std::vector<Rect> PlacedControls(const Widget& controls) {
+    std::vector<Rect> rects;
+    const Vec2 area = controls.Size();
+    for (SceneObject* child : controls.Object().Children()) {
+        const Widget& control = Widget::Of(*child);
+        if (!control.HasFixedSize(AXIS_X) || !control.HasFixedSize(AXIS_Y)) continue;
+        const Vec2 origin = control.anchorMin * area + control.position;
+        rects.push_back({origin - control.pivot * control.size, origin + (1.0f - control.pivot) * control.size});
+    }
+    return rects;
 }
 
 } // namespace
@@ -64,9 +80,8 @@ void UiHudPage::Describe(Fields& fields) {
 void UiHudPage::Initialize(PageId id) {
     UIPage::Initialize(id);
     if (m_chatLog) m_chatLog->Initialize();
-    if (auto* mobileChat = Object().GetInChildren<UIChatMobile>(Inactive::Include)) {
-        mobileChat->ComposingChanged.Connect(this, &UiHudPage::MakeRoomForTyping);
-    }
+    m_mobileChat = Object().GetInChildren<UIChatMobile>(Inactive::Include);
+    if (m_mobileChat) m_mobileChat->ComposingChanged.Connect(this, &UiHudPage::MakeRoomForTyping);
     HudHooks::Get().Initialized(*this);
 }
 
@@ -102,6 +117,7 @@ void UiHudPage::ApplyVisibility() {
 
 void UiHudPage::OnUpdate() {
     if (!Shown() || IsHiding()) return;
+    FitChatAmongTouchControls();
     const HudHooks& hooks = HudHooks::Get();
     hooks.Updated(*this);
 
@@ -180,6 +196,30 @@ UIHudShortcutButton* UiHudPage::AddShortcutButton(PageId pageId, Key key, Sprite
     copy.SetActive(true);
     m_shortcutButtons.emplace_back(button);
     return button;
+}
+
+// Beside the stick the chat's bar has to end left of the buttons low at the right. On a screen with no room for it
+// there, a phone held upright among them, the bar runs along the bottom and the touch controls stand on it.
+void UiHudPage::FitChatAmongTouchControls() {
+    if (!MobileManager::IsMobilePlatform() || !m_mobileChat || !m_mobileChat->IsReady()) return;
+    const float screenWidth = Canvas::OverlaySize().x;
+    if (screenWidth == m_fittedScreenWidth) return;
+    m_fittedScreenWidth = screenWidth;
+
+    Widget& controls = Widget::Of(*m_mobileHud);
+    controls.Stretch();
+    const std::vector<Rect> placed = PlacedControls(controls);
+    const Rect bar = m_mobileChat->BarBesideStick();
+    const bool hasRoom = std::ranges::none_of(placed, [&](const Rect& rect) {
+        return !rect.Intersection({bar.min - TOUCH_GAP, bar.max + TOUCH_GAP}).IsEmpty();
+    });
+    if (hasRoom) return m_mobileChat->RestBesideStick();
+
+    const float lift = bar.max.y + TOUCH_GAP;
+    float top = 0;
+    for (const Rect& rect : placed) top = std::max(top, rect.max.y);
+    controls.Stretch({.bottom = lift});
+    m_mobileChat->RestAlongBottom(lift + top + TOUCH_GAP);
 }
 
 void UiHudPage::MakeRoomForTyping(bool typing) {

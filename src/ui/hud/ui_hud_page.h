@@ -10,6 +10,7 @@ namespace pimlet {
 
 class Image;
 class UIChatLog;
+class UIChatMobile;
 class UIEmoteWheel;
 class UIHudShortcutButton;
 class UIPlayerList;
@@ -57,12 +58,14 @@ private:
     void UpdateInteractButton();
     void ReturnToDefault();
     void MakeRoomForTyping(bool typing);
+    void FitChatAmongTouchControls();
 
     Ref<SceneObject> m_voteButton, m_crouchButton;
     Ref<Image> m_interactIcon;
     Sprite m_defaultInteractSprite, m_kickInteractSprite;
     Ref<SceneObject> m_mobileHud, m_emoteTouchButton;
     Ref<UIChatLog> m_chatLog;
+    Ref<UIChatMobile> m_mobileChat;
     Ref<SceneObject> m_activitySlot;
     Ref<UIEmoteWheel> m_emoteWheel;
     Ref<UIPlayerList> m_playerList;
@@ -75,6 +78,7 @@ private:
     bool m_hiddenByPlayer = false;
     bool m_hiddenForDecorating = false;
     bool m_mobileHudWasShown = false;
+    float m_fittedScreenWidth = 0;
     std::vector<Ref<SceneObject>> m_hiddenForEmoteWheel;
 };
 

@@ -144,6 +144,14 @@ TEST_F(CanvasTest, OnlyWhatCanBeReachedTakesAClick) {
     EXPECT_EQ(CanvasEvents::HitTest({960, 940}), nullptr);
 }
 
+TEST_F(CanvasTest, ARoundImageLeavesWhatLiesBeyondItsRoundToWhatIsUnderIt) {
+    Show(R"({name: Corner, use: Button, rect: {size: 60, anchor: bottomLeft}},
+            {name: Disc, image: {color: black, radius: 200}, rect: {size: 400, anchor: bottomLeft}})");
+    EXPECT_EQ(CanvasEvents::HitTest({30, 30})->Object().Name(), "Corner");
+    EXPECT_EQ(CanvasEvents::HitTest({60, 200})->Object().Name(), "Disc");
+    EXPECT_EQ(CanvasEvents::HitTest({380, 380}), nullptr);
+}
+
 constexpr std::string_view LIST = R"({name: List, use: ScrollView, rect: {size: [500, 200]}, set: {Content: {children: [
     {name: First, use: Button},
     {use: Selector, components: {Selector: {items: [a, b, c]}}},

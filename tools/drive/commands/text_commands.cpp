@@ -1,5 +1,6 @@
 // Reading the screen, and pointing at what it says.
 
+#include "drive/objects.h"
 #include "drive/session.h"
 #include "engine/base/application.h"
 #include "engine/canvas/controls/control.h"
@@ -75,6 +76,12 @@ const Command HOVER("hover", "TEXT", "moves the mouse over a control", [](Sessio
     const Vec2 point = AwaitTarget(session, arguments.Rest());
     session.Run(fmt::format("mouse {} {}", point.x, point.y));
 });
+
+const Command RECT_OF("rect-of", "OBJECT", "prints where a widget is on the screen: left, bottom, right and top",
+                      [](Session& session, Arguments& arguments) {
+                          const Rect rect = Widget::Of(ObjectNamed(arguments.Rest())).ScreenRect();
+                          session.Print("{} {} {} {}", rect.min.x, rect.min.y, rect.max.x, rect.max.y);
+                      });
 
 const Command SELECTED("selected", "", "prints the name of the selected control, or an empty line",
                        [](Session& session, Arguments&) {

@@ -8,10 +8,19 @@ namespace {
 
 constexpr float AHEAD_WEIGHT = 30; // so that no row is skipped for one that lines up better
 
+// An image with rounded corners, a round button or a ring, leaves what lies beyond its corners to what is under it.
+bool IsInsideCorners(const Rect& rect, float radius, Vec2 point) {
+    const float round = std::min({radius, rect.Width() / 2, rect.Height() / 2});
+    if (round <= 0) return true;
+    const Vec2 nearest = glm::clamp(point, rect.min + round, rect.max - round);
+    return glm::distance(point, nearest) <= round;
+}
+
 bool Blocks(const PlacedWidget& placed, Vec2 point) {
     if (!placed.blocksPointer || !placed.outerClip.Contains(point)) return false;
-    if (!placed.rect.Contains(placed.placement.Undo(point))) return false;
-    if (placed.image) return placed.image->blocksPointer;
+    const Vec2 local = placed.placement.Undo(point);
+    if (!placed.rect.Contains(local)) return false;
+    if (placed.image) return placed.image->blocksPointer && IsInsideCorners(placed.rect, placed.image->radius, local);
     const auto* target = placed.widget->Object().Get<PointerTarget>();
     return target && target->IsEnabled();
 }
