@@ -19,7 +19,7 @@ std::string MakeKey() {
 }
 
 std::string LoadOrCreate() {
-    SaveFile file("HouseKey", FileAccess::OwnerOnly);
+    SaveFile file("HouseKey");
     if (file.KeyExists(HouseOwnerKey::SAVE_KEY)) {
         auto stored = file.Load<std::string>(HouseOwnerKey::SAVE_KEY);
         if (HouseOwnerKey::IsValidKey(stored)) return stored;

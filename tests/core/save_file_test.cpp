@@ -133,6 +133,40 @@ TEST_F(SaveFileTest, ASecondCopyReadsButWritesNothing) {
     EXPECT_THAT(engine.TakeLog(LogLevel::Warning), ElementsAre(HasSubstr("saving disabled for this session")));
 }
 
+TEST_F(SaveFileTest, ALinkToTheSaveStaysALinkThroughARestore) {
+    namespace fs = std::filesystem;
+    fs::create_directory(engine.saves.Path() / "synced");
+    fs::create_symlink("synced/Save.json", engine.saves.Path() / MAIN_FILE);
+    SaveAndBackUp(410);
+    engine.Restart([&] { engine.saves.Write("synced/Save.json", "garbage"); });
+
+    EXPECT_EQ(SaveUtils::LoadOr("POINTS", 0), 410);
+    EXPECT_TRUE(fs::is_symlink(engine.saves.Path() / MAIN_FILE));
+    EXPECT_THAT(engine.saves.Read("synced/Save.json"), HasSubstr("410"));
+    EXPECT_EQ(engine.saves.Read("SaveFileV5.json.corrupt-20260101-120100"), "garbage");
+    for (const char* file : {"SaveFileV5.json.bak", "SaveFileV5.json.lock", "SaveFileV5.json.corrupt-20260101-120100"})
+        EXPECT_EQ(fs::status(engine.saves.Path() / file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+    engine.TakeErrors();
+}
+
+TEST_F(SaveFileTest, AFolderThatCannotBeWrittenIsReadAndSaysOnceThatNothingIsKept) {
+    SaveAndBackUp(410);
+    std::optional<ReadOnlyMount> readOnly;
+    engine.Restart([&] { readOnly.emplace(engine.saves.Path()); });
+    if (!readOnly->Problem().empty()) GTEST_SKIP() << readOnly->Problem();
+
+    EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
+    EXPECT_TRUE(SaveLock::FolderIsReadOnly());
+    EXPECT_FALSE(SaveUtils::File().Save("POINTS", 0));
+    SaveUtils::DeleteKey("POINTS");
+    EXPECT_THAT(engine.TakeLog(LogLevel::Warning),
+                ElementsAre(HasSubstr("cannot be written (Read-only file system): nothing will be kept")));
+    engine.Restart([&] { readOnly.reset(); });
+    EXPECT_FALSE(SaveLock::FolderIsReadOnly());
+    EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
+}
+
 TEST_F(SaveFileTest, CameraSettingsStayInRangeAndSaveOnlyAChange) {
     SaveUtils::Save("CAMERA_SENSITIVITY", 5.0f);
     CameraSettings::SetSensitivity(3);

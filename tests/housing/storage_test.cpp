@@ -53,6 +53,39 @@ TEST_F(HousingStorage, ASaveFollowsTheFirstChangeByFiveSeconds) {
     }
 }
 
+// Houses given away while their owners' records sit in a copy could not be given back.
+TEST_F(HousingStorage, AnUnreadableFileThatNoBackupCanReplaceFreezesHousingAndEveryCopyIsKept) {
+    const std::string broken = "{ not json";
+    for (const std::optional<std::string> backup : {std::optional(broken), std::optional<std::string>()}) {
+        WriteFileDurably(File("Housing.json"), broken);
+        if (backup) WriteFileDurably(File("Housing.json.bak"), *backup);
+        m_engine.Restart();
+        HouseStore store;
+        store.LoadRecords();
+        EXPECT_TRUE(store.IsFrozen());
+        EXPECT_THAT(m_engine.TakeErrors(), Contains(HasSubstr("no backup could take its place. HOUSES ARE FROZEN")));
+        store.GetOrCreateRecord(3).OwnerKeyHash = 7;
+        store.MarkDirty();
+        store.SaveNow();
+        m_engine.TakeErrors();
+
+        EXPECT_EQ(ReadFile(File("Housing.json")), broken);
+        EXPECT_EQ(fs::exists(File("Housing.json.bak")), backup.has_value());
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(File(""))) {
+            const std::string name = entry.path().filename();
+            if (name.starts_with("Housing.json.") && !name.ends_with(".bak")) {
+                EXPECT_THAT(name, StartsWith("Housing.json.unreadable-"));
+                EXPECT_EQ(ReadFile(entry.path()), broken);
+                fs::remove(entry.path());
+                ++copies;
+            }
+        }
+        EXPECT_EQ(copies, 1);
+        fs::remove(File("Housing.json.bak"));
+    }
+}
+
 TEST(HouseStore, OnlyRealDatesParse) {
     EXPECT_EQ(HouseStore::ParseDate("1970-01-02 00:01"), DateTime{86460});
     for (const char* text :

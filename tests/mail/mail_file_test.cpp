@@ -62,5 +62,21 @@ TEST_F(MailFileTest, EitherListOfTheWrongTypeTurnsMailOffAndIsNeverWrittenOver) 
     }
 }
 
+TEST_F(MailFileTest, AnUnreadableFileBesideAnUnreadableBackupTurnsMailOffAndIsKept) {
+    const std::string broken = "{ not json";
+    WriteFileDurably(Path(), broken);
+    WriteFileDurably(Path().string() + ".bak", broken);
+    MailFile file;
+    EXPECT_TRUE(file.LoadLetters().letters.empty());
+    EXPECT_TRUE(file.IsMailOff());
+    EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("MAIL IS OFF")));
+    file.MarkMailDirty();
+    file.SaveNow({{SavedLetter{.Id = 1, .To = 2}}, {}});
+    engine.TakeErrors();
+
+    for (const std::string suffix : {"", ".bak", ".unreadable-20260101-120100"})
+        EXPECT_EQ(ReadFile(Path().string() + suffix), broken) << suffix;
+}
+
 } // namespace
 } // namespace pimlet

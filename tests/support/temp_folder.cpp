@@ -1,6 +1,10 @@
 #include "support/temp_folder.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace pimlet {
@@ -23,6 +27,23 @@ std::string TempFolder::Read(std::string_view file) const {
 
 void TempFolder::Write(std::string_view file, std::string_view text) const {
     std::ofstream(m_path / file, std::ios::binary) << text;
+}
+
+ReadOnlyMount::ReadOnlyMount(std::filesystem::path folder) : m_folder(std::move(folder)) {
+    // A namespace of the thread's own, whose mounts never reach the rest of the machine.
+    static const bool s_private =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const char* path = m_folder.c_str();
+    if (!s_private || mount(path, path, nullptr, MS_BIND, nullptr) != 0) {
+        m_problem = std::string("cannot mount here: ") + std::strerror(errno);
+    } else if (mount(nullptr, path, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        m_problem = std::string("cannot make a mount read-only: ") + std::strerror(errno);
+        umount2(path, MNT_DETACH);
+    }
+}
+
+ReadOnlyMount::~ReadOnlyMount() {
+    if (m_problem.empty()) umount2(m_folder.c_str(), MNT_DETACH);
 }
 
 } // namespace pimlet

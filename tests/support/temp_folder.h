@@ -22,4 +22,20 @@ private:
     std::filesystem::path m_path;
 };
 
+// Makes a folder read-only while it lives, as a read-only disk would be even to root: it mounts the folder on itself,
+// for the calling thread alone. Where the test may not mount, Problem says why, and the test should be skipped.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(std::filesystem::path folder);
+    ~ReadOnlyMount();
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_problem;
+};
+
 } // namespace pimlet

@@ -34,7 +34,7 @@ void LeaderboardStore::Load() {
     m_tokensPerLeaderboardId = LoadList<std::string>(LEADERBOARD_TOKENS_KEY, failed);
     m_changesToSave = false;
     if (failed && !SaveUtils::ReadFailed()) {
-        Log::Error("[Leaderboard] The stored leaderboard is damaged. The save file is kept as {}",
+        Log::Error("[Leaderboard] The stored leaderboard is damaged: {}. Copy: {}", SaveUtils::SaveFilePath(),
                    SaveUtils::File().CopyAside(".corrupt-"));
     }
 

@@ -39,7 +39,8 @@ auto WithFileInUseRetries(int attempts, auto operation) {
 
 } // namespace
 
-SaveFile::SaveFile(std::string name, FileAccess access) : m_name(std::move(name)), m_access(access) {
+SaveFile::SaveFile(std::string name, IfUnreadable ifUnreadable)
+    : m_name(std::move(name)), m_ifUnreadable(ifUnreadable) {
     AllFiles().push_back(this);
 }
 
@@ -52,6 +53,7 @@ void SaveFile::InitStatic() {
         file->m_writer.reset();
         file->m_store.reset();
         file->m_readFailed = false;
+        file->m_leftUnreadable = false;
         file->m_startupCheckDone = false;
         file->m_replacedBackup.reset();
     }
@@ -69,7 +71,7 @@ std::string SaveFile::BackupFilePath() const {
 }
 
 KeyValueFile& SaveFile::Store() {
-    return m_store ? *m_store : m_store.emplace(FilePath(), m_access);
+    return m_store ? *m_store : m_store.emplace(FilePath());
 }
 
 bool SaveFile::KeyExists(std::string_view key) {
@@ -107,7 +109,7 @@ bool SaveFile::Write(std::string_view key, const SaveValue& value) {
 
 // Also runs on the background writer's thread.
 bool SaveFile::TryWrite(const SaveValue::Record& values) {
-    if (!SaveLock::CanSave() || m_readFailed) return false;
+    if (!SaveLock::CanSave() || m_readFailed || m_leftUnreadable) return false;
     try {
         WithFileInUseRetries(Attempts(), [&] { Store().Save(values); });
         return true;
@@ -134,7 +136,7 @@ bool SaveFile::TakeFailedSave(std::string_view key) {
 
 void SaveFile::DeleteKey(std::string_view key) {
     PrepareForUse();
-    if (!SaveLock::CanSave() || m_readFailed) return;
+    if (!SaveLock::CanSave() || m_readFailed || m_leftUnreadable) return;
     try {
         WithFileInUseRetries(Attempts(), [&] { Store().Delete(key); });
     } catch (const StorageError& error) {
@@ -143,7 +145,7 @@ void SaveFile::DeleteKey(std::string_view key) {
 }
 
 std::string SaveFile::CopyAside(std::string_view suffix) const {
-    if (!SaveLock::CanSave()) return "(not copied: another copy of the game owns the folder)";
+    if (!SaveLock::CanSave()) return fmt::format("(not copied: {})", SaveLock::WhyNothingIsSaved());
     std::string copy = TimeStampedPath(suffix);
     try {
         if (KeyValueFile(FilePath()).Exists()) WriteDurableCopy(FilePath(), copy);
@@ -199,7 +201,7 @@ void SaveFile::PutBackReplacedBackup() {
     const std::optional<std::string> replaced = *std::exchange(m_replacedBackup, std::nullopt);
     try {
         if (replaced) {
-            WriteFileDurably(BackupFilePath(), *replaced, m_access);
+            WriteFileDurably(BackupFilePath(), *replaced);
             Log::Warning("[Save] {} keeps the last good version", BackupFilePath());
         } else {
             std::filesystem::remove(BackupFilePath());
@@ -211,18 +213,38 @@ void SaveFile::PutBackReplacedBackup() {
 
 // True when the backup has taken the file's place.
 bool SaveFile::QuarantineSaveFile(const StorageError& cause) {
+    if (m_leftUnreadable) return false;
+    if (m_ifUnreadable == IfUnreadable::LeaveAlone && (!SaveLock::CanSave() || !BackupCanBeRestored())) {
+        m_leftUnreadable = true;
+        Log::Error("[Save] {} is unreadable and no backup can take its place, so it is left as it is: {}", FilePath(),
+                   cause.what());
+        return false;
+    }
     Log::Error("[Save] {} is unreadable, setting it aside: {}", FilePath(), cause.what());
     if (!SaveLock::CanSave() || !Store().Exists()) return false;
 
+    // Copied and then deleted rather than renamed, so that a symbolic link stays where it is.
     const std::string quarantine = TimeStampedPath(".corrupt-");
-    std::error_code error;
-    std::filesystem::rename(FilePath(), quarantine, error);
-    if (error) {
-        Log::Error("[Save] Could not back up the unreadable save file: {}", error.message());
+    try {
+        WriteDurableCopy(FilePath(), quarantine);
+        std::filesystem::remove(FileBehindLinks(FilePath()));
+    } catch (const std::exception& error) {
+        Log::Error("[Save] Could not back up the unreadable save file: {}", error.what());
         return false;
     }
     Log::Warning("[Save] Unreadable save kept as {}", quarantine);
     return TryRestoreBackup();
+}
+
+bool SaveFile::BackupCanBeRestored() {
+    KeyValueFile backup(BackupFilePath());
+    if (!backup.Exists()) return false;
+    try {
+        backup.Keys();
+        return true;
+    } catch (const StorageError&) {
+        return false;
+    }
 }
 
 bool SaveFile::TryRestoreBackup() {
@@ -242,7 +264,7 @@ bool SaveFile::TryRestoreBackup() {
 }
 
 void SaveFile::WriteDurableCopy(const std::string& source, const std::string& destination) const {
-    WriteFileDurably(destination, ReadFile(source), m_access);
+    WriteFileDurably(destination, ReadFile(source));
 }
 
 // A second copy in the same second gets a number, or it would take the place of the first.

@@ -17,8 +17,14 @@ public:
     static constexpr int FILE_IN_USE_RETRY_DELAY_MS = 50;
     static constexpr std::string_view BACKUP_SUFFIX = ".bak";
 
+    // What becomes of a file that cannot be parsed when no backup can take its place.
+    enum class IfUnreadable {
+        StartAfresh, // set aside, and the program starts with an empty file: for what is the player's alone
+        LeaveAlone,  // left where it is and never written in this run: for what other people would lose
+    };
+
     // The name has no extension. Nothing is touched until the first use, so a SaveFile may be a plain static.
-    explicit SaveFile(std::string name, FileAccess access = FileAccess::Shared);
+    explicit SaveFile(std::string name, IfUnreadable ifUnreadable = IfUnreadable::StartAfresh);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -32,6 +38,8 @@ public:
 
     // Once set, nothing is written until the program restarts, so that defaults never replace what could not be read.
     bool ReadFailed() const { return m_readFailed; }
+    // The file could not be parsed and was left alone, so its owner must not stand in anything for what it held.
+    bool LeftUnreadable() const { return m_leftUnreadable; }
 
     bool KeyExists(std::string_view key);
     void DeleteKey(std::string_view key);
@@ -82,6 +90,7 @@ private:
     void CheckSaveFileOnce();
     bool QuarantineSaveFile(const StorageError& cause);
     bool TryRestoreBackup();
+    bool BackupCanBeRestored();
     void BackUp();
     void PutBackReplacedBackup();
     void WriteDurableCopy(const std::string& source, const std::string& destination) const;
@@ -90,9 +99,10 @@ private:
     int Attempts() const;
 
     std::string m_name;
-    FileAccess m_access;
+    IfUnreadable m_ifUnreadable;
     std::optional<KeyValueFile> m_store;
     bool m_readFailed = false;
+    bool m_leftUnreadable = false;
     bool m_startupCheckDone = false;
     // What the backup held before this run's first use wrote over it; empty when there was none.
     std::optional<std::optional<std::string>> m_replacedBackup;

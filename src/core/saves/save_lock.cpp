@@ -1,7 +1,11 @@
 #include "core/saves/save_lock.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <cstring>
+
+#include "core/launch_options.h"
 #include "core/saves/save_utils.h"
 #include "engine/base/application.h"
 #include "engine/base/log.h"
@@ -12,6 +16,7 @@ namespace pimlet {
 namespace {
 
 ProcessWide<SaveLock::State> s_state;
+ProcessWide<bool> s_readOnlyFolder;
 ProcessWide<std::optional<OpenFile>> s_lockFile;
 
 } // namespace
@@ -30,22 +35,40 @@ SaveLock::State SaveLock::Current() {
 void SaveLock::Acquire() {
     if (*s_state != State::Pending) return;
     *s_state = State::Owner;
+    *s_readOnlyFolder = false;
 
+    const std::filesystem::path folder = Application::DataDir();
     const std::string path = SaveUtils::SaveFilePath() + ".lock";
     try {
-        std::error_code reportedByOpening;
-        std::filesystem::create_directories(Application::DataDir(), reportedByOpening);
+        CreateFolders(folder);
         s_lockFile->emplace(path, O_RDWR | O_CREAT).LockExclusive();
     } catch (const StorageError& error) {
         s_lockFile->reset();
+        // Nobody can write there, so nobody needs keeping out either.
+        if (access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES)) {
+            *s_state = State::Secondary;
+            *s_readOnlyFolder = true;
+            Preferences::KeepInMemoryOnly();
+            return Log::Warning("[Save] {} cannot be written ({}): nothing will be kept in this session",
+                                folder.string(), std::strerror(errno));
+        }
         if (error.kind != StorageError::Kind::InUse) {
             return Log::Error("[Save] Could not create the save lock {}, saving anyway: {}", path, error.what());
         }
         *s_state = State::Secondary;
         Preferences::KeepInMemoryOnly();
-        Log::Warning("[Save] Another game client already uses the save, saving disabled for this session ({})",
-                     error.what());
+        Log::Warning("[Save] Another game {} already uses the save, saving disabled for this session ({})",
+                     LaunchOptions::Current().server ? "server" : "client", error.what());
     }
+}
+
+bool SaveLock::FolderIsReadOnly() {
+    Acquire();
+    return *s_readOnlyFolder;
+}
+
+std::string_view SaveLock::WhyNothingIsSaved() {
+    return FolderIsReadOnly() ? "the save folder cannot be written" : "another copy of the game owns the folder";
 }
 
 void SaveLock::Release() {

@@ -1,7 +1,9 @@
-// Lets only the first running copy of the program write to a save folder. Later copies read, and save nothing.
+// Lets only the first running copy of the program write to a save folder. Later copies read, and save nothing, and
+// so does every copy on a folder that cannot be written.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace pimlet {
 
@@ -12,6 +14,10 @@ public:
     static void Init();
     static State Current();
     static bool CanSave() { return Current() != State::Secondary; }
+    // Then nothing is saved either, as if another copy held the lock.
+    static bool FolderIsReadOnly();
+    // For a line that says why something was not saved.
+    static std::string_view WhyNothingIsSaved();
 
     // Tells the player in the chat log.
     static void WarnIfSavingDisabled();

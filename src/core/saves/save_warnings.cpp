@@ -13,6 +13,9 @@ constexpr std::string_view READ_FAILED_MESSAGE_FALLBACK =
 constexpr std::string_view DISABLED_MESSAGE_FALLBACK =
     "WARNING: THE GAME IS ALREADY OPEN ON THIS COMPUTER. NOTHING WILL BE SAVED IN THIS WINDOW (points, achievements, "
     "settings). Play in the first window to keep your progress.";
+constexpr std::string_view READ_ONLY_MESSAGE_FALLBACK =
+    "WARNING: YOUR SAVE FOLDER CAN'T BE WRITTEN. NOTHING WILL BE SAVED IN THIS SESSION (points, achievements, "
+    "settings).";
 
 void Warn(std::string_view key, std::string_view fallback) {
     UIChatLog::Post(
@@ -26,7 +29,11 @@ void SaveUtils::WarnIfReadFailed() {
 }
 
 void SaveLock::WarnIfSavingDisabled() {
-    if (!CanSave()) Warn("save.disabled_other_client", DISABLED_MESSAGE_FALLBACK);
+    if (FolderIsReadOnly()) {
+        Warn("save.folder_read_only", READ_ONLY_MESSAGE_FALLBACK);
+    } else if (!CanSave()) {
+        Warn("save.disabled_other_client", DISABLED_MESSAGE_FALLBACK);
+    }
 }
 
 } // namespace pimlet

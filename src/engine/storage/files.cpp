@@ -21,8 +21,8 @@ namespace {
 
 } // namespace
 
-OpenFile::OpenFile(const std::filesystem::path& path, int flags, FileAccess access)
-    : m_path(path), m_descriptor(open(path.c_str(), flags | O_CLOEXEC, access == FileAccess::OwnerOnly ? 0600 : 0666)) {
+OpenFile::OpenFile(const std::filesystem::path& path, int flags)
+    : m_path(path), m_descriptor(open(path.c_str(), flags | O_CLOEXEC, 0600)) {
     Check(m_descriptor >= 0);
 }
 
@@ -80,12 +80,14 @@ std::string ReadFile(const std::filesystem::path& path) {
     return file.ReadAll();
 }
 
-void WriteFileDurably(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
+void WriteFileDurably(const std::filesystem::path& link, std::string_view bytes) {
+    // A save kept in a synced folder, with a link to it here, would otherwise stop being synced.
+    const std::filesystem::path path = FileBehindLinks(link);
     const std::string temporary = path.string() + ".copying";
     try {
         // A leftover from a crash would keep its own permissions.
         unlink(temporary.c_str());
-        const OpenFile file(temporary, O_WRONLY | O_CREAT | O_EXCL, access);
+        const OpenFile file(temporary, O_WRONLY | O_CREAT | O_EXCL);
         file.WriteAll(bytes);
         file.FlushToDisk();
         if (rename(temporary.c_str(), path.c_str()) != 0) ThrowSystemError(path);
@@ -95,6 +97,30 @@ void WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
     }
     // The rename itself only survives a power cut once the folder is on the disk.
     OpenFile(path.parent_path(), O_RDONLY | O_DIRECTORY).FlushToDisk();
+}
+
+std::filesystem::path FileBehindLinks(std::filesystem::path path) {
+    // As many as the system itself follows.
+    constexpr int MAXIMUM_LINKS = 40;
+    std::error_code error;
+    for (int links = 0; links < MAXIMUM_LINKS && std::filesystem::is_symlink(path, error); ++links) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) break;
+        path = path.parent_path() / target; // an absolute target replaces the whole path
+    }
+    return path;
+}
+
+void CreateFolders(const std::filesystem::path& folder) {
+    std::filesystem::path path;
+    for (const std::filesystem::path& part : folder) {
+        path /= part;
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) ThrowSystemError(path);
+    }
+    if (!std::filesystem::is_directory(folder)) {
+        errno = ENOTDIR;
+        ThrowSystemError(folder);
+    }
 }
 
 } // namespace pimlet

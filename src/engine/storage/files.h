@@ -1,4 +1,5 @@
-// Reading and writing whole files so that a crash never leaves half of one. Failures throw a StorageError.
+// Reading and writing whole files so that a crash never leaves half of one. Failures throw a StorageError. What is
+// written here is the player's or the server's own: every file is created readable by its owner alone.
 #pragma once
 
 #include <filesystem>
@@ -10,12 +11,10 @@
 
 namespace pimlet {
 
-enum class FileAccess { Shared, OwnerOnly };
-
 // An open file, closed when it goes.
 class OpenFile {
 public:
-    OpenFile(const std::filesystem::path& path, int flags, FileAccess access = FileAccess::Shared);
+    OpenFile(const std::filesystem::path& path, int flags);
     ~OpenFile();
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
@@ -41,8 +40,14 @@ private:
 
 std::string ReadFile(const std::filesystem::path& path);
 
-// Writes "PATH.copying", flushes it to the disk, and renames it over the file.
-void WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
-                      FileAccess access = FileAccess::Shared);
+// Writes "PATH.copying", flushes it to the disk, and renames it over the file. A symbolic link is written through:
+// the file that it points to is replaced, in that file's own folder, and the link stays.
+void WriteFileDurably(const std::filesystem::path& path, std::string_view bytes);
+
+// The file that a symbolic link leads to, through any chain of links; any other path as it is.
+std::filesystem::path FileBehindLinks(std::filesystem::path path);
+
+// Makes the folder and those above it that are missing, each open to its owner alone. Throws when it cannot.
+void CreateFolders(const std::filesystem::path& folder);
 
 } // namespace pimlet

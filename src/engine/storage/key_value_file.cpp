@@ -6,7 +6,7 @@
 
 namespace pimlet {
 
-KeyValueFile::KeyValueFile(std::filesystem::path path, FileAccess access) : m_path(std::move(path)), m_access(access) {}
+KeyValueFile::KeyValueFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
 bool KeyValueFile::Exists() const {
     std::error_code ignored;
@@ -70,7 +70,7 @@ void KeyValueFile::Write(Entries entries) {
     for (const auto& [key, text] : entries) {
         document.append(document.size() > 1 ? ",\n  " : "\n  ").append(ToJson({key})).append(": ").append(text);
     }
-    WriteFileDurably(m_path, document.append("\n}\n"), m_access);
+    WriteFileDurably(m_path, document.append("\n}\n"));
     m_entries = std::move(entries);
     m_stamp = OpenFile(m_path, O_RDONLY).Stamp();
 }

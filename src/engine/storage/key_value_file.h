@@ -13,7 +13,7 @@ class KeyValueFile {
 public:
     static constexpr std::string_view EXTENSION = ".json";
 
-    explicit KeyValueFile(std::filesystem::path path, FileAccess access = FileAccess::Shared);
+    explicit KeyValueFile(std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return m_path; }
     bool Exists() const;
@@ -34,7 +34,6 @@ private:
     void Write(Entries entries);
 
     std::filesystem::path m_path;
-    FileAccess m_access;
     Entries m_entries;
     std::string m_stamp;
 };

@@ -80,6 +80,7 @@ void HouseStore::LoadRecords() {
     const bool hasHouses = m_file.KeyExists(SAVE_KEY);
     const auto houses = hasHouses ? m_file.TryLoad<std::vector<std::optional<SavedHouse>>>(SAVE_KEY) : std::nullopt;
     if (m_file.ReadFailed()) return BlockSaving("it could not be accessed");
+    if (m_file.LeftUnreadable()) return BlockSaving("it could not be read, and no backup could take its place");
     if (!hasHouses) return;
     if (!houses) return BlockSaving("its houses could not be read");
 

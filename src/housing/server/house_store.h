@@ -40,7 +40,7 @@ private:
     void RetryLater();
     void BlockSaving(std::string_view reason);
 
-    SaveFile m_file{std::string(SAVE_FILE)};
+    SaveFile m_file{std::string(SAVE_FILE), SaveFile::IfUnreadable::LeaveAlone};
     std::map<int, HouseRecord> m_records;
     bool m_saveBlocked = false;
     bool m_changesToSave = false;

@@ -26,7 +26,7 @@ StoredMail MailFile::LoadLetters() {
     auto letters = LoadList(m_file, MAIL_SAVE_KEY, &SavedLetter::To);
     auto sent = LoadList(m_file, SENT_SAVE_KEY, &SentCopy::From);
     m_mailChangesToSave = false;
-    m_mailSaveBlocked = !letters || !sent || m_file.ReadFailed();
+    m_mailSaveBlocked = !letters || !sent || m_file.ReadFailed() || m_file.LeftUnreadable();
     if (m_mailSaveBlocked) {
         Log::Error(
             "[Mail] {} could not be read. MAIL IS OFF until the file is fixed and the server restarted. Copy: {}",
@@ -34,8 +34,8 @@ StoredMail MailFile::LoadLetters() {
         return {};
     }
     if (m_file.KeyExists(MAIL_SAVE_KEY)) {
-        Log::Info("[Mail] Loaded {} letter(s) and {} sent copies from {}", letters->size(), sent->size(),
-                  m_file.FilePath());
+        Log::Info("[Mail] Loaded {} letter(s) and {} sent {} from {}", letters->size(), sent->size(),
+                  sent->size() == 1 ? "copy" : "copies", m_file.FilePath());
     }
     return {std::move(*letters), std::move(*sent)};
 }

@@ -28,7 +28,7 @@ private:
     void StartSaving(const StoredMail& mail);
     void RetryLater();
 
-    SaveFile m_file{std::string(MAIL_SAVE_FILE)};
+    SaveFile m_file{std::string(MAIL_SAVE_FILE), SaveFile::IfUnreadable::LeaveAlone};
     bool m_mailSaveBlocked = false;
     bool m_mailChangesToSave = false;
     double m_mailSaveTime = 0;

@@ -90,6 +90,34 @@ TEST_F(KeyValueFileTest, AProcessKilledInMidSaveLeavesTheOldFile) {
     EXPECT_EQ(Open().Load("TEXT").To<std::string>(), "new");
 }
 
+// A save kept in a synced folder, with a link to it in the save folder, goes on being synced.
+TEST_F(KeyValueFileTest, ALinkIsWrittenThroughAndEveryFileAndFolderIsTheOwnersAlone) {
+    namespace fs = std::filesystem;
+    const fs::path synced = folder.Path() / "synced/pimlet";
+    CreateFolders(synced);
+    for (const fs::path& made : {synced, synced.parent_path()})
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+    folder.Write("synced/pimlet/Save.json", R"({"TEXT": "old"})");
+    fs::create_symlink("synced/pimlet/Save.json", folder.Path() / "Hop.json");
+    fs::create_symlink("Hop.json", Open().Path());
+    const fs::path absent = folder.Path() / "synced/pimlet/Absent.json";
+    fs::create_symlink(absent, folder.Path() / "Dangling.json");
+
+    Open().Save("TEXT", SaveValue::From("new"));
+    KeyValueFile(folder.Path() / "Dangling.json").Save("TEXT", SaveValue::From("first"));
+    KeyValueFile(folder.Path() / "Plain.json").Save("TEXT", SaveValue::From("plain"));
+
+    EXPECT_TRUE(fs::is_symlink(Open().Path()));
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "Hop.json"));
+    EXPECT_EQ(KeyValueFile(synced / "Save.json").Load("TEXT").To<std::string>(), "new");
+    EXPECT_EQ(KeyValueFile(absent).Load("TEXT").To<std::string>(), "first");
+    for (const fs::path& file : {synced / "Save.json", absent, folder.Path() / "Plain.json"})
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+    EXPECT_FALSE(fs::exists(synced / "Save.json.copying"));
+
+    EXPECT_EQ(FailureOf([&] { CreateFolders(synced / "Save.json/inside"); }), StorageError::Kind::Access);
+}
+
 TEST(Preferences, OutliveARestartAndRecoverFromADamagedFile) {
     TestEngine engine;
     engine.saves.Write("Preferences.json", "garbage");
