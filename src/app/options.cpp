@@ -10,6 +10,7 @@
 
 #include "app/version.h"
 #include "engine/net/net_address.h"
+#include "engine/storage/files.h"
 
 namespace pimlet {
 namespace {
@@ -29,8 +30,10 @@ std::string CheckAddress(const std::string& text) {
     return known ? "" : fmt::format("'{}' is no transport: use udp, nerivo or ws", address->scheme);
 }
 
-// The library reads a bare name in a config file as "true". That suits a flag, but for anything else it would make a
-// forgotten value the administrator password, the save folder or a web address.
+// Options that say so in their group's heading.
+constexpr std::string_view LINKS_GROUP = "Web addresses, usually in the config file. Each is left out when empty";
+
+// Whatever the library would take silently but the operator can only have meant otherwise.
 class ConfigWithValues final : public CLI::ConfigTOML {
 public:
     explicit ConfigWithValues(const CLI::App& parser) : m_parser(parser) {}
@@ -38,11 +41,37 @@ public:
     std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
         std::stringstream text;
         text << input.rdbuf();
+        std::map<std::string, int> firstLines;
+        bool inList = false;
+        int number = 0;
         for (std::string line; std::getline(text, line);) {
-            const std::string name = CLI::detail::trim_copy(line.substr(0, line.find('#')));
-            if (name.empty() || name.front() == '[' || name.find('=') != std::string::npos) continue;
+            ++number;
+            const std::string content = CLI::detail::trim_copy(line.substr(0, line.find('#')));
+            // The lines of a list that goes on over several lines hold its values.
+            if (std::exchange(inList, inList && !content.ends_with(']')) || content.empty()) continue;
+            const auto refuse = [&](const std::string& problem) {
+                throw CLI::ConfigError(fmt::format("line {}: {}", number, problem));
+            };
+            if (content.front() == '[')
+                refuse(fmt::format("{}: the file has no sections, only name = value lines", content));
+
+            const size_t equals = content.find('=');
+            const std::string name = CLI::detail::trim_copy(content.substr(0, equals));
+            const std::string value =
+                equals == std::string::npos ? "" : CLI::detail::trim_copy(content.substr(equals + 1));
+            inList = value.starts_with('[') && !value.ends_with(']');
             const CLI::Option* option = m_parser.get_option_no_throw("--" + name);
-            if (option && option->get_expected_min() > 0) throw CLI::ConfigError(fmt::format("{}: has no value", name));
+            if (!option) continue; // the library names it
+
+            // The library reads a bare name as "true". That suits a flag, but for anything else it would make a
+            // forgotten value the administrator password, the save folder or a web address, and so would an empty one.
+            const bool bare = equals == std::string::npos && option->get_expected_min() > 0;
+            const bool empty = equals != std::string::npos && IsEmpty(value) && option->get_group() != LINKS_GROUP;
+            if (bare || empty) refuse(fmt::format("{} has no value", name));
+            const auto [first, added] = firstLines.emplace(name, number);
+            if (!added && option->get_items_expected_max() <= 1) {
+                refuse(fmt::format("{} is given twice, first on line {}", name, first->second));
+            }
         }
         text.clear();
         text.seekg(0);
@@ -50,6 +79,10 @@ public:
     }
 
 private:
+    static bool IsEmpty(std::string_view value) {
+        return value.empty() || value == "\"\"" || value == "''" || value == "[]";
+    }
+
     const CLI::App& m_parser;
 };
 
@@ -177,7 +210,7 @@ void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
     parser.add_option("--platform", platform, "mobile shows the touch controls, with the mouse as a finger")
         ->check(CLI::IsMember({"desktop", "mobile"}));
 
-    const std::string links = "Web addresses, usually in the config file";
+    const std::string links(LINKS_GROUP);
     parser.add_option("--manifest-url", options.links.manifest, "The update manifest")->group(links);
     parser.add_option("--download-url", options.links.download, "Where to get the latest version")->group(links);
     parser.add_option("--map-url", options.links.map, "The map that the town's sign opens")->group(links);
@@ -195,12 +228,24 @@ std::filesystem::path DefaultDataDir(bool server) {
     return base / (server ? "pimlet-server" : "pimlet");
 }
 
-// Empty when the folder is there and can be written.
+// Empty when the folder is there and can be read. One that cannot be written is no reason to stop: the game then plays
+// without saving, and says so.
 std::string PrepareDataDir(const std::filesystem::path& dir) {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) return error.message();
-    return access(dir.c_str(), R_OK | W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+    try {
+        CreateFolders(dir);
+    } catch (const StorageError& error) {
+        return error.what();
+    }
+    return access(dir.c_str(), R_OK | X_OK) == 0 ? "" : fmt::format("{}: {}", dir.string(), std::strerror(errno));
+}
+
+// The config file's empty values are refused as it is read.
+std::string CheckForEmptyValues(const CLI::App& parser) {
+    for (const CLI::Option* option : parser.get_options()) {
+        if (option->get_group() != LINKS_GROUP && std::ranges::any_of(option->results(), &std::string::empty))
+            return fmt::format("{} has no value", option->get_name());
+    }
+    return "";
 }
 
 // A side that sends datagrams longer than it takes would refuse those of a peer that has the same settings.
@@ -244,15 +289,15 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
         return EarlyExit{error.get_exit_code() == 0 ? 0 : BAD_USAGE, error.what()};
     }
 
-    if (const std::string problem = CheckTransport(options.nerivo); !problem.empty())
-        return EarlyExit{BAD_USAGE, problem};
+    for (const std::string& problem : {CheckForEmptyValues(parser), CheckTransport(options.nerivo)}) {
+        if (!problem.empty()) return EarlyExit{BAD_USAGE, problem};
+    }
     options.mobile = platform == "mobile";
     if (auto password = Environment("PIMLET_ADMIN_PASSWORD"); !password.empty()) options.adminPassword = password;
     options.dataDir =
         std::filesystem::absolute(options.dataDir.empty() ? DefaultDataDir(options.server) : options.dataDir);
     if (const std::string problem = PrepareDataDir(options.dataDir); !problem.empty()) {
-        return EarlyExit{BAD_USAGE,
-                         fmt::format("cannot use the save folder {}: {}", options.dataDir.string(), problem)};
+        return EarlyExit{BAD_USAGE, fmt::format("cannot use the save folder {}", problem)};
     }
     return options;
 }

@@ -53,9 +53,37 @@ TEST_F(OptionsTest, TheConfigFileTunesTheDatagramTransport) {
     EXPECT_EQ(config.MaximumConnectionsPerAddress, 16u);
 }
 
+TEST_F(OptionsTest, AnEmptyWebAddressIsNoneAndAListMaySpanLines) {
+    folder.Write("town.ini",
+                 "manifest-url =\nmap-url = \"\"\nsocial-url = [\"https://a.example\",\n  \"https://b.example\"]\n");
+    const auto options = std::get<LaunchOptions>(
+        ParseOptions({"--config", (folder.Path() / "town.ini").string(), "--download-url", ""}));
+    EXPECT_EQ(options.links.manifest, "");
+    EXPECT_EQ(options.links.map, "");
+    EXPECT_EQ(options.links.download, "");
+    EXPECT_THAT(options.links.social, testing::ElementsAre("https://a.example", "https://b.example"));
+}
+
+// The game then plays without saving, and says so.
+TEST_F(OptionsTest, ASaveFolderThatCannotBeWrittenIsUsedAllTheSame) {
+    std::filesystem::create_directory(folder.Path() / "saves");
+    const ReadOnlyMount readOnly(folder.Path());
+    if (!readOnly.Problem().empty()) GTEST_SKIP() << readOnly.Problem();
+    EXPECT_EQ(std::get<LaunchOptions>(Parse("--data-dir DIR/saves")).dataDir, folder.Path() / "saves");
+    EXPECT_THAT(
+        std::get<EarlyExit>(Parse("--data-dir DIR/new")).text,
+        HasSubstr("cannot use the save folder " + (folder.Path() / "new").string() + ": Read-only file system"));
+}
+
 TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
     folder.Write("typo.ini", "tick-rat = 20\n");
     folder.Write("bare.ini", "server\nadmin-password # to be given\n");
+    folder.Write("empty.ini", "tick-rate = 20\ndata-dir =\n");
+    folder.Write("quoted.ini", "console-socket = \"\" # no console, perhaps?\n");
+    folder.Write("flag.ini", "server = \n");
+    folder.Write("list.ini", "listen = []\n");
+    folder.Write("twice.ini", "listen = [\"127.0.0.1:1\",\n  \"127.0.0.1:2\"]\ntick-rate = 20\n\ntick-rate = 60\n");
+    folder.Write("section.ini", "[server]\ntick-rate = 20\n");
     const std::pair<const char*, const char*> cases[] = {
         {"--fly", "--fly"},
         {"--tick-rate 0", "--tick-rate"},
@@ -66,7 +94,13 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--admin-password=secret", "PIMLET_ADMIN_PASSWORD"},
         {"--config DIR/missing.ini", "missing.ini"},
         {"--config DIR/typo.ini", "typo.ini: 'tick-rat' is no option"},
-        {"--config DIR/bare.ini", "bare.ini: admin-password: has no value"},
+        {"--config DIR/bare.ini", "bare.ini: line 2: admin-password has no value"},
+        {"--config DIR/empty.ini", "empty.ini: line 2: data-dir has no value"},
+        {"--config DIR/quoted.ini", "quoted.ini: line 1: console-socket has no value"},
+        {"--config DIR/flag.ini", "flag.ini: line 1: server has no value"},
+        {"--config DIR/list.ini", "list.ini: line 1: listen has no value"},
+        {"--config DIR/twice.ini", "twice.ini: line 5: tick-rate is given twice, first on line 3"},
+        {"--config DIR/section.ini", "section.ini: line 1: [server]: the file has no sections"},
         {"--data-dir DIR/typo.ini/saves", "save folder"},
         {"--nerivo-simulate-loss 2", "--nerivo-simulate-loss"},
         {"--nerivo-nat sideways", "sideways"},
@@ -88,6 +122,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         EXPECT_THAT(exit.text, HasSubstr(culprit));
         EXPECT_THAT(exit.text, Not(HasSubstr("\n")));
     }
+    EXPECT_EQ(std::get<EarlyExit>(ParseOptions({"--console-socket", ""})).text, "--console-socket has no value");
 }
 
 } // namespace

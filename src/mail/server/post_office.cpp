@@ -167,7 +167,7 @@ void PostOffice::RemoveOldLetters(DateTime now) {
         if (old) m_trimmed.insert(copy.From);
         return old;
     });
-    if (copies > 0) Log::Info("[Mail] {} old sent copies removed", copies);
+    if (copies > 0) Log::Info("[Mail] {} old sent {} removed", copies, copies == 1 ? "copy" : "copies");
 }
 
 } // namespace pimlet
