@@ -17,8 +17,8 @@ namespace {
 
 volatile std::sig_atomic_t s_toldToEnd = 0;
 
-Application::Settings SettingsFor(const LaunchOptions& options) {
-    return {.version = std::string(GAME_VERSION),
+Application::Settings SettingsFor(const LaunchOptions& options, std::string_view version) {
+    return {.version = std::string(version),
             .dataDir = options.dataDir,
             .headless = options.server,
             .mobile = options.mobile && !options.server};
@@ -56,9 +56,10 @@ double WaitForNextFrame(double lastDue) {
 
 } // namespace
 
-Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::string_view firstScene)
-    : m_engine(SettingsFor(options), InstallersFor(options, extras), firstScene) {
-    Log::Info("[Game] Pimlet Town {} started as {}, saving in {}", GAME_VERSION,
+Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::string_view firstScene,
+           std::string_view version)
+    : m_engine(SettingsFor(options, version), InstallersFor(options, extras), firstScene) {
+    Log::Info("[Game] Pimlet Town {} started as {}, saving in {}", version,
               options.server ? "a dedicated server" : "a client", options.dataDir.string());
 }
 

@@ -1,6 +1,7 @@
 // The whole game, started in the role that its options ask for. The shipped program and the scripted player share it.
 #pragma once
 
+#include "app/version.h"
 #include "core/launch_options.h"
 #include "engine/content/engine.h"
 
@@ -8,9 +9,10 @@ namespace pimlet {
 
 class Game {
 public:
-    // The extra installers run after the game's own. Throws when it cannot start, with one line that says why.
+    // The extra installers run after the game's own. Throws when it cannot start, with one line that says why. Only a
+    // test plays another version than this build's.
     explicit Game(const LaunchOptions& options, std::vector<Installer> extras = {},
-                  std::string_view firstScene = "boot");
+                  std::string_view firstScene = "boot", std::string_view version = GAME_VERSION);
 
     void RunFrame() { m_engine.RunFrame(); }
 

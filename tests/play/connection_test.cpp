@@ -7,6 +7,12 @@ namespace {
 
 using namespace testing;
 
+Lines OlderGame(Town& town, const std::string& version) {
+    Lines options = town.ConnectOptions();
+    options.insert(options.begin(), {"--game-version", version});
+    return options;
+}
+
 void ClickJoin(const Player& player) {
     player.Do("menu");
     player.Click("Play");
@@ -22,12 +28,13 @@ TEST(Versions, AnOldGameIsWarnedAndAnOlderOneRefused) {
     ann.WaitFor("Please update");
     EXPECT_TRUE(ann.HasLogged("[SyncTickRate] Adjust client tick rate from 30 to 20"));
 
-    town.AllowError("[Version] Game 4.3.0 is too old, the server requires 4.10.0");
-    EXPECT_THAT(Console(town, "minversion 04.10.0"),
-                HasSubstr("4.10.0 are refused (update required), older than 4.10.0"));
-    const Player bob = town.Launch("Bob", town.ConnectOptions());
+    EXPECT_EQ(Console(town, "minversion 4.3.1"),
+              "ERROR: 4.3.1 is newer than this server (4.3.0), so every client would be refused.");
+    town.AllowError("[Version] Game 4.2.9 is too old, the server requires 4.3.0");
+    EXPECT_THAT(Console(town, "minversion 04.3.0"), HasSubstr("older than 4.3.0 are refused (update required)"));
+    const Player bob = town.Launch("Bob", OlderGame(town, "4.2.9"));
     ClickJoin(bob);
-    bob.WaitFor("Minimum version required: 4.10.0");
+    bob.WaitFor("Minimum version required: 4.3.0");
     bob.Wait(0.6);
     bob.Photograph("update_required");
     EXPECT_EQ(Console(town, "list"), "Connected players (1):\n- Ann(0)");
@@ -46,8 +53,8 @@ TEST(Versions, ASilentGameIsLetInAfterThreeSecondsAndCheckedThen) {
                 EndsWith("is on unknown (older than the version handshake): this needs 4.0.2 or later."));
 
     town.AllowError("[Version] Version not up to date. Required to update");
-    Console(town, "minversion 5.0.0");
-    const Player bob = town.Launch("Bob", town.ConnectOptions());
+    Console(town, "minversion 4.3.0");
+    const Player bob = town.Launch("Bob", OlderGame(town, "4.2.0"));
     bob.Do("withhold-version");
     ClickJoin(bob);
     bob.WaitFor("Update required");

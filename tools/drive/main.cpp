@@ -22,9 +22,10 @@ namespace {
 
 void PrintHelp() {
     fmt::print(
-        "usage: pimlet-drive [--scene NAME] [the options of pimlet] < SCRIPT\n\n"
+        "usage: pimlet-drive [--scene NAME] [--game-version X.Y.Z] [the options of pimlet] < SCRIPT\n\n"
         "Plays the game without a display, one command a line. Time passes only when a command lets it.\n"
         "--scene starts in content/scenes/NAME.yaml, and not with the loading screen and the town.\n"
+        "--game-version plays another version of the game, as far as the version handshake can tell.\n"
         "Without --data-dir it saves to a folder that it removes afterwards.\n\n");
     for (const auto& [name, command] : Command::All()) {
         fmt::print("  {:38} {}\n", fmt::format("{} {}", name, command->usage), command->summary);
@@ -83,12 +84,12 @@ auto TakeOption(std::vector<std::string>& arguments, std::string_view name) {
     return option == arguments.end() ? std::nullopt : std::optional(arguments.erase(option));
 }
 
-std::string TakeFirstScene(std::vector<std::string>& arguments) {
-    const auto value = TakeOption(arguments, "--scene");
-    if (!value || *value == arguments.end()) return "boot";
-    std::string scene = **value;
+std::string TakeValue(std::vector<std::string>& arguments, std::string_view name, std::string_view fallback) {
+    const auto value = TakeOption(arguments, name);
+    if (!value || *value == arguments.end()) return std::string(fallback);
+    std::string taken = **value;
     arguments.erase(*value);
-    return scene;
+    return taken;
 }
 
 // Stands in for the player's own save folder, which a script must never touch.
@@ -112,13 +113,14 @@ int Play(std::vector<std::string> arguments) {
     } else {
         saves.emplace();
     }
-    const std::string firstScene = TakeFirstScene(arguments);
+    const std::string firstScene = TakeValue(arguments, "--scene", "boot");
+    const std::string version = TakeValue(arguments, "--game-version", GAME_VERSION);
     const auto parsed = ParseOptions(arguments);
     if (const auto* exit = std::get_if<EarlyExit>(&parsed)) return exit->Report();
 
     ManualTime time;
     Clock::UseManualTime(&time);
-    Game game(std::get<LaunchOptions>(parsed), {[](Setup&) { SetScreenSize(Window::Size()); }}, firstScene);
+    Game game(std::get<LaunchOptions>(parsed), {[](Setup&) { SetScreenSize(Window::Size()); }}, firstScene, version);
     Session session(game, time, conductor ? &*conductor : nullptr);
     return conductor ? FollowConductor(session, *conductor) : PlayScript(session);
 }

@@ -164,6 +164,12 @@ void ServerControl::CmdMinVersion(const CommandCall& call) {
     GameVersionAuthenticator* versions = GameVersionAuthenticator::Find();
     if (!versions) return call.Reply("ERROR: no version authenticator on this server.");
     const auto warning = call.args.size() > 1 ? std::optional(call.args[1]) : std::nullopt;
+    // No client could be new enough.
+    if (!call.args.empty() && GameVersion::IsStrict(call.args[0]) &&
+        GameVersion::Parse(call.args[0]) > GameVersion::Current()) {
+        return call.Reply("ERROR: {} is newer than this server ({}), so every client would be refused.",
+                          GameVersion::Parse(call.args[0]).ToString(), GameVersion::Current().ToString());
+    }
     if (call.args.size() > 2 || (!call.args.empty() && !versions->TrySetMinVersions(call.args[0], warning))) {
         return call.Reply(
             "Usage: minversion [min] [warning] — versions as major.minor.patch, e.g. 'minversion 4.0.3' or 'minversion "
