@@ -49,8 +49,9 @@ void SaveLock::Acquire() {
             *s_state = State::Secondary;
             *s_readOnlyFolder = true;
             Preferences::KeepInMemoryOnly();
-            return Log::Warning("[Save] {} cannot be written ({}): nothing will be kept in this session",
-                                folder.string(), std::strerror(errno));
+            return Log::Warning(
+                "[Save] The save folder {} cannot be written ({}): nothing will be kept in this session",
+                folder.string(), std::strerror(errno));
         }
         if (error.kind != StorageError::Kind::InUse) {
             return Log::Error("[Save] Could not create the save lock {}, saving anyway: {}", path, error.what());
