@@ -270,6 +270,34 @@ TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
     EXPECT_THAT(copies, ElementsAre(broken));
 }
 
+TEST(Housing, AnUnreadableFileBesideAnUnreadableBackupFreezesHousesAndMailAndKeepsThemAll) {
+    Town town;
+    town.AllowError("no backup can take its place, so it is left as it is");
+    town.AllowError("no backup could take its place. HOUSES ARE FROZEN");
+    town.AllowError("Mail.json could not be read. MAIL IS OFF");
+    const fs::path folder = town.DataDirOf("server");
+    const std::string broken = "{ not json";
+    fs::create_directories(folder);
+    for (const char* file : {"Housing.json", "Housing.json.bak", "Mail.json", "Mail.json.bak"})
+        std::ofstream(folder / file) << broken;
+
+    Player ann = town.Join("Ann");
+    ann.Do("ask-claim 0");
+    EXPECT_THAT(LastLine(ann), HasSubstr("Houses can't be changed right now"));
+    EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 0 owned - SAVE UNREADABLE, HOUSES FROZEN:"));
+    for (const Player& player : {ann, town.Server()}) player.Quit();
+
+    std::map<std::string, std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("Housing.json") || name.starts_with("Mail.json"))
+            kept[name.substr(0, name.find('-'))] = Contents(entry);
+    }
+    EXPECT_THAT(kept, ElementsAre(Pair("Housing.json", broken), Pair("Housing.json.bak", broken),
+                                  Pair("Housing.json.unreadable", broken), Pair("Mail.json", broken),
+                                  Pair("Mail.json.bak", broken), Pair("Mail.json.unreadable", broken)));
+}
+
 // The news of a returning player, read from the chat log once it has had time to arrive.
 Lines NewsOf(Player player) {
     player.Wait(4);

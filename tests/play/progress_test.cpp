@@ -85,7 +85,10 @@ TEST(Saves, ASecondServerOnTheSameFolderWritesNothing) {
               1);
 
     Town::OtherServer twin = town.StartAnotherServer("server");
-    EXPECT_TRUE(twin.server.HasLogged("saving disabled for this session"));
+    EXPECT_TRUE(twin.server.HasLogged("Another game server already uses the save, saving disabled for this session"));
+    const std::string saves = (town.DataDirOf("server") / "SaveFileV5.json").string();
+    EXPECT_TRUE(twin.server.HasLogged("The stored leaderboard is damaged: " + saves +
+                                      ". Copy: (not copied: another copy of the game owns the folder)"));
     // A player there earns an entry on the board, votes and takes a house, none of which it may keep.
     town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
     Player bob = town.Launch("Bob", twin.connectOptions);
