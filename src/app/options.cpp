@@ -30,7 +30,7 @@ std::string CheckAddress(const std::string& text) {
     return known ? "" : fmt::format("'{}' is no transport: use udp, nerivo or ws", address->scheme);
 }
 
-// Options that say so in their group's heading.
+// The web addresses may be empty, as their group's heading says.
 constexpr std::string_view LINKS_GROUP = "Web addresses, usually in the config file. Each is left out when empty";
 
 // Whatever the library would take silently but the operator can only have meant otherwise.

@@ -56,7 +56,7 @@ TEST_F(HousingStorage, ASaveFollowsTheFirstChangeByFiveSeconds) {
 // Houses given away while their owners' records sit in a copy could not be given back.
 TEST_F(HousingStorage, AnUnreadableFileThatNoBackupCanReplaceFreezesHousingAndEveryCopyIsKept) {
     const std::string broken = "{ not json";
-    for (const std::optional<std::string> backup : {std::optional(broken), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& backup : {std::optional(broken), std::optional<std::string>()}) {
         WriteFileDurably(File("Housing.json"), broken);
         if (backup) WriteFileDurably(File("Housing.json.bak"), *backup);
         m_engine.Restart();

@@ -38,7 +38,8 @@ public:
 
     // Once set, nothing is written until the program restarts, so that defaults never replace what could not be read.
     bool ReadFailed() const { return m_readFailed; }
-    // The file could not be parsed and was left alone, so its owner must not stand in anything for what it held.
+    // The file could not be parsed and no backup could take its place, so it is left as it is: what it holds is
+    // missing from this run, and its owner must not act as if there were none.
     bool LeftUnreadable() const { return m_leftUnreadable; }
 
     bool KeyExists(std::string_view key);

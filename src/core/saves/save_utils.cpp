@@ -3,7 +3,6 @@
 namespace pimlet {
 
 SaveFile& SaveUtils::File() {
-    // It holds the leaderboard token, which proves who the player is.
     static SaveFile s_file("SaveFileV" + std::to_string(SAVE_VERSION));
     return s_file;
 }
