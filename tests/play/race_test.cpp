@@ -159,6 +159,40 @@ TEST(TimedRaces, AFinishCountsOnlyBetweenGoAndTheEndOfTime) {
     EXPECT_EQ(ann.Ask("state Street race/Course"), "inactive");
 }
 
+TEST(TimedRaces, AWindowOrAPageOverTheBarsTakesItsOwnInput) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    UsePost(ann, "Street race");
+    ann.WaitFor("Skip");
+    ann.Wait(0.5);
+    ann.Do("notice update 9.9.9");
+    ann.Wait(0.2);
+    EXPECT_FALSE(ann.Sees("Skip"));
+    ann.Photograph("race_intro_window");
+    ann.Click("OK");
+    ann.Do("wait-gone \"Update available\"");
+    EXPECT_EQ(ann.Ask("cinematic"), "playing") << "the window's OK skipped the fly-over";
+    ann.Press("Space");
+    EXPECT_EQ(ann.Ask("cinematic"), "skipped") << "the fly-over takes a skip of its own once the window is gone";
+    ann.WaitFor("GO!");
+
+    ann.Do("cinematic show");
+    ann.Wait(1);
+    ann.Press("Escape");
+    ann.Wait(0.5);
+    ann.Click("Settings");
+    ann.Wait(0.5);
+    EXPECT_EQ(ann.Ask("page"), "SETTINGS");
+    EXPECT_TRUE(ann.Sees("Back")) << "the bars lie under the page";
+    ann.Photograph("bars_under_settings");
+    ann.Press("Escape");
+    ann.Wait(0.5);
+    ann.Press("Pad East");
+    ann.Wait(0.5);
+    EXPECT_EQ(ann.Ask("page"), "HUD");
+    EXPECT_EQ(ann.Ask("cinematic"), "playing") << "a click, key or button meant for a page skipped the scene";
+}
+
 TEST(TimedRaces, LosingTheConnectionInTheFlyOverGivesTheControlsBack) {
     Town town;
     const Player ann = town.Join("Ann");

@@ -1,4 +1,5 @@
-// Letterbox bars for a short cut scene, with a hint on how to skip it. The scene's owner polls SkipRequested.
+// Letterbox bars for a short cut scene, with a hint on how to skip it. The scene's owner polls SkipRequested. A page or
+// a window that opens over the scene keeps its own input: the bars take no skip while one is there.
 #pragma once
 
 #include "core/singleton.h"
@@ -31,6 +32,7 @@ private:
     void OnUpdate() override;
     void RequestSkip();
     void SlideBars(bool in);
+    void LayUnderInterface(bool under);
 
     Ref<SceneObject> m_root;
     Ref<Widget> m_top, m_bottom;
@@ -41,6 +43,8 @@ private:
     bool m_isShown = false;
     bool m_skippable = false;
     bool m_skipRequested = false;
+    bool m_isUnderInterface = false;
+    int m_order = 0;
     double m_acceptInputAt = 0;
     Tween m_sequence;
 };
