@@ -20,9 +20,10 @@ public:
     // Whether a gamepad is the input in use. Never on a phone.
     static bool IsActive();
 
-    // Link the buttons that are active. Wire the column first, then the row below it.
+    // Link the buttons that are active. Wire the column first, then the rows below and above it.
     static void SetVerticalNavigation(std::span<const Ref<Button>> column);
     static void SetRowNavigationBelow(std::span<const Ref<Button>> row, std::span<const Ref<Button>> column);
+    static void SetRowNavigationAbove(std::span<const Ref<Button>> row, std::span<const Ref<Button>> column);
 
     // Call it every frame. The speed is in canvas units a second.
     static void Scroll(ScrollView* view, float speed);

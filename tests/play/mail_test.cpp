@@ -317,6 +317,15 @@ TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {
     EXPECT_THAT(ann.Do("mailbox sent"), Contains("#4 Cyd unread: For Cyd"));
     tap({"Pad East", "Pad East"});
     EXPECT_EQ(ann.Ask("page"), "HUD");
+
+    // The HUD's bar is the row above the pause menu: its mail button opens the mail, and its menu button resumes.
+    tap({"Pad Start", "Pad Up", "Pad Up", "Pad Up", "Pad Right", "Pad Right"});
+    EXPECT_EQ(ann.Ask("selected"), "MAILButton");
+    ann.Photograph("pause_reaches_the_hud_bar");
+    tap({"Pad South"});
+    EXPECT_EQ(ann.Ask("page"), "MAIL");
+    tap({"Pad East", "Pad Up", "Pad Up", "Pad Up", "Pad South"});
+    EXPECT_EQ(ann.Ask("page"), "HUD");
 }
 
 TEST(Mail, EveryViewFitsInEveryLanguage) {

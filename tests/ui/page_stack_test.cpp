@@ -141,15 +141,20 @@ TEST_F(PageStack, AGamepadFindsItsControlAgainOnAPageThatWasCovered) {
 }
 
 TEST_F(PageStack, GamepadLinksPassOverInactiveButtons) {
-    std::vector<Ref<Button>> column, row;
+    std::vector<Ref<Button>> column, row, above;
     for (bool active : {true, false, true, false}) {
-        for (auto* line : {&column, &row}) {
+        for (auto* line : {&column, &row, &above}) {
             line->emplace_back(engine.Build(fmt::format("- {{use: Button, active: {}}}", active)).Get<Button>());
         }
     }
     UIGamepad::SetVerticalNavigation(column);
     UIGamepad::SetRowNavigationBelow(row, column);
+    UIGamepad::SetRowNavigationAbove(above, column);
     EXPECT_EQ(column[0]->navigation.down.Get(), column[2].Get());
+    EXPECT_EQ(column[0]->navigation.up.Get(), above[0].Get());
+    EXPECT_EQ(above[0]->navigation.right.Get(), above[2].Get());
+    EXPECT_EQ(above[2]->navigation.down.Get(), column[0].Get());
+    EXPECT_FALSE(above[2]->navigation.up);
     EXPECT_EQ(column[2]->navigation.up.Get(), column[0].Get());
     EXPECT_EQ(column[2]->navigation.down.Get(), row[0].Get());
     EXPECT_EQ(row[0]->navigation.right.Get(), row[2].Get());

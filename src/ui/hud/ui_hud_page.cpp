@@ -11,8 +11,10 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_fields.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/controls/button.h"
 #include "engine/canvas/events/canvas_events.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/widget.h"
 #include "engine/input/input.h"
 #include "ui/hud/hud_hooks.h"
 #include "ui/hud/ui_emote_wheel.h"
@@ -82,7 +84,21 @@ void UiHudPage::Initialize(PageId id) {
     if (m_chatLog) m_chatLog->Initialize();
     m_mobileChat = Object().GetInChildren<UIChatMobile>(Inactive::Include);
     if (m_mobileChat) m_mobileChat->ComposingChanged.Connect(this, &UiHudPage::MakeRoomForTyping);
+    LayShortcutBarOnItsOwn();
     HudHooks::Get().Initialized(*this);
+}
+
+// A layer that fills the bar's parent and holds only the bar, where it keeps its place and its turn among the
+// siblings. The layer can become a canvas of its own without the bar losing the HUD's coordinates.
+void UiHudPage::LayShortcutBarOnItsOwn() {
+    SceneObject& bar = m_shortcutBar->Object();
+    SceneObject* parent = bar.Parent();
+    if (!parent) return;
+    const int index = bar.SiblingIndex();
+    m_shortcutLayer = &parent->CreateChild("ShortcutLayer");
+    m_shortcutLayer->Add<Widget>();
+    m_shortcutLayer->SetSiblingIndex(index);
+    bar.SetParent(m_shortcutLayer.Get(), Keep::LocalPose);
 }
 
 void UiHudPage::OnActivated() {
@@ -118,6 +134,7 @@ void UiHudPage::ApplyVisibility() {
 void UiHudPage::OnUpdate() {
     if (!Shown() || IsHiding()) return;
     FitChatAmongTouchControls();
+    RaiseShortcutBar(UIManager::Instance()->IsCurrentPage(PageId::PAUSE));
     const HudHooks& hooks = HudHooks::Get();
     hooks.Updated(*this);
 
@@ -230,6 +247,30 @@ void UiHudPage::MakeRoomForTyping(bool typing) {
 
 void UiHudPage::ShowShortcutBar(bool show) {
     m_shortcutBar->Object().SetActive(show);
+}
+
+// Over the pause menu the bar is one of its rows, lit and within reach. A canvas of its own draws it above the menu,
+// and takes the HUD's visibility with it, which a canvas does not inherit.
+void UiHudPage::RaiseShortcutBar(bool raised) {
+    if (!m_shortcutLayer) return;
+    SceneObject& bar = *m_shortcutLayer;
+    if (!raised && !bar.Get<Canvas>()) return;
+    const auto* interface = Object().GetInParents<Canvas>();
+    Canvas& canvas = bar.GetOrAdd<Canvas>();
+    canvas.order = interface ? interface->order + 1 : 0;
+    canvas.SetEnabled(raised);
+    const CanvasGroup& hud = Object().GetOrAdd<CanvasGroup>();
+    CanvasGroup& own = bar.GetOrAdd<CanvasGroup>();
+    own.alpha = raised ? hud.alpha : 1;
+    own.blocksPointer = !raised || hud.blocksPointer;
+}
+
+std::vector<Ref<Button>> UiHudPage::ShortcutControls() const {
+    std::vector<Ref<Button>> controls;
+    for (const Ref<UIHudShortcutButton>& button : m_shortcutButtons) {
+        if (button) controls.emplace_back(button->Object().Get<Button>());
+    }
+    return controls;
 }
 
 bool UiHudPage::IsMobileHudShown() const {

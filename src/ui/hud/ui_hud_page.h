@@ -8,6 +8,7 @@
 
 namespace pimlet {
 
+class Button;
 class Image;
 class UIChatLog;
 class UIChatMobile;
@@ -36,6 +37,8 @@ public:
     // A copy of the last button, which opens a page when its letter is typed. Null when there is none to copy.
     UIHudShortcutButton* AddShortcutButton(PageId pageId, Key key, Sprite icon, Sprite keySprite);
     void ShowShortcutBar(bool show);
+    // The bar's buttons in order, for a gamepad that reaches them from the pause menu.
+    std::vector<Ref<Button>> ShortcutControls() const;
 
     // The touch controls never show on a desktop.
     bool IsMobileHudShown() const;
@@ -59,6 +62,8 @@ private:
     void ReturnToDefault();
     void MakeRoomForTyping(bool typing);
     void FitChatAmongTouchControls();
+    void LayShortcutBarOnItsOwn();
+    void RaiseShortcutBar(bool raised);
 
     Ref<SceneObject> m_voteButton, m_crouchButton;
     Ref<Image> m_interactIcon;
@@ -71,6 +76,7 @@ private:
     Ref<UIPlayerList> m_playerList;
     std::vector<Ref<UIHudShortcutButton>> m_shortcutButtons;
     Ref<Widget> m_shortcutBar;
+    Ref<SceneObject> m_shortcutLayer;
     Vec2 m_shortcutBarMobilePosition{30, -30};
     float m_shortcutBarMobileScale = 1.6f;
 

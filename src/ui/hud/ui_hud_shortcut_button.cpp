@@ -108,11 +108,16 @@ bool UIHudShortcutButton::TryConsumeShortcut() {
     return true;
 }
 
+// From the HUD, or from the pause menu, whose gamepad selection reaches the bar: the menu's own button closes it, and
+// the others open their pages over it as its buttons do.
 void UIHudShortcutButton::Open() {
     UIManager& ui = *UIManager::Instance();
     const NetworkManager* network = NetworkManager::Instance();
-    if (!ui.IsCurrentPage(PageId::HUD) || !network || !network->IsClientStarted()) return;
-    if (!m_requiresLocalPlayer || GameManager::LocalPimlet()) ui.ShowPage(m_pageId);
+    const bool fromPause = ui.IsCurrentPage(PageId::PAUSE);
+    if (!(ui.IsCurrentPage(PageId::HUD) || fromPause) || !network || !network->IsClientStarted()) return;
+    if (m_requiresLocalPlayer && !GameManager::LocalPimlet()) return;
+    if (fromPause && m_pageId == PageId::PAUSE) return ui.PopCurrentPage();
+    ui.ShowPage(m_pageId);
 }
 
 void UIHudShortcutButton::FadeBackground(Color color) {

@@ -10,6 +10,7 @@
 #include "engine/net/network_manager.h"
 #include "ui/front_end/ui_socials.h"
 #include "ui/hud/hud_hooks.h"
+#include "ui/hud/ui_hud_page.h"
 #include "ui/pause/fps_counter.h"
 #include "ui/ui_gamepad.h"
 #include "ui/ui_manager.h"
@@ -60,6 +61,8 @@ void UIPauseMenu::OnFocused() {
                                   m_mailButton,   m_settingsButton, m_disconnectButton};
     UIGamepad::SetVerticalNavigation(column);
     if (m_socials) UIGamepad::SetRowNavigationBelow(m_socials->Buttons(), column);
+    // The HUD's bar stays in view above the menu, and is one move up from its top.
+    if (const UiHudPage* hud = UiHudPage::Find()) UIGamepad::SetRowNavigationAbove(hud->ShortcutControls(), column);
 }
 
 Control* UIPauseMenu::GamepadDefaultSelection() const {
