@@ -219,8 +219,8 @@ MainMenuCameraTransition* UIManager::GetMainMenuCameraTransition() const {
     return m_mainMenuCameraTransition.Get();
 }
 
-void UIManager::OpenAchievementNotification(std::string title, std::string description, Rank rank) {
-    m_notifications->OpenAchievement(std::move(title), std::move(description), rank);
+void UIManager::OpenAchievementNotification(ToastWords words, Rank rank) {
+    m_notifications->OpenAchievement(std::move(words), rank);
 }
 
 void UIManager::OpenRankUpNotification(const ProgressManager::RankData& rankData, int points,
@@ -228,8 +228,8 @@ void UIManager::OpenRankUpNotification(const ProgressManager::RankData& rankData
     m_notifications->OpenRankUp(rankData, points, std::move(onShown));
 }
 
-void UIManager::OpenNewPlayerNotification(std::string description) {
-    m_notifications->OpenNewPlayer(std::move(description));
+void UIManager::OpenNewPlayerNotification(std::string userName) {
+    m_notifications->OpenNewPlayer(std::move(userName));
 }
 
 void UIManager::OpenDisconnectedPopup(DisconnectReason reason, const std::string& detail) {

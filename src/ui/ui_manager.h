@@ -10,6 +10,7 @@
 #include "core/progress_manager.h"
 #include "core/singleton.h"
 #include "engine/content/object_template.h"
+#include "ui/overlays/ui_notifications.h"
 #include "ui/pages/page_focus.h"
 #include "ui/pages/ui_page.h"
 
@@ -18,7 +19,6 @@ namespace pimlet {
 class Camera;
 class MainMenuCameraTransition;
 class UIModals;
-class UINotifications;
 class UISounds;
 enum class DisconnectReason : uint8_t;
 
@@ -59,11 +59,12 @@ public:
     Camera* MainMenuCamera() const;
     MainMenuCameraTransition* GetMainMenuCameraTransition() const;
 
-    void OpenAchievementNotification(std::string title, std::string description, Rank rank);
+    // The words are asked for again after a change of language.
+    void OpenAchievementNotification(ToastWords words, Rank rank);
     // `points` are the player's, which may be more than the rank asks for.
     void OpenRankUpNotification(const ProgressManager::RankData& rankData, int points,
                                 std::function<void()> onShown = {});
-    void OpenNewPlayerNotification(std::string description);
+    void OpenNewPlayerNotification(std::string userName);
     void OpenDisconnectedPopup(DisconnectReason reason, const std::string& detail = {});
     void OpenUpdateAvailablePopup(const std::string& latestVersion);
 

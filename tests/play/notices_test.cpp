@@ -123,6 +123,31 @@ TEST(Notices, TheBannerWaitsForThePlayerListWithTheRestOfItsTime) {
     EXPECT_THAT(ann.Do("texts overlay"), Not(banner));
 }
 
+// The toasts are asked for their words again, whether they show at the change or come back after a page.
+TEST(Notices, AToastSpeaksTheLanguageThatThePlayerSwitchesTo) {
+    Town town;
+    const Player ann = town.PlayOffline("Ann");
+    ann.Do("achieve PRISON");
+    ann.WaitFor("Behind Bars", 2);
+    ann.Do("language fr");
+    ann.Wait(0.2);
+    EXPECT_TRUE(ann.Sees("Derrière les barreaux"));
+    EXPECT_FALSE(ann.Sees("Behind Bars"));
+
+    ann.Do("press J");
+    ann.Wait(0.5);
+    ann.Do("language en");
+    ann.Do("press Escape");
+    ann.WaitFor("Behind Bars", 2);
+    ann.Do("wait-gone \"Behind Bars\" 10");
+
+    ann.Do("notice rank SILVER");
+    ann.WaitFor("Rank up!", 3);
+    ann.Do("language fr");
+    ann.Wait(0.2);
+    EXPECT_TRUE(ann.Sees("Nouveau rang"));
+}
+
 TEST(Notices, EveryWindowFitsInEveryLanguage) {
     Town town;
     const Player ann = town.Launch("Ann", {"--download-url", "https://example.org/download"});

@@ -119,8 +119,11 @@ void PimletProgress::UnlockAchievement(AchievementId id) {
     if (const AchievementData* data = Achievements().Find(id)) {
         RpcServer_AddAchievementPoints(PointsFor(id));
         if (UIManager::IsInstanced()) {
-            UIManager::Instance()->OpenAchievementNotification(data->DisplayTitle(), data->DisplayDescription(),
-                                                               data->Rank);
+            UIManager::Instance()->OpenAchievementNotification(
+                [data = *data] {
+                    return ToastText{data.DisplayTitle(), data.DisplayDescription()};
+                },
+                data->Rank);
         }
         if (data->Hidden) Tell("achievements.secret_unlocked");
     }

@@ -67,7 +67,7 @@ void InformationPanel::ShowArrival(const NetworkedPimlet& avatar, const std::str
     const NetworkedPimlet* own = GameManager::LocalPimlet();
     const ChatManager* chat = ChatManager::Instance();
     if (own && own != &avatar && chat && chat->IsPlayerCountLowForJoinLeaveMessages() && UIManager::IsInstanced()) {
-        UIManager::Instance()->OpenNewPlayerNotification(L10n::Format(L10n::UI, "notification.new_player", userName));
+        UIManager::Instance()->OpenNewPlayerNotification(userName);
     }
 }
 

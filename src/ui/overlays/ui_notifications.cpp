@@ -14,16 +14,32 @@ namespace {
 
 constexpr double RANK_UP_DELAY = 0.65;
 
-void Open(Toast& toast, std::string title, std::string description, const SoundEvent& sound) {
-    toast.SetTitle(std::move(title));
-    toast.SetDescription(std::move(description));
+void Say(Toast& toast, const ToastWords& words) {
+    ToastText text = words();
+    toast.SetTitle(std::move(text.title));
+    toast.SetDescription(std::move(text.description));
+}
+
+} // namespace
+
+void UINotifications::Open(Toast& toast, ToastWords words, const SoundEvent& sound) {
+    Say(toast, words);
+    m_words[&toast] = std::move(words);
     // An achievement may come while a new rank is still showing in the same spot.
     toast.Object().MoveToLastSibling();
     toast.Open();
     if (sound) Audio::PlayOneShot(sound);
 }
 
-} // namespace
+void UINotifications::OnStart() {
+    L10n::LocaleChanged().Connect(this, &UINotifications::Retell);
+}
+
+void UINotifications::Retell() {
+    for (const auto& [toast, words] : m_words) {
+        if (toast && toast->IsOpen()) Say(*toast, words);
+    }
+}
 
 void UINotifications::Describe(Fields& fields) {
     fields.Required("achievementNotification", m_achievementNotification);
@@ -35,12 +51,12 @@ void UINotifications::Describe(Fields& fields) {
     fields("bronzeEventRef", m_bronzeEventRef)("silverEventRef", m_silverEventRef)("goldEventRef", m_goldEventRef);
 }
 
-void UINotifications::OpenAchievement(std::string title, std::string description, Rank rank) {
+void UINotifications::OpenAchievement(ToastWords words, Rank rank) {
     m_achievementNotificationBgImage->color = ProgressManager::Instance()->RowOf(rank).Color;
     const SoundEvent& sound = rank == Rank::BRONZE   ? m_bronzeEventRef
                               : rank == Rank::SILVER ? m_silverEventRef
                                                      : m_goldEventRef;
-    StartRoutine(ShowWhenFree(*m_achievementNotification, std::move(title), std::move(description), sound));
+    StartRoutine(ShowWhenFree(*m_achievementNotification, std::move(words), sound));
 }
 
 // A page may open over a toast that is showing. It makes way, and comes back without its sound once the page closes.
@@ -49,8 +65,7 @@ void UINotifications::OnUpdate() {
     for (Toast* toast : {m_achievementNotification.Get(), m_newPlayerNotification.Get(), m_rankUpNotification.Get()}) {
         if (!toast->IsOpen()) continue;
         toast->Withdraw();
-        StartRoutine(ShowWhenFree(*toast, toast->title ? toast->title->Text() : "",
-                                  toast->description ? toast->description->Text() : "", {}));
+        StartRoutine(ShowWhenFree(*toast, m_words[toast], {}));
     }
 }
 
@@ -64,11 +79,11 @@ bool UINotifications::IsToastSpotFree() {
     return !hud || (!hud->IsEmoteWheelOpen() && !hud->IsPlayerListOpen());
 }
 
-Routine UINotifications::ShowWhenFree(Toast& toast, std::string title, std::string description, SoundEvent sound) {
+Routine UINotifications::ShowWhenFree(Toast& toast, ToastWords words, SoundEvent sound) {
     ++m_waiting;
     while (!IsToastSpotFree()) co_await NextFrame();
     --m_waiting;
-    Open(toast, std::move(title), std::move(description), sound);
+    Open(toast, std::move(words), sound);
 }
 
 void UINotifications::OpenRankUp(const ProgressManager::RankData& rankData, int points, std::function<void()> onShown) {
@@ -80,16 +95,24 @@ Routine UINotifications::ShowRankUp(ProgressManager::RankData rankData, int poin
     co_await Seconds(RANK_UP_DELAY);
     while (!IsToastSpotFree()) co_await NextFrame();
 
-    const std::string rankName = ProgressManager::GetRankName(rankData.Rank);
     m_rankUpNotificationBgImage->color = rankData.Color;
-    Open(*m_rankUpNotification, L10n::Get(L10n::UI, "notification.rank_up_title"),
-         L10n::Format(L10n::UI, "notification.rank_up", rankName, points), m_rankUpEventRef);
+    Open(
+        *m_rankUpNotification,
+        [rank = rankData.Rank, points] {
+            return ToastText{
+                L10n::Get(L10n::UI, "notification.rank_up_title"),
+                L10n::Format(L10n::UI, "notification.rank_up", ProgressManager::GetRankName(rank), points)};
+        },
+        m_rankUpEventRef);
     if (onShown) onShown();
 }
 
-void UINotifications::OpenNewPlayer(std::string description) {
-    StartRoutine(ShowWhenFree(*m_newPlayerNotification, L10n::Get(L10n::UI, "notification.new_player_title"),
-                              std::move(description), m_notificationEventRef));
+void UINotifications::OpenNewPlayer(std::string userName) {
+    const auto words = [userName = std::move(userName)] {
+        return ToastText{L10n::Get(L10n::UI, "notification.new_player_title"),
+                         L10n::Format(L10n::UI, "notification.new_player", userName)};
+    };
+    StartRoutine(ShowWhenFree(*m_newPlayerNotification, words, m_notificationEventRef));
 }
 
 void UINotifications::BringToFront() {

@@ -19,8 +19,9 @@ void OpenNotice(Session& session, Arguments& arguments) {
     if (!UIManager::IsInstanced()) throw Failure("there is no interface");
     UIManager& ui = *UIManager::Instance();
     if (arguments.Take("achievement")) {
-        const std::string title = arguments.Word();
-        ui.OpenAchievementNotification(title, arguments.Word(), Rank::SILVER);
+        ToastText text{.title = arguments.Word()};
+        text.description = arguments.Word();
+        ui.OpenAchievementNotification([text] { return text; }, Rank::SILVER);
     } else if (arguments.Take("rank")) {
         const ProgressManager::RankData& row = ProgressManager::Instance()->RowOf(ValueNamed<Rank>(arguments.Word()));
         ui.OpenRankUpNotification(row, row.PointsRequired);
@@ -36,7 +37,7 @@ void OpenNotice(Session& session, Arguments& arguments) {
 }
 
 const Command NOTICE("notice", "KIND ...",
-                     "opens: achievement TITLE TEXT, rank RANK, newcomer TEXT, update VERSION, or REASON [DETAIL]",
+                     "opens: achievement TITLE TEXT, rank RANK, newcomer NAME, update VERSION, or REASON [DETAIL]",
                      &OpenNotice);
 
 } // namespace
