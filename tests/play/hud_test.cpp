@@ -60,6 +60,9 @@ TEST(Hud, SettingsActAtOnceAndComeBackAfterARestart) {
                                 "ScreenMode/Next", "VSync", "ReduceFlashing"}) {
         ann.Click(control);
     }
+    ann.Do("size 1000 700");
+    ann.Wait(0.1);
+    EXPECT_TRUE(ann.Sees("1000 × 700")) << "the Resolution row follows a window dragged to another size";
     ann.Do(R"(press "Right Shoulder" "Pad Down" "Pad Left" "Right Shoulder" "Pad Right" "Pad Down" "Pad South")");
     const Lines chosen = ann.Do("settings");
     EXPECT_THAT(chosen, ElementsAre("quality Medium, bloom false, samples 2", "frame cap -1, vsync false, Borderless",

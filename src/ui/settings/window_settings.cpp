@@ -43,7 +43,12 @@ void WindowSettings::ApplyStored() {
     Window::SetVSync(SaveUtils::LoadOr(VSYNC_KEY, Window::VSync()));
 }
 
+void WindowSettings::OnUpdate() {
+    if (Window::Size() != m_listedFor && !MobileManager::IsMobilePlatform()) ListResolutions();
+}
+
 void WindowSettings::ListResolutions() {
+    m_listedFor = Window::Size();
     m_resolutions = Window::Resolutions();
     if (std::ranges::count(m_resolutions, Window::Size()) == 0) m_resolutions.push_back(Window::Size());
     std::ranges::sort(m_resolutions, {}, [](IVec2 size) { return std::pair(size.x, size.y); });

@@ -17,8 +17,9 @@ public:
     void Initialize();
 
 private:
-    // The player may have dragged the window to another size since the tab was last open.
+    // The player may have dragged the window to another size since the tab was last open, or while it is.
     void OnEnable() override { ListResolutions(); }
+    void OnUpdate() override;
     void ApplyStored();
     void ListResolutions();
     void SetResolution(int index);
@@ -28,6 +29,7 @@ private:
     Ref<Selector> m_resolutionDropdown, m_screenModeSelector;
     Ref<Switch> m_vsyncSwitch;
     std::vector<IVec2> m_resolutions;
+    IVec2 m_listedFor{0};
 };
 
 } // namespace pimlet
