@@ -93,6 +93,14 @@ TEST(TextLayout, BreaksLines) {
     EXPECT_THAT(lines("mmmmm", "mm"), ElementsAre("mm", "mm", "m"));
     EXPECT_THAT(lines("oui et non !", "oui et non"), ElementsAre("oui et ", "non !"));
     EXPECT_THAT(lines("こんにちは。元気", "こんにちは"), ElementsAre("こんにち", "は。元気"));
+    // A Japanese paragraph's last line keeps a few characters, and still starts with none of the marks that never do.
+    EXPECT_THAT(lines("不在 · 次の接続時に届きます", "不在 · 次の接続時に届き"),
+                ElementsAre("不在 · 次の接続時に", "届きます"));
+    EXPECT_THAT(lines("あいうえおかきくけこしゃます", "あいうえおかきくけこしゃ"),
+                ElementsAre("あいうえおかきくけこ", "しゃます"));
+    EXPECT_THAT(lines("あいうえお\nかきくけこさしすせそたちつ", "かきくけこさしすせそた"),
+                ElementsAre("あいうえお", "かきくけこさしすせ", "そたちつ"));
+    EXPECT_THAT(lines("one two three four", "one two three"), ElementsAre("one two three ", "four"));
 }
 
 TEST(TextLayout, ShrinksThenCutsToFit) {

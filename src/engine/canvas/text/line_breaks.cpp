@@ -19,6 +19,10 @@ bool Has(std::u32string_view set, char32_t code) {
     return set.find(code) != std::u32string_view::npos;
 }
 
+bool IsAtGap(char32_t before) {
+    return IsBreakingSpace(before) || before == U'-' || before == U'—';
+}
+
 } // namespace
 
 bool IsBreakingSpace(char32_t code) {
@@ -33,9 +37,12 @@ bool IsZeroWidth(char32_t code) {
 
 bool CanBreakBetween(char32_t before, char32_t after) {
     if (IsBreakingSpace(after)) return false;
-    const bool atGap = IsBreakingSpace(before) || before == U'-' || before == U'—';
-    if (!atGap && !IsJapanese(before) && !IsJapanese(after)) return false;
+    if (!IsAtGap(before) && !IsJapanese(before) && !IsJapanese(after)) return false;
     return !Has(NEVER_STARTS_A_LINE, after) && !Has(NEVER_ENDS_A_LINE, before);
+}
+
+bool IsJapaneseBreak(char32_t before, char32_t after) {
+    return !IsAtGap(before) && (IsJapanese(before) || IsJapanese(after));
 }
 
 } // namespace pimlet

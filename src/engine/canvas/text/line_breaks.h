@@ -12,4 +12,7 @@ bool IsZeroWidth(char32_t code);
 
 bool CanBreakBetween(char32_t before, char32_t after);
 
+// A place between two characters where only Japanese lets a line end: not at a space or a hyphen.
+bool IsJapaneseBreak(char32_t before, char32_t after);
+
 } // namespace pimlet

@@ -13,6 +13,7 @@ constexpr float MAX_INDENT_SHARE = 0.25f; // or an indent could leave room for o
 constexpr float BASELINE_SHARE = 0.25f;
 constexpr float THICKEN_ADVANCE = 0.03f;
 constexpr int SHRINK_STEPS = 6;
+constexpr size_t SHORTEST_LAST_LINE = 4; // characters, below which Japanese pulls more down from the line above
 
 Glyph Ellipsis(const TextStyle& style) {
     return FontLibrary::Get().Find({style.font, style.bold, style.italic}, U'…');
@@ -90,6 +91,32 @@ TextLayout::Line TextLayout::TakeLine(size_t begin, bool wrapped, Block& block) 
     return line;
 }
 
+// Japanese may wrap between any two characters, which can leave a paragraph's last syllables, such as the ます of a
+// verb, on a line of their own. Such a wrap moves back to an earlier place where a line may end, so that the last line
+// holds a few characters, as long as the line above keeps a few and the last line still fits.
+void TextLayout::KeepTheLastLineCompany(Line& line, const Block& block) const {
+    const auto& characters = m_text.characters;
+    if (line.end >= characters.size() || line.end == line.begin || characters[line.end].code == U'\n') return;
+    if (!IsJapaneseBreak(characters[line.end - 1].code, characters[line.end].code)) return;
+    size_t paragraphEnd = line.end;
+    while (paragraphEnd < characters.size() && characters[paragraphEnd].code != U'\n') ++paragraphEnd;
+    const auto shown = [&](size_t from, size_t to) {
+        return static_cast<size_t>(std::count_if(characters.begin() + static_cast<ptrdiff_t>(from),
+                                                 characters.begin() + static_cast<ptrdiff_t>(to),
+                                                 [](const auto& character) { return !IsZeroWidth(character.code); }));
+    };
+    if (shown(line.end, paragraphEnd) >= SHORTEST_LAST_LINE) return;
+    for (size_t at = line.end - 1; at > line.begin && shown(line.begin, at) >= SHORTEST_LAST_LINE; --at) {
+        if (!m_shaped[at].breakBefore || shown(at, paragraphEnd) < SHORTEST_LAST_LINE) continue;
+        Line last{.begin = at, .end = paragraphEnd, .wrapped = true};
+        MeasureLine(last, block);
+        if (last.width > block.width + TOLERANCE * block.size) return;
+        line.end = at;
+        MeasureLine(line, block);
+        return;
+    }
+}
+
 void TextLayout::MeasureLine(Line& line, const Block& block) const {
     const float emptyScale = line.begin == line.end ? LookAt(line.begin).scale : 0;
     line.width = 0;
@@ -118,7 +145,9 @@ TextLayout::Block TextLayout::Break(float size, float width) const {
     Block block{.lines = {}, .size = size, .width = width};
     bool wrapped = false;
     for (size_t next = 0; next <= m_shaped.size();) {
-        const size_t end = block.lines.emplace_back(TakeLine(next, wrapped, block)).end;
+        Line& line = block.lines.emplace_back(TakeLine(next, wrapped, block));
+        if (m_style.wrap) KeepTheLastLineCompany(line, block);
+        const size_t end = line.end;
         wrapped = end < m_shaped.size() && m_text.characters[end].code != U'\n';
         next = wrapped ? end : end + 1;
     }

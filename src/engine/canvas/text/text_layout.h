@@ -69,6 +69,7 @@ private:
     const TextLook& LookAt(size_t index) const;
     float PenBefore(size_t index, float pen, const Line& line, const Block& block) const;
     Line TakeLine(size_t begin, bool wrapped, Block& block) const;
+    void KeepTheLastLineCompany(Line& line, const Block& block) const;
     void MeasureLine(Line& line, const Block& block) const;
     void MeasureBlock(Block& block) const;
     Block Break(float size, float width) const;
