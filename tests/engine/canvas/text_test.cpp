@@ -132,6 +132,13 @@ TEST(Fonts, EveryCharacterThatTheGameUsesHasAGlyph) {
             EXPECT_NE(FontLibrary::Get().Find({font, true}, code).index, 0u) << static_cast<int>(code);
         }
     }
+    // What players type: emoji, with skin tones, joined into families, and flags of two letters.
+    for (char32_t code :
+         std::u32string_view(U"👍😀❤✨🤣👨👩👧👦👪🇫🇷🇯🇵🏳🌈🐱🍕🎉")) {
+        EXPECT_NE(FontLibrary::Get().Find({}, code).index, 0u) << std::hex << static_cast<uint32_t>(code);
+    }
+    EXPECT_EQ(WidthOf("👍🏽"), WidthOf("👍")) << "a skin tone that one colour cannot show takes no room";
+    EXPECT_EQ(WidthOf("👨‍👩‍👧"), WidthOf("👨👩👧"));
 }
 
 TEST(Fonts, AFullAtlasStartsAfreshInTheNextFrame) {

@@ -20,7 +20,7 @@ namespace {
 constexpr std::string_view FONT_FOLDER = "/usr/share/fonts/truetype/";
 constexpr const char* ICON_NAMES = "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss";
 
-enum FaceId : uint8_t { REGULAR, BOLD, ITALIC, BOLD_ITALIC, HEADING, JAPANESE, SYMBOLS, ICONS, FACE_COUNT };
+enum FaceId : uint8_t { REGULAR, BOLD, ITALIC, BOLD_ITALIC, HEADING, JAPANESE, SYMBOLS, EMOJI, ICONS, FACE_COUNT };
 
 struct FaceFile {
     const char* path;
@@ -36,15 +36,18 @@ constexpr std::array<FaceFile, FACE_COUNT> FACE_FILES{{
     {"comfortaa/Comfortaa-Bold.ttf", false, false},
     {"motoya-l-maruberi/MTLmr3m.ttf", false, false},
     {"dejavu/DejaVuSans.ttf", false, false},
+    {"ancient-scripts/Symbola_hint.ttf", false, false}, // emoji, in outline: a player's text is drawn in one colour
     {"material-design-icons-iconfont/MaterialIcons-Regular.ttf", true, true},
 }};
 
 // The faces to try, in order. The Japanese face has arrows and stars too, but a full em wide, so symbols go first.
-std::array<FaceId, 4> FallbackChain(Typeface typeface, char32_t code) {
+// The emoji come last, from a face that has nearly every pictograph.
+std::array<FaceId, 5> FallbackChain(Typeface typeface, char32_t code) {
     const auto body = static_cast<FaceId>((typeface.bold ? BOLD : REGULAR) + (typeface.italic ? ITALIC : REGULAR));
     const FaceId first = typeface.font == Font::Icons ? ICONS : typeface.font == Font::Heading ? HEADING : body;
-    if (code >= 0x2E80) return {first, JAPANESE, body, SYMBOLS};
-    return {first, body, SYMBOLS, JAPANESE};
+    if (code >= 0x1F000) return {first, EMOJI, SYMBOLS, body, JAPANESE};
+    if (code >= 0x2E80) return {first, JAPANESE, body, SYMBOLS, EMOJI};
+    return {first, body, SYMBOLS, JAPANESE, EMOJI};
 }
 
 std::map<std::string, char32_t, std::less<>> ReadIconNames() {

@@ -19,6 +19,11 @@ bool Has(std::u32string_view set, char32_t code) {
     return set.find(code) != std::u32string_view::npos;
 }
 
+// An emoji's skin tone, which one colour cannot show, and the tags that spell out a region's flag.
+bool IsSkinToneOrTag(char32_t code) {
+    return (code >= 0x1F3FB && code <= 0x1F3FF) || (code >= 0xE0020 && code <= 0xE007F);
+}
+
 bool IsAtGap(char32_t before) {
     return IsBreakingSpace(before) || before == U'-' || before == U'—';
 }
@@ -32,7 +37,8 @@ bool IsBreakingSpace(char32_t code) {
 bool IsZeroWidth(char32_t code) {
     return (code < 0x20 && code != U'\t') || (code >= 0x7F && code <= 0x9F) || code == 0xAD ||
            (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
-           (code >= 0x2060 && code <= 0x206F) || (code >= 0xFE00 && code <= 0xFE0F) || code == 0xFEFF;
+           (code >= 0x2060 && code <= 0x206F) || (code >= 0xFE00 && code <= 0xFE0F) || code == 0xFEFF ||
+           IsSkinToneOrTag(code);
 }
 
 bool CanBreakBetween(char32_t before, char32_t after) {

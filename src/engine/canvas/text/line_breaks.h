@@ -7,7 +7,7 @@ namespace pimlet {
 // A space that a line may end on, and that takes no room when it does.
 bool IsBreakingSpace(char32_t code);
 
-// Control characters, joiners and direction marks: nothing is drawn for them.
+// Control characters, joiners, direction marks and the modifiers of emoji: nothing is drawn for them.
 bool IsZeroWidth(char32_t code);
 
 bool CanBreakBetween(char32_t before, char32_t after);
