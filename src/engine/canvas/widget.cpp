@@ -47,7 +47,13 @@ const Widget::Parts& Widget::GetParts() const {
 
 Widget* Widget::Parent() const {
     SceneObject* parent = Object().Parent();
-    return parent && !GetParts().canvas ? &Of(*parent) : nullptr;
+    return parent && !IsCanvasRoot() ? &Of(*parent) : nullptr;
+}
+
+// A canvas that is switched off leaves its widget to the canvas above, as if it had none.
+bool Widget::IsCanvasRoot() const {
+    const Canvas* canvas = GetParts().canvas.Get();
+    return canvas && canvas->IsEnabled();
 }
 
 Vec2 Widget::Size() const {

@@ -51,6 +51,8 @@ public:
 
     // None for the root of a canvas.
     Widget* Parent() const;
+    // Whether it has a canvas of its own that is switched on.
+    bool IsCanvasRoot() const;
 
     // Shares of the parent's rectangle. Anchors that lie apart make the widget stretch with its parent.
     Vec2 anchorMin{0, 0};

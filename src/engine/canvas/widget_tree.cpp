@@ -40,7 +40,7 @@ void WidgetTree::ForEachChild(const Widget& widget, Visit visit) {
     for (SceneObject* child : widget.Object().Children()) {
         if (!child->IsActiveSelf()) continue;
         Widget& childWidget = Widget::Of(*child);
-        if (!childWidget.GetParts().canvas) visit(childWidget);
+        if (!childWidget.IsCanvasRoot()) visit(childWidget);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/input_field.h"
 #include "engine/canvas/controls/modal_window.h"
 #include "engine/canvas/controls/scroll_view.h"
@@ -150,6 +151,22 @@ TEST_F(CanvasTest, ARoundImageLeavesWhatLiesBeyondItsRoundToWhatIsUnderIt) {
     EXPECT_EQ(CanvasEvents::HitTest({30, 30})->Object().Name(), "Corner");
     EXPECT_EQ(CanvasEvents::HitTest({60, 200})->Object().Name(), "Disc");
     EXPECT_EQ(CanvasEvents::HitTest({380, 380}), nullptr);
+}
+
+TEST_F(CanvasTest, ACanvasWithinAnotherLiftsItsWidgetsUntilItIsSwitchedOff) {
+    Show(R"({name: Layer, canvas: {order: 1}, children: [{name: Lifted, use: Button, rect: {size: 100}}]},
+            {name: Cover, image: black})");
+    const auto hitsLifted = [&] {
+        const Widget* hit = CanvasEvents::HitTest(CenterOf("Lifted"));
+        return hit && hit->Object().IsInside(Find("Lifted").Object());
+    };
+    EXPECT_TRUE(hitsLifted()) << "its own canvas draws over the one that holds it";
+    Find<Canvas>("Layer").SetEnabled(false);
+    engine.Step(2);
+    EXPECT_FALSE(hitsLifted()) << "back in the canvas that holds it, under what comes later";
+    Scene::FindObject("Cover")->SetActive(false);
+    engine.Step(2);
+    EXPECT_TRUE(hitsLifted());
 }
 
 constexpr std::string_view LIST = R"({name: List, use: ScrollView, rect: {size: [500, 200]}, set: {Content: {children: [
