@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/base/text.h"
+#include "engine/canvas/text/bidi.h"
 #include "engine/canvas/text/glyph_atlas.h"
 #include "engine/canvas/text/text_editor.h"
 #include "engine/canvas/text/text_layout.h"
@@ -101,6 +102,31 @@ TEST(TextLayout, BreaksLines) {
     EXPECT_THAT(lines("あいうえお\nかきくけこさしすせそたちつ", "かきくけこさしすせそた"),
                 ElementsAre("あいうえお", "かきくけこさしすせ", "そたちつ"));
     EXPECT_THAT(lines("one two three four", "one two three"), ElementsAre("one two three ", "four"));
+}
+
+TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
+    const auto visual = [](std::u32string_view text) {
+        const std::vector<uint8_t> levels = ResolveLevels(std::vector<char32_t>(text.begin(), text.end()));
+        std::u32string shown;
+        for (size_t i : VisualOrder(levels)) shown += IsRightToLeft(levels[i]) ? Mirrored(text[i]) : text[i];
+        return shown;
+    };
+    EXPECT_EQ(visual(U"ab אב 12"), U"ab 12 בא") << "numbers run left to right inside a right-to-left run";
+    EXPECT_EQ(visual(U"שלום, Ann!"), U"!Ann ,םולש") << "a paragraph takes the direction of its first letter";
+    EXPECT_EQ(visual(U"one\nשתיים"), U"one\nםייתש");
+    EXPECT_EQ(visual(U"Ann: שלום (חבר)"), U"Ann: (רבח) םולש") << "a pair of brackets goes the way of what it holds";
+
+    // Joined: seen initial, lam and alef as one, meem alone after an alef, which never joins forward.
+    EXPECT_EQ(JoinArabic(std::vector<char32_t>{U'س', U'ل', U'ا', U'م'}),
+              (std::vector<char32_t>{0xFEB3, 0xFEFC, 0, 0xFEE1}));
+    EXPECT_EQ(JoinArabic(std::vector<char32_t>{U'ب', U'ب', U'ب'}), (std::vector<char32_t>{0xFE91, 0xFE92, 0xFE90}));
+
+    // A right-to-left paragraph starts at the right of a label that starts its lines at the left.
+    const ArrangedText hebrew = TextLayout("שלום", {}).Arrange({400, 40});
+    EXPECT_NEAR(hebrew.bounds.max.x, 400, 0.5f);
+    EXPECT_EQ(hebrew.marks.back().glyph->id, FontLibrary::Get().Find({}, U'ש').id)
+        << "its first letter is the rightmost";
+    EXPECT_NEAR(TextLayout("Ann: שלום", {}).Arrange({400, 40}).bounds.min.x, 0, 0.5f);
 }
 
 TEST(TextLayout, ShrinksThenCutsToFit) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/text/bidi.h"
 #include "engine/canvas/text/line_breaks.h"
 
 namespace pimlet {
@@ -30,25 +31,32 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style)
 void TextLayout::Shape() {
     FontLibrary& fonts = FontLibrary::Get();
     m_shaped.resize(m_text.characters.size());
+    std::vector<char32_t> codes(m_text.characters.size());
+    std::ranges::transform(m_text.characters, codes.begin(), &RichText::Character::code);
+    const std::vector<uint8_t> levels = ResolveLevels(codes);
+    const std::vector<char32_t> joined = JoinArabic(codes);
+    m_hasRightToLeft = std::ranges::any_of(levels, IsRightToLeft);
     for (size_t i = 0; i < m_shaped.size(); ++i) {
         const RichText::Character& character = m_text.characters[i];
         const TextLook& look = LookAt(i);
         Shaped& shaped = m_shaped[i];
         shaped.breakBefore = i > 0 && CanBreakBetween(m_text.characters[i - 1].code, character.code);
+        shaped.level = levels[i];
         if (character.sprite >= 0) {
             shaped.advance = m_sprites[static_cast<size_t>(character.sprite)].advance * look.scale;
             continue;
         }
-        if (IsZeroWidth(character.code)) continue;
+        shaped.hidden = joined[i] == 0;
+        if (IsZeroWidth(character.code) || shaped.hidden) continue;
 
-        shaped.glyph =
-            fonts.Find({m_style.font, look.bold, look.italic}, character.code == U'\t' ? U' ' : character.code);
+        const char32_t shown = IsRightToLeft(shaped.level) ? Mirrored(joined[i]) : joined[i];
+        shaped.glyph = fonts.Find({m_style.font, look.bold, look.italic}, shown == U'\t' ? U' ' : shown);
         const float ems = shaped.glyph.advance + (shaped.glyph.thicken ? THICKEN_ADVANCE : 0);
         shaped.advance = (ems + m_style.letterSpacing / 100) * look.scale;
         if (look.cellWidth > 0) {
             shaped.inset = (look.cellWidth - shaped.advance) / 2;
             shaped.advance = look.cellWidth;
-        } else if (i > 0) {
+        } else if (i > 0 && !IsRightToLeft(shaped.level)) {
             shaped.kerning = fonts.Kerning(m_shaped[i - 1].glyph, shaped.glyph) * look.scale;
         }
     }
@@ -234,20 +242,69 @@ ArrangedText TextLayout::Arrange(Vec2 box) const {
     return result;
 }
 
+// A paragraph that starts right to left starts at the right where its label would start at the left.
+bool TextLayout::StartsRightToLeft(const Line& line) const {
+    if (!m_hasRightToLeft) return false;
+    size_t begin = line.begin;
+    while (begin > 0 && m_text.characters[begin - 1].code != U'\n') --begin;
+    size_t end = line.end;
+    while (end < m_text.characters.size() && m_text.characters[end].code != U'\n') ++end;
+    std::vector<char32_t> codes(end - begin);
+    for (size_t i = begin; i < end; ++i) codes[i - begin] = m_text.characters[i].code;
+    return pimlet::StartsRightToLeft(codes);
+}
+
+// The line's characters in the order in which they stand. Spaces that end it belong to the paragraph's direction.
+std::vector<size_t> TextLayout::LeftToRight(const Line& line) const {
+    std::vector<uint8_t> levels(line.end - line.begin);
+    for (size_t i = line.begin; i < line.end; ++i) levels[i - line.begin] = m_shaped[i].level;
+    const uint8_t base = StartsRightToLeft(line) ? 1 : 0;
+    for (size_t i = line.end; i > line.begin && IsBreakingSpace(m_text.characters[i - 1].code); --i) {
+        levels[i - 1 - line.begin] = base;
+    }
+    std::vector<size_t> order = VisualOrder(levels);
+    for (size_t& index : order) index += line.begin;
+    return order;
+}
+
 void TextLayout::PlaceLine(const Line& line, const Block& block, float baseline, ArrangedText& result) const {
-    const float left =
-        (block.width - line.width) * LookAt(line.begin).alignment.value_or(HorizontalShare(m_style.align));
+    float share = LookAt(line.begin).alignment.value_or(HorizontalShare(m_style.align));
+    if (share == 0 && !LookAt(line.begin).alignment && StartsRightToLeft(line)) share = 1;
+    const float left = (block.width - line.width) * share;
     result.bounds.min.x = std::min(result.bounds.min.x, left);
     result.bounds.max.x = std::max(result.bounds.max.x, left + line.width);
 
     auto& stops =
         result.lines.emplace_back(ArrangedText::Line{baseline + line.ascent, baseline - line.descent, {}}).stops;
     float pen = 0;
-    for (size_t i = line.begin; i < line.end; ++i) {
-        pen = PenBefore(i, pen, line, block);
-        stops.push_back({m_text.characters[i].offset, left + pen});
-        PlaceCharacter(i, {left + pen, baseline}, block.size, result.marks);
-        pen += m_shaped[i].advance * block.size;
+    if (!m_hasRightToLeft) {
+        for (size_t i = line.begin; i < line.end; ++i) {
+            pen = PenBefore(i, pen, line, block);
+            stops.push_back({m_text.characters[i].offset, left + pen});
+            PlaceCharacter(i, {left + pen, baseline}, block.size, result.marks);
+            pen += m_shaped[i].advance * block.size;
+        }
+    } else {
+        // A caret stands before a character in reading order: at its left edge, or its right one if it runs right to
+        // left. The stops stay in the order of the text.
+        std::vector<float> before(line.end - line.begin), after(line.end - line.begin);
+        // Cut short, a right-to-left paragraph ends at the left, and so does its ellipsis.
+        const bool endsAtLeft = line.ellipsis && StartsRightToLeft(line);
+        if (endsAtLeft) pen = Ellipsis(m_style).advance * block.size;
+        for (size_t i : LeftToRight(line)) {
+            pen = PenBefore(i, pen, line, block);
+            PlaceCharacter(i, {left + pen, baseline}, block.size, result.marks);
+            const float end = pen + m_shaped[i].advance * block.size;
+            const bool backwards = IsRightToLeft(m_shaped[i].level);
+            before[i - line.begin] = left + (backwards ? end : pen);
+            after[i - line.begin] = left + (backwards ? pen : end);
+            pen = end;
+        }
+        for (size_t i = line.begin; i < line.end; ++i) {
+            stops.push_back({m_text.characters[i].offset, before[i - line.begin]});
+        }
+        if (line.end > line.begin) pen = after.back() - left;
+        if (endsAtLeft) pen = 0;
     }
     stops.push_back({line.end < m_shaped.size() ? m_text.characters[line.end].offset : m_sourceLength, left + pen});
     if (line.ellipsis) {
@@ -267,7 +324,7 @@ void TextLayout::PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<
             marks.push_back({mark.glyph, pen + mark.position * em, mark.size * em, mark.radius * em,
                              mark.color ? mark.color : look.color, look.alpha, mark.outlined});
         }
-    } else if (!IsZeroWidth(character.code) && !IsBreakingSpace(character.code)) {
+    } else if (!IsZeroWidth(character.code) && !IsBreakingSpace(character.code) && !m_shaped[index].hidden) {
         marks.push_back({m_shaped[index].glyph, pen, Vec2(em), 0, look.color, look.alpha});
     }
 }

@@ -50,7 +50,9 @@ private:
         float advance = 0; // this and the next two in multiples of the text's size
         float kerning = 0; // against the character before
         float inset = 0;   // centres it in a fixed-width cell
+        uint8_t level = 0; // odd where it runs right to left
         bool breakBefore = false;
+        bool hidden = false; // an Arabic ligature took it in
     };
     struct Line {
         size_t begin = 0, end = 0;
@@ -77,6 +79,8 @@ private:
     void Cut(Block& block, float height) const;
     void EndWithEllipsis(Line& line, const Block& block) const;
     void PlaceLine(const Line& line, const Block& block, float baseline, ArrangedText& result) const;
+    std::vector<size_t> LeftToRight(const Line& line) const;
+    bool StartsRightToLeft(const Line& line) const;
     void PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<TextMark>& marks) const;
 
     TextStyle m_style;
@@ -84,6 +88,7 @@ private:
     size_t m_sourceLength;
     std::vector<Shaped> m_shaped;
     std::vector<InlineSprite> m_sprites;
+    bool m_hasRightToLeft = false;
 };
 
 } // namespace pimlet
