@@ -12,6 +12,7 @@
 #include "engine/canvas/canvas_fields.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls/button.h"
+#include "engine/canvas/controls/modal_window.h"
 #include "engine/canvas/events/canvas_events.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/widget.h"
@@ -134,7 +135,7 @@ void UiHudPage::ApplyVisibility() {
 void UiHudPage::OnUpdate() {
     if (!Shown() || IsHiding()) return;
     FitChatAmongTouchControls();
-    RaiseShortcutBar(UIManager::Instance()->IsCurrentPage(PageId::PAUSE));
+    RaiseShortcutBar(UIManager::Instance()->IsCurrentPage(PageId::PAUSE) && !ModalWindow::IsAnyOpen());
     const HudHooks& hooks = HudHooks::Get();
     hooks.Updated(*this);
 
@@ -263,6 +264,7 @@ void UiHudPage::RaiseShortcutBar(bool raised) {
     CanvasGroup& own = bar.GetOrAdd<CanvasGroup>();
     own.alpha = raised ? hud.alpha : 1;
     own.blocksPointer = !raised || hud.blocksPointer;
+    own.interactable = !raised || hud.interactable;
 }
 
 std::vector<Ref<Button>> UiHudPage::ShortcutControls() const {
