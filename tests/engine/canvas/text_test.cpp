@@ -71,7 +71,14 @@ TEST(RichText, NoChatLineEscapesItsColumnOrTowers) {
                                              "W",
                                              "語",
                                              " ",
-                                             "<align=right>"};
+                                             "<align=right>",
+                                             "ש",
+                                             "لا",
+                                             "ب",
+                                             "(",
+                                             "7",
+                                             "👍🏽",
+                                             "\u200D"};
     std::mt19937 random(1);
     for (int round = 0; round < 1000; ++round) {
         std::string line;

@@ -285,26 +285,7 @@ void TextLayout::PlaceLine(const Line& line, const Block& block, float baseline,
             pen += m_shaped[i].advance * block.size;
         }
     } else {
-        // A caret stands before a character in reading order: at its left edge, or its right one if it runs right to
-        // left. The stops stay in the order of the text.
-        std::vector<float> before(line.end - line.begin), after(line.end - line.begin);
-        // Cut short, a right-to-left paragraph ends at the left, and so does its ellipsis.
-        const bool endsAtLeft = line.ellipsis && StartsRightToLeft(line);
-        if (endsAtLeft) pen = Ellipsis(m_style).advance * block.size;
-        for (size_t i : LeftToRight(line)) {
-            pen = PenBefore(i, pen, line, block);
-            PlaceCharacter(i, {left + pen, baseline}, block.size, result.marks);
-            const float end = pen + m_shaped[i].advance * block.size;
-            const bool backwards = IsRightToLeft(m_shaped[i].level);
-            before[i - line.begin] = left + (backwards ? end : pen);
-            after[i - line.begin] = left + (backwards ? pen : end);
-            pen = end;
-        }
-        for (size_t i = line.begin; i < line.end; ++i) {
-            stops.push_back({m_text.characters[i].offset, before[i - line.begin]});
-        }
-        if (line.end > line.begin) pen = after.back() - left;
-        if (endsAtLeft) pen = 0;
+        pen = PlaceInVisualOrder(line, block, left, baseline, stops, result.marks);
     }
     stops.push_back({line.end < m_shaped.size() ? m_text.characters[line.end].offset : m_sourceLength, left + pen});
     if (line.ellipsis) {
@@ -312,6 +293,49 @@ void TextLayout::PlaceLine(const Line& line, const Block& block, float baseline,
         result.marks.push_back(
             {Ellipsis(m_style), {left + pen, baseline}, Vec2(block.size), 0, look.color, look.alpha});
     }
+}
+
+// Where a line holds text that runs right to left, its characters stand in their visual order. Returns where the
+// caret stands after the line.
+float TextLayout::PlaceInVisualOrder(const Line& line, const Block& block, float left, float baseline,
+                                     std::vector<ArrangedText::Stop>& stops, std::vector<TextMark>& marks) const {
+    float pen = 0;
+    // Each character brings the gap before it, as it would in reading order, so the line keeps its width. A caret
+    // stands before a character in reading order: at its left edge, or its right one if it runs right to left.
+    // The stops stay in the order of the text.
+    const size_t count = line.end - line.begin;
+    std::vector<float> gap(count), before(count), after(count);
+    for (size_t i = line.begin; i < line.end; ++i) {
+        const float at = PenBefore(i, pen, line, block);
+        gap[i - line.begin] = at - pen;
+        pen = at + m_shaped[i].advance * block.size;
+    }
+    // A right-to-left paragraph ends at the left: the spaces that end a line hang out there, and the ellipsis
+    // of one that is cut short stands there.
+    float hanging = 0;
+    for (size_t i = line.end; m_style.wrap && i > line.begin && IsBreakingSpace(m_text.characters[i - 1].code); --i) {
+        hanging += gap[i - 1 - line.begin] + m_shaped[i - 1].advance * block.size;
+    }
+    const bool endsAtLeft = StartsRightToLeft(line);
+    pen = endsAtLeft ? (line.ellipsis ? Ellipsis(m_style).advance * block.size : 0) - hanging : 0;
+    for (size_t i : LeftToRight(line)) {
+        pen += gap[i - line.begin];
+        PlaceCharacter(i, {left + pen, baseline}, block.size, marks);
+        const float end = pen + m_shaped[i].advance * block.size;
+        const bool backwards = IsRightToLeft(m_shaped[i].level);
+        before[i - line.begin] = left + (backwards ? end : pen);
+        after[i - line.begin] = left + (backwards ? pen : end);
+        pen = end;
+    }
+    for (size_t i = line.begin; i < line.end; ++i) {
+        stops.push_back({m_text.characters[i].offset, before[i - line.begin]});
+    }
+    if (endsAtLeft) {
+        pen = line.ellipsis ? 0 : -hanging;
+    } else if (!line.ellipsis && line.end > line.begin) {
+        pen = after.back() - left;
+    }
+    return pen;
 }
 
 void TextLayout::PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<TextMark>& marks) const {

@@ -79,6 +79,8 @@ private:
     void Cut(Block& block, float height) const;
     void EndWithEllipsis(Line& line, const Block& block) const;
     void PlaceLine(const Line& line, const Block& block, float baseline, ArrangedText& result) const;
+    float PlaceInVisualOrder(const Line& line, const Block& block, float left, float baseline,
+                             std::vector<ArrangedText::Stop>& stops, std::vector<TextMark>& marks) const;
     std::vector<size_t> LeftToRight(const Line& line) const;
     bool StartsRightToLeft(const Line& line) const;
     void PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<TextMark>& marks) const;
