@@ -421,6 +421,9 @@ TEST(Mail, EveryViewFitsInEveryLanguage) {
             check("picker");
             ann.Do("open-mail 2");
             check("compose");
+            ann.Do("pen-pal 2 Dee"); // while the editor is open
+            check("changed_hands");
+            ann.Do("pen-pal 2 Bob");
             if (mobile) {
                 ann.Do("soft-keyboard 0.45");
                 check("docked");
