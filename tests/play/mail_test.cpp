@@ -144,16 +144,28 @@ TEST(Mail, ALetterGoesOnlyToTheOwnerThatItWasWrittenFor) {
     cyd.WaitFor("Bob no longer lives here: this mail would now go to Ann.");
     EXPECT_EQ(Addressee(cyd), "Ann");
     cyd.Photograph("mail_the_house_changed_hands");
+    // Opened again, the editor keeps what was begun for Bob from Ann.
+    cyd.Press("Escape");
+    cyd.Do("wait-page HUD");
+    cyd.Do("open-mail {}", BOBS_HOUSE);
+    cyd.WaitFor("Online now");
+    EXPECT_EQ(Addressee(cyd), "Ann");
+    EXPECT_FALSE(cyd.Sees("my secret"));
+    cyd.Type("Hello Ann");
 
     // Ann, as Cyd sees her, loses the house again while the letter is on its way.
     Console(town, fmt::format("expropriate {}\ngivehouse {} Bob", BOBS_HOUSE, BOBS_HOUSE));
     cyd.Press("Ctrl+Enter");
     cyd.WaitFor("Ann no longer lives here. Your mail was not sent.");
-    EXPECT_TRUE(cyd.Sees("Dear Bob, my secret")) << "the draft stays";
+    EXPECT_TRUE(cyd.Sees("Hello Ann")) << "the draft stays";
     for (const Player& each : {ann, bob}) EXPECT_THAT(each.Do("mailbox"), IsEmpty());
     EXPECT_EQ(Console(town, fmt::format("mails {}", BOBS_HOUSE)), "No letters to Bob (house #2).");
 
-    // Back with Bob, whom it was begun for, it goes to him.
+    // Back with Bob, whom it was begun for, the first letter goes to him.
+    cyd.Press("Escape");
+    cyd.Do("wait-page HUD");
+    cyd.Do("open-mail {}", BOBS_HOUSE);
+    cyd.WaitFor("Dear Bob, my secret");
     cyd.Wait(COOLDOWN);
     cyd.Press("Ctrl+Enter");
     cyd.WaitFor("Mail sent to Bob.");

@@ -118,7 +118,7 @@ void MailComposeView::BuildFooter() {
 void MailComposeView::Open(const MailAddresses::Resident& recipient) {
     m_recipient = m_addressedTo = m_sentTo = recipient;
     m_signature->SetText(MailAddresses::OwnSignature());
-    const auto draft = m_drafts.find(recipient.HouseId);
+    const auto draft = m_drafts.find(DraftKey());
     m_input->ShowText(draft == m_drafts.end() ? "" : draft->second);
 
     m_sending = false;
@@ -196,9 +196,9 @@ void MailComposeView::OnInputChanged(const std::string& typed) {
 // After every change, so that no way of leaving the editor can lose it.
 void MailComposeView::SaveDraft() {
     if (IsBlank(m_input->Text())) {
-        m_drafts.erase(m_recipient.HouseId);
+        m_drafts.erase(DraftKey());
     } else {
-        m_drafts[m_recipient.HouseId] = m_input->Text();
+        m_drafts[DraftKey()] = m_input->Text();
     }
 }
 
@@ -229,7 +229,7 @@ void MailComposeView::OnLetterResult(MailResult result, int houseId) {
 
     SetSending(false);
     m_input->EndEditing();
-    m_drafts.erase(houseId);
+    m_drafts.erase(DraftKey());
     UIMail::TellInChat(L("mail.sent_to", MailTexts::Plain(m_sentTo.Name)));
     Audio::PlayOneShot("Mail/Send");
     m_page.PlaySendAway();

@@ -40,6 +40,7 @@ private:
     void Refuse(MailResult reason);
     void ShowRecipient();
     bool HasChangedHands() const { return m_recipient.OwnerKeyHash != m_addressedTo.OwnerKeyHash; }
+    std::pair<int, uint64_t> DraftKey() const { return {m_addressedTo.HouseId, m_addressedTo.OwnerKeyHash}; }
     void UpdateCounter();
 
     // Whether the keyboard is up, and the panel has been fitted above it.
@@ -54,7 +55,8 @@ private:
 
     // Who owns the house now, for whom the letter was begun, and whom the last send was for.
     MailAddresses::Resident m_recipient, m_addressedTo, m_sentTo;
-    std::map<int, std::string> m_drafts; // by house id
+    // By house and the owner that it was begun for: what was written for one is not shown to be sent to the next.
+    std::map<std::pair<int, uint64_t>, std::string> m_drafts;
     std::optional<MailResult> m_refusal;
     bool m_sending = false;
     double m_sendTimeout = 0;
