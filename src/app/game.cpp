@@ -70,13 +70,19 @@ int Game::Run() {
     for (double due = Clock::RealTime(); !s_toldToEnd && !Application::IsQuitRequested(); due = WaitForNextFrame(due)) {
         RunFrame();
     }
-    // A client that still holds something back, such as a save that waits for the server's limit, sends it first.
-    if (const Ref<NetworkManager> network = NetworkManager::Instance(); network && !network->UsesInProcessTransport()) {
-        network->LeaveServer();
-        for (double due = Clock::RealTime(); network && network->IsLeaving(); due = WaitForNextFrame(due)) RunFrame();
-    }
+    StartLeaving();
+    for (double due = Clock::RealTime(); IsLeaving(); due = WaitForNextFrame(due)) RunFrame();
     Log::Info("[Game] Quitting");
     return Application::ExitCode();
+}
+
+void Game::StartLeaving() {
+    if (NetworkManager* network = NetworkManager::Instance()) network->LeaveServer();
+}
+
+bool Game::IsLeaving() {
+    const NetworkManager* network = NetworkManager::Instance();
+    return network && network->IsLeaving();
 }
 
 } // namespace pimlet

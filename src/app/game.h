@@ -19,6 +19,11 @@ public:
     // Runs frames in real time until the game quits or the process is told to end, and gives the exit code.
     int Run();
 
+    // Before the game quits, a client sends what it still holds back, such as a save that waits for the server's
+    // limit, to a server elsewhere or to its own. Frames must run while IsLeaving holds.
+    static void StartLeaving();
+    static bool IsLeaving();
+
 private:
     Engine m_engine;
 };

@@ -16,6 +16,8 @@ public:
     virtual void SaveMailNow() = 0;
 
     virtual void OnOwnerKeyRegistered(Connection& connection, uint64_t ownerKeyHash) = 0;
+    // A house has been claimed, given, given up, taken back or freed. Either key is 0 for nobody.
+    virtual void OnHouseChangedHands(uint64_t formerOwner, uint64_t newOwner) = 0;
     // The connection has ended. Its key is still registered during the call.
     virtual void ForgetMailConnection(const Connection& connection) = 0;
 

@@ -24,6 +24,9 @@ public:
     void UpdateMail() override { m_server->Update(); }
     void SaveMailNow() override { m_server->SaveNow(); }
     void OnOwnerKeyRegistered(Connection& connection, uint64_t ownerKeyHash) override;
+    void OnHouseChangedHands(uint64_t formerOwner, uint64_t newOwner) override {
+        m_server->OnHouseChangedHands(formerOwner, newOwner);
+    }
     void ForgetMailConnection(const Connection& connection) override { m_server->Forget(connection); }
     void ClearClientMail() override { m_client->Clear(); }
 

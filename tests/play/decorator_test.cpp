@@ -242,6 +242,33 @@ TEST(Decorating, ASaveStillHeldWhenTheOwnerDisconnectsReachesTheServer) {
     EXPECT_THAT(ann.Do("chat-log"), Not(Contains(testing::HasSubstr("Wait a moment"))));
 }
 
+// Offline, the game's own server stops with it, but only after it has taken the last save.
+TEST(Decorating, OfflineASaveStillHeldWhenThePlayerLeavesIsThereNextTime) {
+    for (const bool disconnects : {true, false}) {
+        Town town;
+        const Player ann = MoveIn(town.PlayOffline());
+        BinTheSofaSaveAndBinTheRug(ann);
+        ann.Click("Save");
+        if (disconnects) {
+            ann.Press("Escape");
+            ann.Do("wait-page PAUSE");
+            ann.Click("Disconnect");
+            ann.Do("wait-page MAIN_MENU");
+            ann.Wait(2);
+            ann.Quit();
+        } else {
+            ann.Do("close-window");
+        }
+        EXPECT_FALSE(ann.HasLogged("before the last save could be sent")) << disconnects;
+
+        const Player again = town.PlayOffline();
+        again.Do("enter-house 0");
+        const Lines room = again.Do("room");
+        EXPECT_THAT(room, Not(Contains(StartsWith("sofa")))) << disconnects;
+        EXPECT_THAT(room, Not(Contains(StartsWith("round_rug")))) << disconnects;
+    }
+}
+
 TEST(Decorating, APosterHangsOverAShelfAndGrowsOnlyAsFarAsItsNeighbourLetsIt) {
     Town town;
     const Player ann = MoveIn(town.PlayOffline());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/base/bounds.h"
 #include "play/fixture/console.h"
 #include "play/fixture/town.h"
 
@@ -344,6 +345,12 @@ TEST(Housing, WhileTheHouseFileIsUnreadableTheNewsIsSilentAndTheGoodBackupStays)
     EXPECT_THAT(NewsOf(town.Join("Ann")), IsEmpty());
 }
 
+Rect TextRect(const Player& player, std::string_view text) {
+    Rect rect;
+    std::istringstream(player.Ask("text-rect {}", text)) >> rect.min.x >> rect.min.y >> rect.max.x >> rect.max.y;
+    return rect;
+}
+
 TEST(Housing, TheWidestNameFitsTheDeedTheDoorSignAndTheBoard) {
     Town town;
     const std::string name = "MWMWMWMWMWMWMWMW";
@@ -351,12 +358,46 @@ TEST(Housing, TheWidestNameFitsTheDeedTheDoorSignAndTheBoard) {
     ann.Do("add-points 200");
     StandAtDeed(ann, ROSE_COURT_2A);
     ann.Do("ask-claim {}", ROSE_COURT_2A);
-    ann.WaitFor(name + "'s house");
+    // Broken in two rather than shrunk to a hairline.
+    ann.WaitFor(name.substr(0, 8) + "'s house");
     ann.Photograph("housing_wide_name");
+    EXPECT_GT(TextRect(ann, "'s house").Height(), 40) << "two lines of the name, and one for the rest";
+    EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty());
     for (const char* sign : {"HouseDoor_RoseCourt_2A", "RoseCourtHallway/Lobby/Directory"}) {
         StandAt(ann, sign);
         EXPECT_TRUE(ann.Sees(name)) << sign;
         EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty()) << sign;
+    }
+}
+
+// From where a player stands to claim, neither the own name nor the prompt covers the deed's words, and a wide name
+// stays big enough to read.
+TEST(Housing, TheDeedCanBeReadFromWhereAPlayerStandsToClaim) {
+    Town town;
+    const std::string name = "MWMWMWMWMWMWMWMW";
+    const Player ann = town.PlayOffline(name);
+    ann.Do("add-points 200");
+    for (const int houseId : {21, 2}) {
+        ann.Do("enter-house {}", houseId);
+        for (const float distance : {1.0f, 1.5f, 3.5f}) {
+            Vec3 at;
+            float yaw = 0;
+            std::istringstream(ann.Ask("where Apartment{}/Shell/South/Deed", houseId)) >> at.x >> at.y >> at.z >> yaw;
+            at += FromYaw(yaw) * FORWARD * distance;
+            ann.Do("teleport {} {} {} {}", at.x, at.y + 0.02f, at.z, yaw + 180);
+            ann.Wait(1);
+            const Lines texts = ann.Do("texts world");
+            if (distance > 3) {
+                EXPECT_THAT(texts, Contains(name)) << "the name is back, away from the deed";
+                continue;
+            }
+            ann.Photograph(fmt::format("deed_{}_at_{}m", houseId, distance));
+            EXPECT_THAT(texts, Not(Contains(name))) << houseId << " at " << distance << " m";
+            // The prompt's letters stand on a bubble that reaches 13 pixels below them.
+            constexpr float BUBBLE_MARGIN = 16;
+            const Rect words = TextRect(ann, "FOR SALE"), prompt = TextRect(ann, "Claim");
+            EXPECT_GT(prompt.min.y - words.max.y, BUBBLE_MARGIN) << houseId << " at " << distance << " m";
+        }
     }
 }
 

@@ -44,6 +44,13 @@ void Write(const Player& player, int houseId, std::string_view text) {
     player.Press("Ctrl+Enter");
 }
 
+// The name in the editor's TO row.
+std::string Addressee(const Player& player) {
+    const Lines texts = player.Do("texts overlay");
+    const auto to = std::ranges::find(texts, "TO");
+    return to != texts.end() && to + 1 != texts.end() ? *(to + 1) : "";
+}
+
 void Send(const Player& player, int houseId, std::string_view text) {
     Write(player, houseId, text);
     player.Do("wait-page HUD");
@@ -108,6 +115,96 @@ TEST(Mail, ALetterIsWrittenAnnouncedReadAndDeleted) {
     Console(town, "mailclear 2");
     EXPECT_EQ(Console(town, "mails 2"), "No letters to Bob (house #2).");
     EXPECT_THAT(ann.Do("mailbox sent"), ElementsAre("#1 Bob read: " + letter));
+}
+
+// A letter is for the owner that its writer saw. Cyd's line is slow, so that one of her sends goes out before she can
+// know that the house has changed hands.
+TEST(Mail, ALetterGoesOnlyToTheOwnerThatItWasWrittenFor) {
+    Town town;
+    const Player bob = MoveIn(town, "Bob", BOBS_HOUSE);
+    const Player cyd = town.Launch("Cyd", town.ConnectOptions());
+    cyd.Do("wait-loaded");
+    cyd.Do("link 0.3 0");
+    cyd.Do("join Cyd");
+    cyd.Do("add-points 200");
+    EXPECT_THAT(Console(town, "givehouse 3 Cyd"), HasSubstr("OK"));
+    const Player ann = town.Join("Ann");
+    ann.Do("add-points 200");
+    town.Wait(1);
+
+    cyd.Do("open-mail {}", BOBS_HOUSE);
+    cyd.Type("Dear Bob, my secret");
+    cyd.WaitFor("Online now");
+    EXPECT_EQ(Addressee(cyd), "Bob");
+    Console(town, fmt::format("expropriate {}", BOBS_HOUSE));
+    cyd.WaitFor("Moved out");
+    EXPECT_TRUE(cyd.Sees("This house has no owner anymore."));
+    cyd.Press("Ctrl+Enter");
+    Console(town, fmt::format("givehouse {} Ann", BOBS_HOUSE));
+    cyd.WaitFor("Bob no longer lives here: this mail would now go to Ann.");
+    EXPECT_EQ(Addressee(cyd), "Ann");
+    cyd.Photograph("mail_the_house_changed_hands");
+    // Opened again, the editor keeps what was begun for Bob from Ann.
+    cyd.Press("Escape");
+    cyd.Do("wait-page HUD");
+    cyd.Do("open-mail {}", BOBS_HOUSE);
+    cyd.WaitFor("Online now");
+    EXPECT_EQ(Addressee(cyd), "Ann");
+    EXPECT_FALSE(cyd.Sees("my secret"));
+    cyd.Type("Hello Ann");
+
+    // Ann, as Cyd sees her, loses the house again while the letter is on its way.
+    Console(town, fmt::format("expropriate {}\ngivehouse {} Bob", BOBS_HOUSE, BOBS_HOUSE));
+    cyd.Press("Ctrl+Enter");
+    cyd.WaitFor("Ann no longer lives here. Your mail was not sent.");
+    EXPECT_TRUE(cyd.Sees("Hello Ann")) << "the draft stays";
+    for (const Player& each : {ann, bob}) EXPECT_THAT(each.Do("mailbox"), IsEmpty());
+    EXPECT_EQ(Console(town, fmt::format("mails {}", BOBS_HOUSE)), "No letters to Bob (house #2).");
+
+    // Back with Bob, whom it was begun for, the first letter goes to him.
+    cyd.Press("Escape");
+    cyd.Do("wait-page HUD");
+    cyd.Do("open-mail {}", BOBS_HOUSE);
+    cyd.WaitFor("Dear Bob, my secret");
+    cyd.Wait(COOLDOWN);
+    cyd.Press("Ctrl+Enter");
+    cyd.WaitFor("Mail sent to Bob.");
+    EXPECT_THAT(bob.Do("mailbox"), ElementsAre("#1 Cyd unread: Dear Bob, my secret"));
+    EXPECT_THAT(cyd.Do("mailbox sent"), ElementsAre("#1 Bob unread: Dear Bob, my secret"));
+    EXPECT_THAT(ann.Do("mailbox"), IsEmpty());
+}
+
+// The reader names the house that the sender has now, and Reply goes there or nowhere.
+TEST(Mail, AReplyFollowsTheSenderAndNotTheirOldHouse) {
+    Town town;
+    const Player ann = MoveIn(town, "Ann", ANNS_HOUSE), bob = MoveIn(town, "Bob", BOBS_HOUSE);
+    const Player dan = MoveIn(town, "Dan", 4);
+    Send(ann, BOBS_HOUSE, "Tea at mine?");
+    bob.Do("open-mail");
+    bob.WaitFor("Tea at mine?");
+    const std::string annsAddress = bob.Ask("mail-address {}", ANNS_HOUSE);
+    EXPECT_TRUE(bob.Sees(annsAddress));
+
+    Console(town, fmt::format("expropriate {}", ANNS_HOUSE));
+    bob.WaitFor("Ann has no house: they can't receive mail.");
+    EXPECT_TRUE(bob.Sees("no house"));
+    EXPECT_FALSE(bob.Sees(annsAddress));
+    Console(town, "expropriate 4");
+    Console(town, fmt::format("givehouse {} Dan", ANNS_HOUSE));
+    town.Wait(1);
+    EXPECT_TRUE(bob.Sees("Ann has no house: they can't receive mail.")) << "Dan's house is not Ann's";
+    bob.Press("Enter");
+    bob.Wait(0.5);
+    EXPECT_FALSE(bob.Sees("WRITE MAIL")) << "no reply to a sender without a house";
+
+    Console(town, "givehouse 5 Ann");
+    bob.WaitFor(bob.Ask("mail-address 5"));
+    bob.Press("Enter");
+    bob.WaitFor("WRITE MAIL");
+    bob.Wait(0.5);
+    bob.Photograph("mail_reply_to_a_new_house");
+    EXPECT_EQ(Addressee(bob), "Ann");
+    EXPECT_THAT(dan.Do("mailbox"), IsEmpty());
 }
 
 TEST(Mail, ALetterWaitsAcrossARestartUntilItExpires) {
@@ -345,6 +442,9 @@ TEST(Mail, EveryViewFitsInEveryLanguage) {
             check("picker");
             ann.Do("open-mail 2");
             check("compose");
+            ann.Do("pen-pal 2 Dee"); // while the editor is open
+            check("changed_hands");
+            ann.Do("pen-pal 2 Bob");
             if (mobile) {
                 ann.Do("soft-keyboard 0.45");
                 check("docked");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "play/fixture/console.h"
 #include "play/fixture/town.h"
 
 namespace pimlet::play {
@@ -180,6 +181,43 @@ TEST(Quiz, NobodyWhoLeavesStallsItAndALatecomerCatchesUp) {
     Await(dee, "ENDED");
     EXPECT_EQ(dee.Ask("quiz"), "ENDED in:Cid out:Ann");
     Await(dee, "IDLE");
+}
+
+// Where a contestant stands is what the server sees, not what the contestant's game says.
+TEST(Quiz, AContestantTakenOutOfTheArenaLeavesTheGameAndNobodyJoinsFromAfar) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob"), cid = town.Join("Cid"), dee = town.Join("Dee");
+    dee.Do("teleport 40 0 30");
+    ann.Do("achieve standard");
+    Hurry(town.Server());
+    Configure(town.Server(), "{answerDuration: 8}");
+    for (const Player& player : {ann, bob, cid}) StepOnPad(player);
+    Await(ann, "SHOWING_QUESTION");
+    EXPECT_THAT(Console(town, "tp 0 3"), HasSubstr("Teleported"));
+    ann.WaitFor("You left the quiz.");
+    EXPECT_THAT(ann.Ask("quiz"), AnyOf(HasSubstr("in:Bob,Cid out:Ann"), HasSubstr("in:Cid,Bob out:Ann")));
+    EXPECT_GT(JumpHeight(ann), 2.2f) << "her double jump is back at once";
+    for (const Player& player : {bob, cid}) player.Do("quiz-answer wrong");
+    Await(ann, "ENDED");
+    town.Wait(1);
+    EXPECT_THAT(ann.Ask("quiz"), AnyOf("ENDED in:Bob,Cid out:Ann", "ENDED in:Cid,Bob out:Ann"));
+    EXPECT_FALSE(ann.Sees("You won")) << "those who fell last win, not one who was elsewhere";
+    EXPECT_LT(glm::distance(ann.PimletAt(), dee.PimletAt()), 5) << "left where the administrator put her";
+    UseUnstuck(ann);
+    ann.Wait(2);
+    EXPECT_FALSE(IsOnDeck(ann)) << "the quiz no longer holds her";
+
+    // A join counts only from the pad, and a place that is not a number is on no pad.
+    Await(ann, "IDLE");
+    for (const char* place : {"40 0 30", "nan nan nan"}) {
+        ann.Do("teleport {}", place);
+        ann.Do("quiz-join");
+        town.Wait(1.5);
+        EXPECT_EQ(town.Server().Ask("quiz"), "IDLE in: out:") << place;
+    }
+    StepOnPad(ann);
+    town.Wait(1.5);
+    EXPECT_EQ(town.Server().Ask("quiz"), "PREPARATION in:Ann out:") << "one player is enough in town";
 }
 
 TEST(Quiz, AFullHallStartsAtOnceAndNobodyPlaysWithoutAStartPointOrAnAvatar) {

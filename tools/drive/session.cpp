@@ -78,7 +78,10 @@ void Session::Follow(double seconds) {
     // A server sends from a thread of its own. The other processes of a scenario read in their next frame what this
     // one sent in its frame, so it is all out before the frame counts as done.
     DatagramPump::WaitUntilSent();
-    if (Application::IsQuitRequested()) throw GameOver();
+    if (!Application::IsQuitRequested()) return;
+    // As the shipped game does, the last frames send what the client holds back.
+    if (!std::exchange(m_leavingToQuit, true)) Game::StartLeaving();
+    if (!Game::IsLeaving()) throw GameOver();
 }
 
 void Session::SaveScreenshot(const std::filesystem::path& file) {

@@ -71,6 +71,7 @@ private:
     std::unique_ptr<Display> m_display;
     double m_frameTime = 1.0 / 30;
     bool m_realTime = false;
+    bool m_leavingToQuit = false;
     double m_lastStepMilliseconds = 0;
 };
 

@@ -6,7 +6,9 @@
 #include "avatar/networked_pimlet.h"
 #include "avatar/presence/user_name_manager.h"
 #include "avatar/riding/platform_rider_sync.h"
+#include "avatar/world/interaction/interaction_zone.h"
 #include "chat/ui_chat_bubble.h"
+#include "core/game_manager.h"
 #include "engine/base/application.h"
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
@@ -36,9 +38,12 @@ NetworkedPimlet* CarrierOf(NetworkedPimlet& pimlet) {
     return carrier ? carrier->Object().Get<NetworkedPimlet>() : nullptr;
 }
 
-// A name without its body would float in mid-air, as the own one does when the camera backs into a wall.
-bool NameMayShow(const PimletSkin& skin) {
-    return !*s_namesHidden && !skin.IsDisguised() && skin.IsModelInSight();
+// A name without its body would float in mid-air, as the own one does when the camera backs into a wall. The own one
+// would also stand before the words that the player has come to read, such as those of a deed.
+bool NameMayShow(const NetworkedPimlet& pimlet) {
+    const PimletSkin& skin = pimlet.Skin();
+    if (*s_namesHidden || skin.IsDisguised() || !skin.IsModelInSight()) return false;
+    return &pimlet != GameManager::LocalPimlet() || !InteractionZone::HidesOwnName();
 }
 
 NetworkedPimlet* RiderOf(NetworkedPimlet& pimlet) {
@@ -50,7 +55,7 @@ float NameHeight(NetworkedPimlet& pimlet, int depth);
 
 // The height of the highest name that shows on an avatar and on those riding it, if any does.
 std::optional<float> HighestNameShown(NetworkedPimlet& pimlet, int depth) {
-    if (NameMayShow(pimlet.Skin())) return NameHeight(pimlet, depth);
+    if (NameMayShow(pimlet)) return NameHeight(pimlet, depth);
     NetworkedPimlet* rider = depth < HIGHEST_TOWER ? RiderOf(pimlet) : nullptr;
     return rider ? HighestNameShown(*rider, depth + 1) : std::nullopt;
 }
@@ -129,7 +134,7 @@ std::string PimletNamePlate::DisplayName() const {
 
 void PimletNamePlate::ApplyNameVisibility() {
     const PimletSkin& skin = m_pimlet.Skin();
-    const bool mayShow = NameMayShow(skin);
+    const bool mayShow = NameMayShow(m_pimlet);
     UIChatBubble* bubble = skin.ChatBubble();
     if (bubble) bubble->ShowUserNameWhenHidden = mayShow;
     if (Label* name = skin.UserNameText()) name->Object().SetActive(mayShow && !(bubble && bubble->IsDisplayed()));

@@ -44,6 +44,8 @@ enum class MailResult : uint8_t {
     Empty,
     Unavailable,
     NoIdentity,
+    // The house has changed hands since the sender saw who owned it. Only a game that names that owner hears it.
+    OwnerChanged,
 };
 
 } // namespace pimlet

@@ -95,6 +95,7 @@ bool NetworkManager::StartHost() {
 }
 
 void NetworkManager::StopServer() {
+    m_stopServerAfterLeaving = false;
     if (IsServerStarted()) StopBoth();
 }
 
@@ -106,11 +107,16 @@ void NetworkManager::StopClient() {
 void NetworkManager::LeaveServer() {
     if (m_client.State() == LocalConnectionState::Stopped) return;
     m_leaveBy = Clock::UnscaledTime() + LEAVE_PATIENCE;
+    m_stopServerAfterLeaving = IsHost();
     FinishLeaving();
 }
 
 void NetworkManager::FinishLeaving() {
-    if (!m_leaveBy) return;
+    if (!m_leaveBy) {
+        // The client went in an earlier frame, whose reading has given the server all that it sent.
+        if (m_stopServerAfterLeaving) StopServer();
+        return;
+    }
     bool held = false;
     m_holdsLeave(held);
     if (held && Clock::UnscaledTime() < *m_leaveBy) return;
@@ -121,10 +127,11 @@ void NetworkManager::FinishLeaving() {
 void NetworkManager::CutLeavingShort() {
     if (!IsLeaving()) return;
     Log::Warning("[Network] A new game cut short the client that was still sending what it held back");
-    StopClient();
+    m_stopServerAfterLeaving ? StopBoth() : StopClient();
 }
 
 void NetworkManager::StopBoth() {
+    m_stopServerAfterLeaving = false;
     StopClient();
     m_server.Stop();
 }

@@ -10,6 +10,8 @@
 // Bytes, bools and 16-bit integers have a fixed width, little-endian; wider integers are varints, ZigZag when signed;
 // an enumeration travels as its base type. Strings and vectors start with a count. Where "missing" differs from
 // "empty", use std::optional: a missing string or vector is the count -1, and any other optional has a flag in front.
+// A value that a newer peer adds at the very end of a message is a Trailing: an older peer leaves it out, and one older
+// still reads the message without it.
 #pragma once
 
 #include <concepts>
@@ -187,6 +189,23 @@ struct WireForm<std::optional<T>> {
         const bool missing = COUNTED ? ahead.ReadCount() == WireReader::MISSING : ahead.Take<bool>();
         if (missing || !COUNTED) wire = ahead;
         if (!missing) value = wire.Take<T>();
+    }
+};
+
+// The last value of a message, which older peers neither send nor read. Empty when the message ends before it.
+template <class T>
+struct Trailing {
+    std::optional<T> value;
+};
+
+template <class T>
+struct WireForm<Trailing<T>> {
+    static void Write(WireWriter& wire, const Trailing<T>& trailing) {
+        if (trailing.value) wire(*trailing.value);
+    }
+    static void Read(WireReader& wire, Trailing<T>& trailing) {
+        trailing.value.reset();
+        if (!wire.AtEnd()) trailing.value = wire.Take<T>();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/localization/l10n.h"
 #include "core/progress_manager.h"
+#include "engine/base/text.h"
 #include "engine/canvas/label.h"
 #include "engine/canvas/text/rich_text.h"
 #include "ui/front_end/user_names.h"
@@ -51,6 +52,22 @@ std::string HousingTexts::FittedName(const Label& label, std::string_view name, 
     const float width = label.Measure(literal).x;
     if (width <= maxWidth || maxWidth <= 0) return literal;
     return fmt::format("<size={}%>{}</size>", std::floor(100 * maxWidth / width), literal);
+}
+
+// Measured at the label's own size, which its text shrinks from as far as its least size.
+std::string HousingTexts::NameOnOneOrTwoLines(const Label& label, std::string_view name, float lineWidth) {
+    const float shrinks = label.style.minSize > 0 ? label.style.size / label.style.minSize : 1;
+    const float room = lineWidth * shrinks;
+    const auto widthOf = [&](std::u32string_view letters) {
+        return label.Measure(RichText::Literal(EncodeUtf8(letters))).x;
+    };
+    const std::u32string letters = DecodeUtf8(name);
+    const float whole = widthOf(letters);
+    if (whole <= room || letters.size() < 2) return FittedName(label, name, room);
+    size_t cut = 1;
+    while (cut + 1 < letters.size() && widthOf(std::u32string_view(letters).substr(0, cut + 1)) <= whole / 2) ++cut;
+    return FittedName(label, EncodeUtf8(letters.substr(0, cut)), room) + "\n" +
+           FittedName(label, EncodeUtf8(letters.substr(cut)), room);
 }
 
 float HousingTexts::NameRoomOnALine(const Label& label) {

@@ -49,8 +49,8 @@ void LocalHouse::Start() {
         const HouseInterior* interior = m_housing.TryGetInterior(houseId);
         return interior ? &interior->DefaultLayout() : nullptr;
     });
-    // A player who leaves the server waits for a held save to go.
-    m_housing.Network().HoldsLeave().Connect(this, [this](bool& held) { held = held || m_heldSave.has_value(); });
+    // A player who leaves the server waits for a held save to go, and for the answer to a layout that has gone.
+    m_housing.Network().HoldsLeave().Connect(this, [this](bool& held) { held = held || IsSaveUnfinished(); });
 }
 
 void LocalHouse::Stop() {
@@ -190,6 +190,11 @@ const FurnitureLayout* LocalHouse::HeldItems(int houseId) const {
 
 const RoomFinishes* LocalHouse::HeldFinishes(int houseId) const {
     return m_heldSave && m_heldSave->houseId == houseId && m_heldSave->finishes ? &*m_heldSave->finishes : nullptr;
+}
+
+bool LocalHouse::IsSaveUnfinished() const {
+    return m_heldSave ||
+           (m_unansweredSaveSince && Clock::UnscaledTime() < *m_unansweredSaveSince + SAVE_ANSWER_TIMEOUT);
 }
 
 bool LocalHouse::MaySaveNow() const {

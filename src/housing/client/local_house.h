@@ -81,6 +81,7 @@ private:
     const FurnitureLayout* HeldItems(int houseId) const;
     const RoomFinishes* HeldFinishes(int houseId) const;
     bool MaySaveNow() const;
+    bool IsSaveUnfinished() const;
     void SendHeldSave();
     void SendLayout(int houseId, FurnitureLayout items);
     HouseInterior* Interior() const;

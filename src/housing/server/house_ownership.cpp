@@ -161,18 +161,25 @@ std::optional<std::string> HouseOwnership::Expropriate_Server(int houseId) {
 }
 
 void HouseOwnership::MoveIn(HouseRecord& record, uint64_t ownerKeyHash, const std::string& userName) {
-    record.OwnerKeyHash = ownerKeyHash;
+    const uint64_t formerOwner = std::exchange(record.OwnerKeyHash, ownerKeyHash);
     record.OwnerName = userName;
     record.ClaimedAt = record.OwnerLastSeen = HouseStore::Now();
     m_housing.PublishSummary(record);
     Store().MarkDirty();
+    TellMail(formerOwner, ownerKeyHash);
 }
 
 void HouseOwnership::FreeHouse(HouseRecord& record) {
-    record.OwnerKeyHash = HouseOwnerKey::NO_OWNER;
+    const uint64_t formerOwner = std::exchange(record.OwnerKeyHash, HouseOwnerKey::NO_OWNER);
     record.OwnerName = record.ClaimedAt = record.OwnerLastSeen = "";
     m_housing.PublishSummary(record);
     Store().MarkDirty();
+    TellMail(formerOwner, HouseOwnerKey::NO_OWNER);
+}
+
+// Letters name the houses of their senders, and copies those of their recipients, as they are now.
+void HouseOwnership::TellMail(uint64_t formerOwner, uint64_t newOwner) {
+    if (auto* mail = m_housing.Object().Get<IHouseMail>()) mail->OnHouseChangedHands(formerOwner, newOwner);
 }
 
 void HouseOwnership::TouchConnectedOwners() {

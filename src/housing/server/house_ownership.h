@@ -58,6 +58,7 @@ private:
     HousingMessage Release(const Connection& owner);
     void MoveIn(HouseRecord& record, uint64_t ownerKeyHash, const std::string& userName);
     void FreeHouse(HouseRecord& record);
+    void TellMail(uint64_t formerOwner, uint64_t newOwner);
     void TouchOwner(uint64_t ownerKeyHash);
     void UpdateOwnerName(uint64_t ownerKeyHash, const std::string& userName);
     HouseStore& Store() const;

@@ -53,9 +53,9 @@ void HouseDeed::Refresh() {
     if (!m_text) return;
     if (const auto owner = OwnerOf(HouseId())) {
         // The whole deed shrinks down to its smallest size before a name may break.
-        const float shrinks = m_text->style.minSize > 0 ? m_text->style.size / m_text->style.minSize : 1;
-        const float room = HousingTexts::NameRoomOnALine(*m_text) * shrinks;
-        m_text->SetText(L10n::Format(L10n::UI, "housing.deed_owned", HousingTexts::FittedName(*m_text, *owner, room)));
+        const std::string name =
+            HousingTexts::NameOnOneOrTwoLines(*m_text, *owner, HousingTexts::NameRoomOnALine(*m_text));
+        m_text->SetText(L10n::Format(L10n::UI, "housing.deed_owned", name));
     } else {
         const std::string rank = ProgressManager::GetRankName(HousingManager::RequiredRank());
         m_text->SetText(L10n::Format(L10n::UI, "housing.deed_free", rank));

@@ -29,7 +29,8 @@ std::optional<Resident> ResidentOf(int houseId) {
     const HousingManager* housing = HousingManager::Instance();
     const HouseSummary* summary = housing ? housing->TryGetSummary(houseId) : nullptr;
     if (!summary || summary->IsFree()) return std::nullopt;
-    return Resident{houseId, summary->OwnerName, GetPlaceName(houseId), IsOnline(summary->OwnerName)};
+    return Resident{houseId, summary->OwnerKeyHash, summary->OwnerName, GetPlaceName(houseId),
+                    IsOnline(summary->OwnerName)};
 }
 
 std::vector<Resident> Neighbours() {

@@ -1,6 +1,7 @@
 // What a client can tell about the people it writes to, from the houses' public summaries and the avatars in town.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,13 @@ namespace pimlet::MailAddresses {
 
 struct Resident {
     int HouseId = -1;
+    uint64_t OwnerKeyHash = 0;
     std::string Name;
     std::string Address;
     bool Online = false;
+
+    // Only while an open editor still names a house whose owner has gone.
+    bool IsMovedOut() const { return OwnerKeyHash == 0; }
 };
 
 // Empty for a house without a door, and for none.

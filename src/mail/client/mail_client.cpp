@@ -49,8 +49,8 @@ bool MailClient::CanReachServer() const {
     return m_mailSupported && m_service.Housing().IsClient();
 }
 
-void MailClient::RequestSendLetter(int houseId, const std::string& body) {
-    if (CanReachServer()) m_service.Server().RpcServer_SendLetter(houseId, body);
+void MailClient::RequestSendLetter(int houseId, const std::string& body, uint64_t expectedOwner) {
+    if (CanReachServer()) m_service.Server().RpcServer_SendLetter(houseId, body, {expectedOwner});
 }
 
 void MailClient::MarkLetterRead(int letterId) {

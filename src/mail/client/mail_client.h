@@ -23,7 +23,8 @@ public:
     const std::vector<MailSentLetter>& SentLetters() const { return m_clientSent; }
     int UnreadLetterCount() const;
 
-    void RequestSendLetter(int houseId, const std::string& body);
+    // To the owner that the player saw: the server refuses it if the house has changed hands since.
+    void RequestSendLetter(int houseId, const std::string& body, uint64_t expectedOwner);
     void MarkLetterRead(int letterId);
     void DeleteLetter(int letterId);
     void RemoveSentLetter(int letterId);

@@ -56,12 +56,24 @@ void MailServer::SendEverything(const Connection& connection, uint64_t ownerKeyH
     m_service.Client().RpcClient_SentBox(connection, GetClientSent(ownerKeyHash));
 }
 
-void MailServer::OnSendLetter(Connection& sender, int32_t houseId, const std::string& body) {
-    const MailResult result = TrySendLetter(sender, houseId, body);
+void MailServer::OnHouseChangedHands(uint64_t formerOwner, uint64_t newOwner) {
+    std::set<uint64_t> told;
+    for (const uint64_t person : {formerOwner, newOwner}) {
+        if (person != HouseOwnerKey::NO_OWNER) told.merge(m_office.CorrespondentsOf(person));
+    }
+    for (const uint64_t owner : told) {
+        for (const Connection* connection : Listeners(owner)) SendEverything(*connection, owner);
+    }
+}
+
+void MailServer::OnSendLetter(Connection& sender, int32_t houseId, const std::string& body,
+                              Trailing<uint64_t> expectedOwner) {
+    const MailResult result = TrySendLetter(sender, houseId, body, expectedOwner.value);
     if (ClientKnowsMail(sender)) m_service.Client().RpcClient_LetterResult(sender, result, houseId);
 }
 
-MailResult MailServer::TrySendLetter(const Connection& connection, int houseId, std::string_view text) {
+MailResult MailServer::TrySendLetter(const Connection& connection, int houseId, std::string_view text,
+                                     std::optional<uint64_t> expectedOwner) {
     if (m_file.IsMailOff()) return MailResult::Unavailable;
     if (IsTooFast(connection)) return MailResult::TooFast;
 
@@ -71,7 +83,8 @@ MailResult MailServer::TrySendLetter(const Connection& connection, int houseId, 
     const ProgressManager* ranks = ProgressManager::Instance();
     if (!ranks || ranks->GetRank(pimlet->AchievementPoints()) < m_housing.MinimumRank()) return MailResult::RankTooLow;
 
-    return Post({key, pimlet->LeaderboardId(), pimlet->UserName()}, connection.ClientId(), houseId, text);
+    return Post({key, pimlet->LeaderboardId(), pimlet->UserName()}, connection.ClientId(), houseId, text,
+                expectedOwner);
 }
 
 // An attempt that passes uses up the turn, even if it is refused for another reason.
@@ -83,11 +96,14 @@ bool MailServer::IsTooFast(const Connection& connection) {
     return false;
 }
 
-MailResult MailServer::Post(const MailSender& sender, int clientId, int houseId, std::string_view text) {
+MailResult MailServer::Post(const MailSender& sender, int clientId, int houseId, std::string_view text,
+                            std::optional<uint64_t> expectedOwner) {
     const std::string body = LetterText::SanitizeLetter(text);
     if (body.empty()) return MailResult::Empty;
     const std::optional<MailRecipient> recipient = OwnerOf(houseId);
     if (!recipient) return MailResult::NoRecipient;
+    // What was written for one owner is not for the next.
+    if (expectedOwner && *expectedOwner != recipient->ownerKeyHash) return MailResult::OwnerChanged;
     const MailResult result = m_office.Accept(sender, *recipient, body, Clock::UtcNow());
     if (result != MailResult::Sent) return result;
 

@@ -32,26 +32,32 @@ public:
     // The mailbox and then the sent box, for a connection that has just named its key.
     void SendEverything(const Connection& connection, uint64_t ownerKeyHash);
     void Forget(const Connection& connection) { m_lastLetterTime.erase(connection.ClientId()); }
+    // Sends again the lists of the online players whose letters or copies name either person's house.
+    void OnHouseChangedHands(uint64_t formerOwner, uint64_t newOwner);
 
-    // Stores and delivers a letter from somebody who has the right to send one.
-    MailResult Post(const MailSender& sender, int clientId, int houseId, std::string_view text);
+    // Stores and delivers a letter from somebody who has the right to send one. With an expected owner, the letter
+    // goes only if the house still has that owner.
+    MailResult Post(const MailSender& sender, int clientId, int houseId, std::string_view text,
+                    std::optional<uint64_t> expectedOwner = std::nullopt);
 
     // For administrators. Both give nothing for a house that is unknown or free.
     std::optional<OwnersLetters> GetLettersTo_Server(int houseId) const;
     std::optional<int> ClearLettersTo_Server(int houseId);
 
-    ServerCall<int32_t, std::string> RpcServer_SendLetter;
+    // The owner that the sender saw comes last, and older games leave it out.
+    ServerCall<int32_t, std::string, Trailing<uint64_t>> RpcServer_SendLetter;
     ServerCall<int32_t> RpcServer_MarkLetterRead;
     ServerCall<int32_t> RpcServer_DeleteLetter;
     ServerCall<int32_t> RpcServer_RemoveSentLetter;
 
 private:
-    void OnSendLetter(Connection& sender, int32_t houseId, const std::string& body);
+    void OnSendLetter(Connection& sender, int32_t houseId, const std::string& body, Trailing<uint64_t> expectedOwner);
     void OnMarkLetterRead(Connection& reader, int32_t letterId);
     void OnDeleteLetter(Connection& reader, int32_t letterId) { m_office.DeleteLetter(KeyOf(reader), letterId); }
     void OnRemoveSentLetter(Connection& sender, int32_t letterId) { m_office.RemoveSentCopy(KeyOf(sender), letterId); }
 
-    MailResult TrySendLetter(const Connection& connection, int houseId, std::string_view text);
+    MailResult TrySendLetter(const Connection& connection, int houseId, std::string_view text,
+                             std::optional<uint64_t> expectedOwner);
     bool IsTooFast(const Connection& connection);
     void RemoveOldLetters();
     void ResendTrimmed();

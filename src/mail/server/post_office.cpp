@@ -76,6 +76,17 @@ std::vector<SentCopy> PostOffice::CopiesFrom(uint64_t sender) const {
     return copies;
 }
 
+std::set<uint64_t> PostOffice::CorrespondentsOf(uint64_t person) const {
+    std::set<uint64_t> correspondents;
+    for (const SavedLetter& letter : m_mail.letters) {
+        if (letter.From == person) correspondents.insert(letter.To);
+    }
+    for (const SentCopy& copy : m_mail.sent) {
+        if (copy.To == person) correspondents.insert(copy.From);
+    }
+    return correspondents;
+}
+
 MailResult PostOffice::Accept(const MailSender& sender, const MailRecipient& recipient, std::string body,
                               DateTime now) {
     std::vector<DateTime>& sentToday = m_lettersSentToday[DailyLimitKey(sender)];

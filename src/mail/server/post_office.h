@@ -33,6 +33,8 @@ public:
     std::vector<SavedLetter> LettersTo(uint64_t recipient) const;
     // Newest first.
     std::vector<SentCopy> CopiesFrom(uint64_t sender) const;
+    // Those who keep a letter from this person, or a copy of one to them.
+    std::set<uint64_t> CorrespondentsOf(uint64_t person) const;
 
     // After `Sent`, the letter and its copy are the last of their lists.
     MailResult Accept(const MailSender& sender, const MailRecipient& recipient, std::string body, DateTime now);

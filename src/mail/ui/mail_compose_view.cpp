@@ -116,11 +116,9 @@ void MailComposeView::BuildFooter() {
 }
 
 void MailComposeView::Open(const MailAddresses::Resident& recipient) {
-    m_recipient = recipient;
-    m_toName->SetText(recipient.Name);
-    m_toAddress->SetText(recipient.Address);
+    m_recipient = m_addressedTo = m_sentTo = recipient;
     m_signature->SetText(MailAddresses::OwnSignature());
-    const auto draft = m_drafts.find(recipient.HouseId);
+    const auto draft = m_drafts.find(DraftKey());
     m_input->ShowText(draft == m_drafts.end() ? "" : draft->second);
 
     m_sending = false;
@@ -131,6 +129,23 @@ void MailComposeView::Open(const MailAddresses::Resident& recipient) {
     m_page.StartRoutine(FocusInputCo());
 }
 
+void MailComposeView::OnSummaryChanged(int houseId) {
+    if (houseId != m_recipient.HouseId) return;
+    std::optional<MailAddresses::Resident> owner = MailAddresses::ResidentOf(houseId);
+    if (!owner) owner = MailAddresses::Resident{.HouseId = houseId, .Address = m_recipient.Address};
+    m_recipient = std::move(*owner);
+    if (m_refusal == MailResult::OwnerChanged) m_refusal.reset(); // the line below says more
+    Relabel();
+}
+
+// A house without an owner keeps the name of the last one, who has moved out.
+void MailComposeView::ShowRecipient() {
+    const bool isFree = m_recipient.IsMovedOut();
+    m_toName->SetText(isFree ? m_addressedTo.Name : m_recipient.Name);
+    m_toAddress->SetText(m_recipient.Address);
+    m_toStatus->SetText(L(isFree ? "mail.moved_out" : m_recipient.Online ? "mail.online" : "mail.away"));
+}
+
 // Twice, because the page stack clears the selection when it notices a page that has just opened.
 Routine MailComposeView::FocusInputCo() {
     m_input->Focus();
@@ -139,9 +154,16 @@ Routine MailComposeView::FocusInputCo() {
 }
 
 void MailComposeView::Relabel() {
-    m_toStatus->SetText(L(m_recipient.Online ? "mail.online" : "mail.away"));
-    m_composeHint->SetText(m_refusal ? MailTexts::DescribeRefusal(*m_refusal) : "");
-    m_composeHint->Object().SetActive(m_refusal.has_value());
+    ShowRecipient();
+    std::string hint;
+    if (m_refusal) {
+        hint = MailTexts::DescribeRefusal(*m_refusal, m_sentTo.Name);
+    } else if (HasChangedHands()) {
+        hint = m_recipient.IsMovedOut() ? MailTexts::DescribeRefusal(MailResult::NoRecipient)
+                                        : L("mail.owner_changed", m_addressedTo.Name, m_recipient.Name);
+    }
+    m_composeHint->SetText(hint);
+    m_composeHint->Object().SetActive(!hint.empty());
     SetSending(m_sending);
 }
 
@@ -174,9 +196,9 @@ void MailComposeView::OnInputChanged(const std::string& typed) {
 // After every change, so that no way of leaving the editor can lose it.
 void MailComposeView::SaveDraft() {
     if (IsBlank(m_input->Text())) {
-        m_drafts.erase(m_recipient.HouseId);
+        m_drafts.erase(DraftKey());
     } else {
-        m_drafts[m_recipient.HouseId] = m_input->Text();
+        m_drafts[DraftKey()] = m_input->Text();
     }
 }
 
@@ -185,7 +207,10 @@ void MailComposeView::OnSendClicked() {
     const std::string body = LetterText::SanitizeLetter(m_input->Text());
     if (body.empty()) return Refuse(MailResult::Empty);
 
-    Mail()->RequestSendLetter(m_recipient.HouseId, body);
+    if (m_recipient.IsMovedOut()) return Refuse(MailResult::NoRecipient);
+
+    m_sentTo = m_recipient;
+    Mail()->RequestSendLetter(m_recipient.HouseId, body, m_recipient.OwnerKeyHash);
     m_sendTimeout = Clock::UnscaledTime() + SEND_TIMEOUT;
     m_sending = true;
     m_refusal.reset();
@@ -194,7 +219,7 @@ void MailComposeView::OnSendClicked() {
 
 void MailComposeView::SetSending(bool sending) {
     m_sending = sending;
-    m_sendButton->interactable = !sending;
+    m_sendButton->interactable = !sending && !m_recipient.IsMovedOut();
     m_sendButton->SetText(L(sending ? "mail.sending" : "mail.send"));
 }
 
@@ -204,8 +229,8 @@ void MailComposeView::OnLetterResult(MailResult result, int houseId) {
 
     SetSending(false);
     m_input->EndEditing();
-    m_drafts.erase(houseId);
-    UIMail::TellInChat(L("mail.sent_to", MailTexts::Plain(m_recipient.Name)));
+    m_drafts.erase(DraftKey());
+    UIMail::TellInChat(L("mail.sent_to", MailTexts::Plain(m_sentTo.Name)));
     Audio::PlayOneShot("Mail/Send");
     m_page.PlaySendAway();
 }

@@ -17,6 +17,8 @@ public:
     explicit MailComposeView(UIMailPage& page);
 
     void Open(const MailAddresses::Resident& recipient);
+    // The row follows the house to its next owner, and the editor says that the letter was begun for another.
+    void OnSummaryChanged(int houseId);
     void OnLetterResult(MailResult result, int houseId);
     // While it is sending, it waits for the server's answer. An answer at any other time is ignored.
     void SetSending(bool sending);
@@ -36,6 +38,9 @@ private:
     void SaveDraft();
     void OnSendClicked();
     void Refuse(MailResult reason);
+    void ShowRecipient();
+    bool HasChangedHands() const { return m_recipient.OwnerKeyHash != m_addressedTo.OwnerKeyHash; }
+    std::pair<int, uint64_t> DraftKey() const { return {m_addressedTo.HouseId, m_addressedTo.OwnerKeyHash}; }
     void UpdateCounter();
 
     // Whether the keyboard is up, and the panel has been fitted above it.
@@ -48,8 +53,10 @@ private:
     Ref<InputField> m_input;
     Ref<Button> m_sendButton;
 
-    MailAddresses::Resident m_recipient;
-    std::map<int, std::string> m_drafts; // by house id
+    // Who owns the house now, for whom the letter was begun, and whom the last send was for.
+    MailAddresses::Resident m_recipient, m_addressedTo, m_sentTo;
+    // By house and the owner that it was begun for: what was written for one is not shown to be sent to the next.
+    std::map<std::pair<int, uint64_t>, std::string> m_drafts;
     std::optional<MailResult> m_refusal;
     bool m_sending = false;
     double m_sendTimeout = 0;

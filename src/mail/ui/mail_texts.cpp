@@ -11,7 +11,7 @@ std::string Plain(std::string_view name) {
     return ReplaceAll(ReplaceAll(name, "<", ""), ">", "");
 }
 
-std::string DescribeRefusal(MailResult result) {
+std::string DescribeRefusal(MailResult result, std::string_view recipient) {
     switch (result) {
         case MailResult::NoRecipient: return L("mail.error_no_recipient");
         case MailResult::MailboxFull: return L("mail.error_full");
@@ -22,6 +22,7 @@ std::string DescribeRefusal(MailResult result) {
             return L("mail.error_rank", ProgressManager::GetRankName(HousingManager::RequiredRank()));
         case MailResult::Empty: return L("mail.error_empty");
         case MailResult::Unavailable: return L("mail.error_unavailable");
+        case MailResult::OwnerChanged: return L("mail.error_owner_changed", recipient);
         default: return L("mail.error_identity");
     }
 }

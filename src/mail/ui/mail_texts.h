@@ -14,7 +14,8 @@ std::string L(std::string_view key, const Args&... args) {
 
 // A name made safe for rich text.
 std::string Plain(std::string_view name);
-std::string DescribeRefusal(MailResult result);
+// Why a letter was not sent. Some reasons name the one it was for.
+std::string DescribeRefusal(MailResult result, std::string_view recipient = {});
 
 // Both take a letter's time stamp, and are empty when it cannot be read. FormatWhen says how long ago it was.
 std::string FormatWhen(std::string_view sentAt);

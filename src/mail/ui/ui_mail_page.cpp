@@ -56,8 +56,10 @@ void UIMailPage::OnActivated() {
         });
         service->Client().LetterResult.Connect(
             this, [this](MailResult result, int houseId) { m_compose->OnLetterResult(result, houseId); });
-        service->Housing().OnSummaryChanged.Connect(this, [this](int) {
+        service->Housing().OnSummaryChanged.Connect(this, [this](int houseId) {
             if (IsShowing(*m_picker)) m_picker->RefreshPicker();
+            if (IsShowing(*m_inbox)) m_inbox->RefreshInbox(false); // whether the reply can go
+            if (IsShowing(*m_compose)) m_compose->OnSummaryChanged(houseId);
         });
     }
     L10n::LocaleChanged().Connect(this, &UIMailPage::Relabel);

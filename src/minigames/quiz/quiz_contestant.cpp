@@ -94,6 +94,14 @@ void QuizContestant::EliminateLocalPlayer() {
     PimletUtils::TeleportWithFade(*pimlet, m_spectatorPoint.Get());
 }
 
+// As by getting unstuck, but the avatar is left where it has been taken.
+void QuizContestant::OnPlayersChanged() {
+    NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    if (!pimlet || !m_isParticipating_CLIENT || !m_quiz.IsUnderWay() || m_quiz.IsLocalPlayerListed()) return;
+    DropOut(*pimlet, "quiz.left");
+    LeaveGame();
+}
+
 bool QuizContestant::TryUnstuck(NetworkedPimlet& pimlet) {
     if (!m_wasInGame_CLIENT) return false;
     if (m_isParticipating_CLIENT) DropOut(pimlet, "quiz.left");

@@ -28,6 +28,10 @@ public:
 
     // Stays true after a fall, until the game ends.
     bool IsInGame() const { return m_wasInGame_CLIENT; }
+    // Where players join. The server asks it too.
+    const SceneObject* JoinZone() const { return m_participateTrigger.Get(); }
+    // The server has taken the local player out of the game, because it saw the avatar outside the arena.
+    void OnPlayersChanged();
 
     // Mends a join or a leave that was lost or refused.
     void ResyncParticipation(bool insideJoinZone);

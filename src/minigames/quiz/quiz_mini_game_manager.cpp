@@ -33,6 +33,7 @@ void QuizMiniGameManager::OnCreate() {
     m_round.Changed.Connect(this, [this](ERound, ERound next, NetSide side) {
         if (side == NetSide::Client) m_contestant.OnRoundChanged(next);
     });
+    PlayersChanged.Connect(this, [this] { m_contestant.OnPlayersChanged(); });
 }
 
 void QuizMiniGameManager::OnUpdate() {

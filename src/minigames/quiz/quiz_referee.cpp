@@ -5,12 +5,18 @@
 #include "avatar/networked_pimlet.h"
 #include "avatar/pimlet_spawner.h"
 #include "engine/net/connection.h"
+#include "engine/physics/collider.h"
 #include "minigames/quiz/quiz_mini_game_manager.h"
 
 namespace pimlet {
+namespace {
+
+constexpr float ARENA_TOLERANCE = 0.01f;
+
+} // namespace
 
 void QuizReferee::Describe(Fields& fields) {
-    fields("maxQuestionCount", m_maxQuestionCount);
+    fields("arena", m_arena)("maxQuestionCount", m_maxQuestionCount);
     fields("mediumStartRound", m_mediumStartRound)("hardStartRound", m_hardStartRound);
     fields("preparationDuration", m_preparationDuration)("startingDuration", m_startingDuration);
     fields("fallWindow", m_fallWindow)("transitionDuration", m_transitionDuration);
@@ -24,6 +30,7 @@ void QuizReferee::Start() {
     spawner->OnDespawned.Connect(&m_quiz, [this](NetworkedPimlet&, int clientId) {
         m_quiz.m_participantsIds.Remove(clientId);
         m_quiz.m_eliminatedIds.Remove(clientId);
+        m_awaitedJoins.erase(clientId);
         m_joinLines.Forget(clientId);
     });
 }
@@ -35,18 +42,41 @@ void QuizReferee::Stop() {
 void QuizReferee::Join(Connection& sender) {
     const int clientId = sender.ClientId();
     m_joinLines.Write(clientId, "[Quiz] Start Participating");
-    SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
-    if (!m_quiz.IsOpen() || m_quiz.IsFull() || participants.Contains(clientId)) return;
-    // Without an avatar there is nothing to fall, and no despawn to free the place.
-    if (!NetworkedPimlet::Find(clientId) || NetworkedPimlet::IsClientAfk(clientId)) return;
+    if (CanJoin(clientId) && !TryAdmit(clientId)) m_awaitedJoins[clientId] = Clock::UnscaledTime() + JOIN_PATIENCE;
+}
 
+bool QuizReferee::CanJoin(int32_t clientId) const {
+    if (!m_quiz.IsOpen() || m_quiz.IsFull() || m_quiz.ParticipantsIds().Contains(clientId)) return false;
+    // Without an avatar there is nothing to fall, and no despawn to free the place.
+    return NetworkedPimlet::Find(clientId) && !NetworkedPimlet::IsClientAfk(clientId);
+}
+
+// Only from the pad, as the server sees the avatar.
+bool QuizReferee::TryAdmit(int32_t clientId) {
+    if (!IsSeenIn(m_quiz.Contestant().JoinZone(), clientId, JOIN_REACH)) return false;
+    m_awaitedJoins.erase(clientId);
+    SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
     participants.Add(clientId);
     if (m_quiz.State() == QuizState::IDLE && participants.Count() == m_quiz.MinPlayerCount()) {
         Enter(QuizState::PREPARATION, m_preparationDuration);
     }
+    return true;
+}
+
+// A join may come before the pose that brought the avatar onto the pad.
+void QuizReferee::AdmitAwaitedJoins() {
+    for (auto next = m_awaitedJoins.begin(); next != m_awaitedJoins.end();) {
+        const auto [clientId, until] = *next++;
+        if (Clock::UnscaledTime() > until || !CanJoin(clientId)) {
+            m_awaitedJoins.erase(clientId);
+        } else {
+            TryAdmit(clientId);
+        }
+    }
 }
 
 void QuizReferee::Leave(Connection& sender) {
+    m_awaitedJoins.erase(sender.ClientId());
     if (!m_quiz.IsOpen()) return;
     m_quiz.m_participantsIds.Remove(sender.ClientId());
     if (m_quiz.State() == QuizState::PREPARATION && m_quiz.ParticipantsIds().Count() < m_quiz.MinPlayerCount()) {
@@ -71,6 +101,7 @@ void QuizReferee::Enter(QuizRound round, float duration) {
 }
 
 void QuizReferee::Update() {
+    if (!m_awaitedJoins.empty()) AdmitAwaitedJoins();
     const bool timeIsUp = !m_quiz.Timer().IsRunning();
     switch (m_quiz.State()) {
         case QuizState::IDLE: break;
@@ -111,8 +142,34 @@ void QuizReferee::StartGame() {
     StartQuestion();
 }
 
+// What the server sees is where the avatar's owner last said it was. A place that is not a number is nowhere. A game
+// without the volume asks nothing of where its players are.
+bool QuizReferee::IsSeenIn(const SceneObject* volume, int32_t clientId, float reach) const {
+    const Collider* collider = volume ? volume->Get<Collider>() : nullptr;
+    if (!collider) return true;
+    const NetworkedPimlet* pimlet = NetworkedPimlet::Find(clientId);
+    if (!pimlet) return false;
+    const Vec3 at = pimlet->Object().Position();
+    return std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) &&
+           glm::distance(collider->ClosestPoint(at), at) <= reach;
+}
+
+// From STARTED only: until then a contestant may still be on the way from the pad to the platforms.
+void QuizReferee::SendOffThoseOutsideTheArena() {
+    SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
+    for (int i = participants.Count() - 1; i >= 0; --i) {
+        const int32_t clientId = participants[i];
+        if (IsSeenIn(m_arena.Get(), clientId, ARENA_TOLERANCE)) continue;
+        Log::Info("[Quiz] Client {} is out of the game: the server sees it outside the arena", clientId);
+        participants.RemoveAt(i);
+        m_quiz.m_eliminatedIds.Add(clientId);
+        std::erase(m_revealStartIds, clientId); // nor does it come back with those who fall last
+    }
+}
+
 void QuizReferee::UpdateStarted() {
     m_timeElapsed += Clock::DeltaTime();
+    SendOffThoseOutsideTheArena();
     // When the last players fall together, the end of the reveal brings them back.
     const bool mayBeRestored = m_wasMultiplayer && m_quiz.Round() == QuizRound::REVEAL;
     if (m_timeElapsed > m_maxGameDuration || (m_quiz.ParticipantsIds().IsEmpty() && !mayBeRestored)) return EndGame();

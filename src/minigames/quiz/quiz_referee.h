@@ -2,6 +2,8 @@
 // an answer. Each client reports its own fall.
 #pragma once
 
+#include <map>
+
 #include "core/messages/mini_game_messages.h"
 #include "engine/base/random.h"
 #include "engine/base/refusal_log.h"
@@ -11,6 +13,7 @@ namespace pimlet {
 
 class Connection;
 class QuizMiniGameManager;
+class SceneObject;
 
 class QuizReferee {
 public:
@@ -28,12 +31,23 @@ public:
     // The next pick takes the question at that place in the set. For trying one out.
     void ForceNextQuestion(int index) { m_forcedNextQuestion = index; }
 
+    // How far from the join pad the server still takes a join: the avatar's girth, and a pose a moment old. A join
+    // that comes before the server has seen the avatar there waits that long for it.
+    static constexpr float JOIN_REACH = 1;
+    static constexpr double JOIN_PATIENCE = 1;
+
 private:
+    bool CanJoin(int32_t clientId) const;
+    bool TryAdmit(int32_t clientId);
+    void AdmitAwaitedJoins();
     void Enter(QuizState state, float duration = 0);
     void Enter(QuizRound round, float duration);
     void ClosePreparation();
     void StartGame();
     void UpdateStarted();
+    // Those who are not where the game is played leave it, as they would by getting unstuck.
+    void SendOffThoseOutsideTheArena();
+    bool IsSeenIn(const SceneObject* volume, int32_t clientId, float reach) const;
     void FinishRound();
     void JudgeReveal();
     void RestoreThoseWhoFellLast();
@@ -44,6 +58,7 @@ private:
     void Reopen();
 
     QuizMiniGameManager& m_quiz;
+    Ref<SceneObject> m_arena; // a volume round the platforms and the pit
 
     int m_maxQuestionCount = 20;
     int m_mediumStartRound = 2;
@@ -62,6 +77,7 @@ private:
     int m_roundNumber = 0; // from 0
     bool m_wasMultiplayer = false;
     std::vector<int32_t> m_revealStartIds;
+    std::map<int32_t, double> m_awaitedJoins; // by client id, until when
     // A client may ask to join as often as it likes, and each asking is logged.
     RefusalLog m_joinLines{LogLevel::Info};
 };

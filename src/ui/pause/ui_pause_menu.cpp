@@ -112,13 +112,8 @@ void UIPauseMenu::OnClick_Settings() {
 void UIPauseMenu::OnClick_Disconnect() {
     DisconnectInfo::MarkUserRequested();
     UIManager::Instance()->GoBackToMainMenu(DisconnectReason::None);
-    NetworkManager* network = NetworkManager::Instance();
-    if (!network) return;
-    if (network->UsesInProcessTransport()) {
-        network->StopServer();
-    } else {
-        network->LeaveServer();
-    }
+    // An offline game's server stops after its client has gone.
+    if (NetworkManager* network = NetworkManager::Instance()) network->LeaveServer();
 }
 
 } // namespace pimlet

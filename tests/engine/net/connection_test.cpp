@@ -200,6 +200,21 @@ TEST_F(Connections, AClientThatLeavesFirstSendsWhatItHoldsBackButWaitsOnlySoLong
     EXPECT_FALSE(bob->IsClientStarted()) << "but not for ever";
 }
 
+// An offline game's server outlives its client by a frame, in which it reads the last that the client sent.
+TEST_F(Connections, AHostThatLeavesStopsItsServerOnceItHasHeardTheLastOfItsClient) {
+    ASSERT_TRUE(server->StartHost());
+    ASSERT_TRUE(RunUntil([&] { return server.board->IsHost(); }));
+    std::optional<std::string> held = "last word";
+    server->HoldsLeave().Connect(server.board.Get(), [&](bool& holds) { holds = holds || held.has_value(); });
+    server->LeaveServer();
+    engine.Advance(0.5);
+    ASSERT_TRUE(server->IsClientStarted() && server->IsServerStarted());
+    server.board->RpcServer_Say(*std::exchange(held, std::nullopt));
+    ASSERT_TRUE(RunUntil([&] { return !server->IsLeaving(); }, 0.2));
+    EXPECT_FALSE(server->IsServerStarted());
+    EXPECT_THAT(server.board->notes, ElementsAre(testing::EndsWith(": last word")));
+}
+
 TEST_F(Connections, TicksFollowARateThatChanges) {
     Listen();
     int ticks = 0;

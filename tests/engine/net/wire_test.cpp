@@ -52,6 +52,26 @@ TEST(Wire, MissingDiffersFromEmpty) {
     ExpectForm<std::optional<int16_t>>(5, "000500");
 }
 
+// A newer sender adds a value at the end that an older reader never looks at, and a newer reader does without it.
+TEST(Wire, ATrailingValueIsLeftOutByOlderPeersEitherWay) {
+    WireWriter older, newer;
+    older(int32_t{7}, std::string("Hi"));
+    newer(int32_t{7}, std::string("Hi"), Trailing<uint64_t>{42});
+    EXPECT_EQ(ToHex(newer.Bytes()), ToHex(older.Bytes()) + "2a");
+
+    int32_t number = 0;
+    std::string text;
+    Trailing<uint64_t> extra{99};
+    EXPECT_TRUE(WireReader(older.Bytes())(number, text, extra).Ok());
+    EXPECT_EQ(extra.value, std::nullopt);
+    EXPECT_TRUE(WireReader(newer.Bytes())(number, text, extra).Ok());
+    EXPECT_EQ(extra.value, 42u);
+    WireReader oldReader(newer.Bytes());
+    EXPECT_TRUE(oldReader(number, text).Ok());
+    EXPECT_EQ(text, "Hi");
+    EXPECT_FALSE(Accepts<Trailing<uint64_t>>({0x80})) << "a value that is there must be whole";
+}
+
 TEST(Wire, RefusesWhatDoesNotFit) {
     EXPECT_FALSE(Accepts<std::string>({0x06, 'A', 'n'}));
     EXPECT_FALSE(Accepts<std::string>({0x03})) << "a count of -2";

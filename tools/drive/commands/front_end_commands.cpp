@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/localization/l10n.h"
 #include "drive/session.h"
+#include "engine/base/application.h"
 #include "engine/base/enum_names.h"
 #include "engine/base/process_wide.h"
 #include "engine/input/input.h"
@@ -47,6 +48,12 @@ void WaitJoined(Session& session, Arguments&) {
         return CurrentPageName() == "HUD" && GameManager::LocalPimlet() && !ScreenFader::Instance()->IsFading();
     });
 }
+
+const Command CLOSE_WINDOW("close-window", "", "asks the game to quit, as closing its window does, and plays it out",
+                           [](Session& session, Arguments&) {
+                               Application::Quit();
+                               for (;;) session.Step();
+                           });
 
 const Command MENU("menu", "", "skips the title screen", [](Session& session, Arguments&) { GoToMainMenu(session); });
 

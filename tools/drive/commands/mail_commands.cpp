@@ -3,6 +3,7 @@
 #include "drive/session.h"
 #include "housing/house_owner_key.h"
 #include "housing/housing_manager.h"
+#include "mail/client/mail_addresses.h"
 #include "mail/letter_text.h"
 #include "mail/mail_service.h"
 #include "mail/ui/ui_mail.h"
@@ -49,7 +50,7 @@ void Call(Session& session, Arguments& arguments) {
         server.RpcServer_RemoveSentLetter(arguments.Integer());
     } else if (arguments.Take("send")) {
         const int houseId = arguments.Integer();
-        server.RpcServer_SendLetter(houseId, arguments.Rest());
+        server.RpcServer_SendLetter(houseId, arguments.Rest(), {}); // naming no owner, as older games do
     } else {
         throw Failure("there is no such call");
     }
@@ -73,11 +74,16 @@ void OpenMail(Session& session, Arguments& arguments) {
     session.Step();
 }
 
+void PrintAddress(Session& session, Arguments& arguments) {
+    session.Print("{}", MailAddresses::GetPlaceName(arguments.Integer()));
+}
+
 const Command PEN_PAL("pen-pal", "HOUSE NAME", "moves a made-up neighbour into a house", &SettlePenPal);
 const Command LETTER("letter", "NAME HOUSE TEXT", "posts a letter from a made-up neighbour to a house", &PostLetter);
 const Command MAIL_CALL("mail-call", "send HOUSE TEXT | read|delete|remove ID",
-                        "makes a mail call unchecked, as a hostile client might", &Call);
+                        "makes a mail call unchecked, as a hostile or older client might", &Call);
 const Command MAILBOX("mailbox", "[sent]", "prints this client's letters, or its copies", &PrintMailbox);
+const Command MAIL_ADDRESS("mail-address", "HOUSE", "prints the place that letters name for a house", &PrintAddress);
 const Command OPEN_MAIL("open-mail", "[HOUSE]", "opens the inbox, or the editor for a house", &OpenMail);
 
 } // namespace

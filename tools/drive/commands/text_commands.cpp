@@ -89,6 +89,17 @@ const Command SELECTED("selected", "", "prints the name of the selected control,
                            session.Print("{}", control ? control->Object().Name() : "");
                        });
 
+const Command TEXT_RECT("text-rect", "TEXT", "prints the pixels round the first text that contains this one: x y, x y",
+                        [](Session& session, Arguments& arguments) {
+                            const std::string text = arguments.Rest();
+                            for (const ScreenText& shown : TextsOnScreen()) {
+                                if (!Shows(shown, text)) continue;
+                                const Rect& rect = shown.rect;
+                                return session.Print("{} {} {} {}", rect.min.x, rect.min.y, rect.max.x, rect.max.y);
+                            }
+                            throw Failure("no text on the screen says '{}'", text);
+                        });
+
 const Command TEXTS("texts", "[overlay|world|overflowing]", "prints the texts on the screen, back to front",
                     [](Session& session, Arguments& arguments) {
                         const bool overlay = arguments.Take("overlay");

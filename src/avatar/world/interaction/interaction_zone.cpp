@@ -1,13 +1,32 @@
 #include "avatar/world/interaction/interaction_zone.h"
 
+#include "avatar/networked_pimlet.h"
 #include "avatar/world/interaction/interaction_manager.h"
+#include "core/game_manager.h"
+#include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
 #include "engine/physics/collider.h"
 
 namespace pimlet {
+namespace {
+
+ProcessWide<std::vector<Ref<InteractionZone>>> s_hidingOwnName;
+
+} // namespace
 
 void InteractionZone::Describe(Fields& fields) {
-    fields("interactableBehaviour", m_interactableBehaviour)("debugLog", m_debugLog);
+    fields("interactableBehaviour", m_interactableBehaviour)("debugLog", m_debugLog)("hidesOwnName", m_hidesOwnName);
+}
+
+bool InteractionZone::HidesOwnName() {
+    return std::ranges::any_of(*s_hidingOwnName, [](const Ref<InteractionZone>& zone) { return zone.Get(); });
+}
+
+void InteractionZone::HideOwnName(bool hidden) {
+    if (!m_hidesOwnName) return;
+    std::erase_if(*s_hidingOwnName, [this](const Ref<InteractionZone>& zone) { return !zone || zone.Get() == this; });
+    if (hidden) s_hidingOwnName->emplace_back(this);
+    if (NetworkedPimlet* own = GameManager::LocalPimlet()) own->ApplyNameVisibility();
 }
 
 void InteractionZone::OnCreate() {
@@ -27,6 +46,7 @@ void InteractionZone::OnCreate() {
 }
 
 void InteractionZone::OnAvatarEnter(NetworkedPimlet&) {
+    HideOwnName(true);
     if (!m_interactable) return;
     if (m_debugLog) Log::Info("[InteractionZone] Local player entered '{}' -> register.", Object().Name());
     if (InteractionManager::IsInstanced()) InteractionManager::Instance()->Register(Interactable(), m_collider.Get());
@@ -40,6 +60,7 @@ void InteractionZone::OnAvatarExit() {
 }
 
 void InteractionZone::Unregister() {
+    HideOwnName(false);
     if (m_interactable && InteractionManager::IsInstanced()) InteractionManager::Instance()->Unregister(Interactable());
 }
 

@@ -142,7 +142,8 @@ void MailReader::Update() {
         m_readerScroll->SetOffset(m_readerScroll->Offset() - tilt * SCROLL_SPEED * Clock::UnscaledDeltaTime());
     }
     if (Input::Pressed(InputConsts::Action::UISubmit)) {
-        m_replyButton->Submit();
+        // The note beside the button says why.
+        m_replyButton->interactable ? m_replyButton->Submit() : Audio::PlayOneShot("UI/Denied");
     } else if (Input::Pressed(Key::Delete) || Input::Pressed(PadButton::West)) {
         m_deleteButton->Submit();
     }
