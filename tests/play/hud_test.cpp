@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "engine/base/bounds.h"
 #include "play/fixture/console.h"
 
 namespace pimlet::play {
@@ -217,12 +216,6 @@ TEST(Hud, FingersWalkLookJumpAndEmote) {
     EXPECT_EQ(ann.Ask("cinematic hide"), "skipped");
 }
 
-Rect RectOf(const Player& player, std::string_view object) {
-    Rect rect;
-    std::istringstream(player.Ask("rect-of {}", object)) >> rect.min.x >> rect.min.y >> rect.max.x >> rect.max.y;
-    return rect;
-}
-
 // Held upright, a phone has no room for the chat's bar between the stick and the buttons at the bottom right: the bar
 // runs along the bottom, and the touch controls stand on it.
 TEST(Hud, TheChatKeepsClearOfTheTouchControlsOnEveryScreen) {
@@ -233,12 +226,12 @@ TEST(Hud, TheChatKeepsClearOfTheTouchControlsOnEveryScreen) {
         ann.Wait(0.2);
         const std::string screen = fmt::format("{} x {}", width, height);
         for (const char* chat : {"ChatInput", "ChatHistoryButton", "TempPanel"}) {
-            const Rect rect = RectOf(ann, chat);
+            const Rect rect = ann.RectOf(chat);
             EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= width && rect.max.y <= height)
                 << chat << " is cut off at " << screen;
             for (const char* control :
                  {"Stick/Base", "JumpButton", "CrouchButton", "EmoteTouchButton", "CameraButton"}) {
-                EXPECT_TRUE(rect.Intersection(RectOf(ann, control)).IsEmpty())
+                EXPECT_TRUE(rect.Intersection(ann.RectOf(control)).IsEmpty())
                     << chat << " and " << control << " at " << screen;
             }
         }

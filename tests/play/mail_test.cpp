@@ -425,19 +425,33 @@ TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {
     EXPECT_EQ(ann.Ask("page"), "HUD");
 }
 
+// Also in windows narrower than square, and on phones held upright, where the letter goes under the list.
 TEST(Mail, EveryViewFitsInEveryLanguage) {
-    for (const bool mobile : {false, true}) {
+    const struct {
+        bool mobile;
+        int width, height;
+    } screens[] = {{false, 1280, 720}, {false, 768, 1024}, {false, 720, 1280},
+                   {true, 1280, 720},  {true, 600, 800},   {true, 1080, 2400}};
+    for (const auto& [mobile, width, height] : screens) {
         Town town;
         const Player ann = AnnWithLetters(town, mobile ? Lines{"--platform", "mobile"} : Lines{});
+        ann.Do("size {} {}", width, height);
         for (const char* language : {"en", "ja", "fr", "es", "pt-BR"}) {
             const auto check = [&](const char* view) {
                 ann.Wait(0.6);
-                ann.Photograph(fmt::format("mail_{}_{}_{}", mobile ? "mobile" : "desktop", view, language));
-                EXPECT_THAT(ann.Do("texts overlay overflowing"), IsEmpty()) << view << " in " << language;
+                const std::string where =
+                    fmt::format("mail_{}_{}x{}_{}_{}", mobile ? "mobile" : "desktop", width, height, view, language);
+                ann.Photograph(where);
+                EXPECT_THAT(ann.Do("texts overlay overflowing"), IsEmpty()) << where;
             };
             ann.Do("language {}", language);
             ann.Do("open-mail");
             check("inbox");
+            const Rect panel = ann.RectOf("Inbox");
+            for (const char* part : {"Reader/Paper", "Reply", "Delete"}) {
+                const Rect rect = ann.RectOf(part);
+                EXPECT_EQ(rect.Intersection(panel), rect) << part << " sticks out at " << width << " x " << height;
+            }
             ann.Click("NewLetter");
             check("picker");
             ann.Do("open-mail 2");

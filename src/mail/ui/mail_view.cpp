@@ -7,6 +7,8 @@ namespace pimlet {
 namespace {
 
 constexpr Vec2 INBOX_SIZE{1710, 960};
+// On a screen held upright the inbox's list stands above the letter, and the panel has the room below for both.
+constexpr float UPRIGHT_HEIGHT = 1560;
 constexpr Vec2 LEAST_MARGINS{100, 80};
 
 } // namespace
@@ -21,7 +23,9 @@ MailView::MailView(UIMailPage& page, std::string name) : m_page(page) {
 }
 
 void MailView::LayoutPanel() {
-    m_panel->size = glm::min(INBOX_SIZE, PageSize() - LEAST_MARGINS);
+    const Vec2 page = PageSize();
+    const Vec2 most = page.x < page.y ? Vec2(INBOX_SIZE.x, UPRIGHT_HEIGHT) : INBOX_SIZE;
+    m_panel->size = glm::min(most, page - LEAST_MARGINS);
 }
 
 MailClient* MailView::Mail() {

@@ -24,6 +24,8 @@ using MailTexts::L;
 using enum MailUiKit::Face;
 
 constexpr float LIST_WIDTH = 585;
+// Narrower than this beside the list, a letter is hard to read: the list goes above it instead.
+constexpr float READER_WIDTH = 720;
 constexpr float TAB_FADE = 0.18f;
 constexpr MailButtonColors TAB{Colors::WhiteTint(0), Colors::WhiteTint(0.07f), Colors::WhiteTint(0.12f)};
 constexpr MailButtonColors TAB_SELECTED{Colors::Panel, {0.23f, 0.26f, 0.31f, 1}, {0.15f, 0.17f, 0.21f, 1}};
@@ -36,7 +38,8 @@ MailInboxView::MailInboxView(UIMailPage& page) : MailView(page, "Inbox") {
     BuildHeader();
     const Widget& body = Kit::Node("Body", Kit::Well(Panel(), 0));
     Kit::Fill(body);
-    Kit::Row(body, 30).expandHeight = true;
+    StackLayout& columns = Kit::Row(body, 30);
+    columns.expandHeight = columns.wrap = true;
     m_bodyGroup = &body.Object().Add<CanvasGroup>();
 
     const Widget& left = Kit::Node("Left", body);
@@ -47,6 +50,7 @@ MailInboxView::MailInboxView(UIMailPage& page) : MailView(page, "Inbox") {
     m_listRoot->scrollbar = &Kit::BuildListScrollbar(*m_listRoot);
 
     m_reader.emplace(body);
+    Widget::Of(m_reader->Object()).preferredSize.x = READER_WIDTH;
     m_reader->ReplyWanted.Connect(this, &MailInboxView::OnReplyClicked);
     m_reader->DeleteConfirmed.Connect(this, &MailInboxView::OnDeleteConfirmed);
     BuildEmptyState(body);

@@ -23,6 +23,8 @@ constexpr MailButtonColors DELETE_ARMED{Danger.WithAlpha(0.28f), Danger.WithAlph
 constexpr float HEAD_HEIGHT = 45;
 constexpr float SCROLL_SPEED = 1100;
 constexpr float DISABLED_ALPHA = 0.45f;
+// What the note asks for beside the buttons, though it takes whatever is left.
+constexpr float NOTE_WIDTH = 240;
 
 } // namespace
 
@@ -67,18 +69,21 @@ void MailReader::BuildHead(const Component& paper) {
 }
 
 void MailReader::BuildActions() {
+    // Where the buttons leave the note too little room beside them, it goes under them.
     const Widget& actions = Kit::Node("Actions", *m_root);
-    Kit::Size(actions, Widget::UNSET, Kit::ACTION_HEIGHT);
-    Kit::Row(actions, 18);
+    Kit::Row(actions, 18).wrap = true;
+    const Widget& buttons = Kit::Node("Buttons", actions);
+    Kit::Size(buttons, Widget::UNSET, Kit::ACTION_HEIGHT);
+    Kit::Row(buttons, 18);
 
     m_replyButton =
-        &Kit::TextButton("Reply", actions, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 240});
+        &Kit::TextButton("Reply", buttons, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 240});
     m_replyIcon = m_replyButton->Object().FindChild("Icon")->Get<Image>();
     m_replyButton->Clicked.Connect(this, [this] { ReplyWanted(); });
     MailKeyHint::Attach(*m_replyButton, "enter", "pad_a");
 
     m_deleteButton =
-        &Kit::TextButton("Delete", actions, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, 320});
+        &Kit::TextButton("Delete", buttons, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, 320});
     m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
     MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
 
@@ -86,6 +91,7 @@ void MailReader::BuildActions() {
     m_readerNote = &Kit::Line("Note", actions, {19.5f, TextMuted, Regular, Align::Right});
     m_readerNote->style.minSize = 12;
     m_readerNote->GetWidget().flex.x = 1;
+    m_readerNote->GetWidget().preferredSize.x = NOTE_WIDTH;
 }
 
 void MailReader::Show(const ListedLetter& letter) {

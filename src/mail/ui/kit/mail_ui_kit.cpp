@@ -12,7 +12,7 @@ namespace {
 namespace Colors = MailColors;
 using Kit = MailUiKit;
 
-constexpr float TITLE_SIZE = 45;
+constexpr float TITLE_SIZE = 45, TITLE_MIN_SIZE = 32;
 constexpr float PAPER_SCROLLBAR_WIDTH = 8, PAPER_SCROLLBAR_HIT_WIDTH = 26, PAPER_SCROLLBAR_EDGE = 19;
 constexpr float LIST_SCROLLBAR_OFFSET = 9;
 
@@ -207,6 +207,7 @@ Image& MailUiKit::Well(const Component& parent, float spacing) {
 Label& MailUiKit::Title(const Component& parent, std::string key) {
     Label& title = Line("Title", parent, {TITLE_SIZE, Color::White(), Face::Bold});
     title.style.letterSpacing = 1;
+    title.style.minSize = TITLE_MIN_SIZE; // beside the header's buttons on a narrow screen
     FillWidth(title);
     Localize(title, std::move(key));
     return title;
