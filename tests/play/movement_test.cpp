@@ -47,12 +47,13 @@ TEST(Movement, KeysAndSticksSetThePaceAndMenusHoldTheirPressesBack) {
     Town town;
     const Player ann = town.PlayOffline();
     BuildYard(ann);
-    // A stick that drifts past its dead zone beside held keys leaves them their own pace.
+    // Beside held keys a stick that drifts leaves them their own pace, and one pushed all the way sprints.
     const struct {
         float x, y;
         const char* keys;
         float speed;
-    } paces[] = {{0, 0.08f, "", 0}, {0, 0.75f, "", 5}, {0, 1, "", 8}, {0.12f, 0, "W", 5}, {0.12f, 0, "W+Shift", 8}};
+    } paces[] = {{0, 0.08f, "", 0},  {0, 0.75f, "", 5},        {0, 1, "", 8},
+                 {0.12f, 0, "W", 5}, {0.12f, 0, "W+Shift", 8}, {0, 1, "W", 8}};
     for (const auto& [x, y, keys, speed] : paces) {
         ann.Do("stick left {} {}", x, y);
         if (*keys) ann.Do("down {}", keys);

@@ -96,16 +96,24 @@ PlayerController::InputData PlayerController::Read() {
         input.moveDirection = Normalized(FromYaw(cameraYaw) * Vec3(axes.x, 0, axes.y));
     }
 
-    // Keys held for moving keep their own pace, whatever a stick beside them does. Otherwise a stick that is tilted is
-    // read as a stick, whatever was touched last, and only its own tilt sets the pace: a key's full 1 would sprint.
+    // A stick that is tilted is read as a stick, whatever was touched last, and only its own tilt sets the pace: a
+    // key's full 1 would sprint.
     const auto axesOf = [](ControllerType controller) {
         return Input::Axis2D(Action::Horizontal, Action::Vertical, controller);
     };
-    if (axesOf(ControllerType::Keyboard) != Vec2(0)) return input;
     const Vec2 stick = axesOf(ControllerType::Joystick), touchStick = axesOf(ControllerType::Touch);
+    const float tilt = std::min(glm::length(stick + touchStick), 1.0f);
+    // Keys held for moving keep their own pace beside a drifting stick, and one pushed on to a sprint still sprints.
+    if (axesOf(ControllerType::Keyboard) != Vec2(0)) {
+        if (const float stickSprint = InverseLerp(m_analogRunTilt, 1, tilt); !input.sprint && stickSprint > 0) {
+            input.sprint = true;
+            input.sprintAmount = stickSprint;
+        }
+        return input;
+    }
     const bool isStickTilted = glm::length(stick) > m_analogDeadZone;
     if (Application::IsMobile() || Input::LastActiveController() == ControllerType::Joystick || isStickTilted) {
-        ApplyAnalog(input, std::min(glm::length(stick + touchStick), 1.0f));
+        ApplyAnalog(input, tilt);
     }
     return input;
 }
