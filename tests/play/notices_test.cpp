@@ -148,6 +148,26 @@ TEST(Notices, AToastSpeaksTheLanguageThatThePlayerSwitchesTo) {
     EXPECT_TRUE(ann.Sees("Nouveau rang"));
 }
 
+// The banner stands between the toasts at the top, or under them and the shortcut buttons where the screen is narrow.
+TEST(Notices, TheBannerKeepsClearOfTheToastsAndTheShortcutButtons) {
+    Town town;
+    const Player ann = town.PlayOffline("Ann");
+    for (const auto& [width, height] : {std::pair(1280, 720), {1024, 768}, {768, 1024}, {720, 1280}, {1080, 2400}}) {
+        ann.Do("size {} {}", width, height);
+        ann.Do("admin msg The concert starts in five minutes at the stage");
+        ann.Do(R"(notice achievement "First Steps" "Finish the tutorial")");
+        ann.Do(R"(notice newcomer "Bob joined the town")");
+        ann.Wait(1);
+        const Rect banner = ann.RectOf("AnnouncementBanner/Panel");
+        EXPECT_TRUE(banner.min.x >= 0 && banner.max.x <= width) << width << " x " << height;
+        for (const char* other : {"AchievementToast", "NewPlayerToast", "PauseButton", "AchievementsButton"}) {
+            EXPECT_TRUE(banner.Intersection(ann.RectOf(other)).IsEmpty())
+                << other << " at " << width << " x " << height;
+        }
+        ann.Wait(15);
+    }
+}
+
 TEST(Notices, EveryWindowFitsInEveryLanguage) {
     Town town;
     const Player ann = town.Launch("Ann", {"--download-url", "https://example.org/download"});

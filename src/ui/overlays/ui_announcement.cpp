@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls/modal_window.h"
 #include "engine/canvas/label.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr const char* SOUND = "event:/UI/Announcement";
 constexpr const char* FALLBACK_SOUND = "event:/UI/Notification";
 constexpr float TOP_MARGIN = 96, DROP = 24;
+// The toasts stand at both sides of the top, under the shortcut buttons, each within this far of its edge, and end
+// this far down. The banner stands between them, or under them on a screen too narrow to leave it this much room.
+constexpr float TOAST_COLUMN = 500, UNDER_TOASTS = 300, NARROWEST = 600;
+constexpr float WIDTH = 940, SIDE_MARGIN = 30;
 constexpr float FADE_IN = 0.25f, FADE_OUT = 0.6f;
 constexpr float BASE_DURATION = 4, DURATION_PER_CHARACTER = 0.06f, MIN_DURATION = 6, MAX_DURATION = 14;
 
@@ -74,7 +79,10 @@ void UIAnnouncement::OnUpdate() {
     const bool showing = due && !waiting;
     float& alpha = m_group->alpha;
     alpha = MoveTowards(alpha, showing ? 1.0f : 0.0f, Clock::UnscaledDeltaTime() / (showing ? FADE_IN : FADE_OUT));
-    m_panel->position.y = (1 - alpha) * DROP - TOP_MARGIN;
+    const float screen = Canvas::OverlaySize().x, between = screen - 2 * TOAST_COLUMN;
+    const bool isBetween = between >= NARROWEST;
+    m_panel->size.x = std::min(WIDTH, isBetween ? between : screen - 2 * SIDE_MARGIN);
+    m_panel->position.y = (1 - alpha) * DROP - (isBetween ? TOP_MARGIN : UNDER_TOASTS);
     if (!showing && alpha <= 0) m_panel->Object().SetActive(false);
 }
 
