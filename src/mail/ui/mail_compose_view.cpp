@@ -102,8 +102,11 @@ void MailComposeView::BuildFooter() {
     Kit::FillWidth(info);
     Kit::Column(info, 3).align = Align::Left;
     m_counter = &Kit::Line("Counter", info, {22, Colors::Text, Bold});
+    // Beside the buttons of a narrow screen, a long hint shrinks and takes a second line.
     m_composeHint = &Kit::Line("Hint", info, {19, Colors::Danger});
     m_composeHint->style.minSize = 15;
+    m_composeHint->style.wrap = true;
+    m_composeHint->style.maxLines = 2;
 
     Button& cancel = Kit::TextButton("Cancel", footer, {Kit::ButtonStyle::Secondary, Kit::ACTION_HEIGHT});
     Kit::Localize(cancel, "mail.cancel");
