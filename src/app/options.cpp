@@ -98,6 +98,18 @@ CLI::Validator ZeroOrAtLeast(uint32_t minimum) {
             fmt::format("0 or {}+", minimum)};
 }
 
+// A share from 0 to 1. CLI11's own range lets "nan" through, since no comparison with it is true.
+CLI::Validator Share() {
+    return {[](const std::string& text) {
+                double value = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                return error == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 1
+                           ? std::string()
+                           : fmt::format("Value {} not in range 0 to 1", text);
+            },
+            "0 to 1"};
+}
+
 // What an operator may tune of nerivo://. The connection time-out is the game's own, and not among them.
 void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     const std::string group = "The nerivo:// transport, usually in the config file";
@@ -181,9 +193,9 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         ->default_str("false");
     add("simulate-latency-ms", line.BaseLatencyMilliseconds, "Added to every datagram")->check(delay);
     add("simulate-jitter-ms", line.JitterMilliseconds, "Up to this much more, at random")->check(delay);
-    add("simulate-loss", line.PacketLossChance, "The share of datagrams lost, 0 to 1")->check(CLI::Range(0.0, 1.0));
+    add("simulate-loss", line.PacketLossChance, "The share of datagrams lost, 0 to 1")->check(Share());
     add("simulate-reorder", line.ReorderChance, "The share of datagrams delayed further, out of order, 0 to 1")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(Share());
     add("simulate-reorder-ms", line.OutOfOrderExtraDelayMilliseconds, "Up to this much further")->check(delay);
 }
 

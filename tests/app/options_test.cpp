@@ -125,5 +125,32 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
     EXPECT_EQ(std::get<EarlyExit>(ParseOptions({"--console-socket", ""})).text, "--console-socket has no value");
 }
 
+// Every option that --help calls a number, so that one added later is covered too.
+TEST_F(OptionsTest, NoNumberTakesNotANumberOrAnInfinity) {
+    const std::string help = std::get<EarlyExit>(Parse("--help")).text;
+    std::vector<std::string> names;
+    for (const std::string& line : Split(help, '\n')) {
+        const std::vector<std::string> words = SplitWords(line);
+        if (words.size() >= 2 && words[0].starts_with("--") &&
+            (words[1].starts_with("INT") || words[1].starts_with("UINT") || words[1].starts_with("FLOAT"))) {
+            names.push_back(words[0]);
+        }
+    }
+    EXPECT_THAT(names, testing::IsSupersetOf({"--tick-rate", "--nerivo-simulate-loss", "--nerivo-simulate-reorder",
+                                              "--nerivo-max-retries"}));
+    folder.Write("nan.ini", "nerivo-simulate-loss = nan\n");
+    EXPECT_THAT(std::get<EarlyExit>(Parse("--config DIR/nan.ini")).text, HasSubstr("--nerivo-simulate-loss"));
+    for (const std::string& name : names) {
+        for (const std::string_view value : {"nan", "NaN", "inf", "-inf", "infinity"}) {
+            const auto result = Parse(fmt::format("{} {}", name, value));
+            ASSERT_TRUE(std::holds_alternative<EarlyExit>(result)) << name << " " << value;
+            const EarlyExit& exit = std::get<EarlyExit>(result);
+            EXPECT_NE(exit.code, 0) << name << " " << value;
+            EXPECT_THAT(exit.text, HasSubstr(name));
+            EXPECT_THAT(exit.text, Not(HasSubstr("\n")));
+        }
+    }
+}
+
 } // namespace
 } // namespace pimlet
