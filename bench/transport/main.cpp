@@ -1,4 +1,5 @@
-// Nerivo beside ENet on loopback. The last line is JSON: our figures over ENet's, each of which should be at most 1.5.
+// Nerivo beside ENet on loopback. The last line is JSON: our figures over ENet's, the medians at most 1.5 and the 99th
+// percentile of the round trip at most 2.
 // The two take turns, so that other load on the machine falls on both.
 #include <fmt/core.h>
 
@@ -17,9 +18,15 @@ constexpr int BURSTS = 400;
 
 std::atomic<int64_t> s_allocations = 0;
 
+// Of the values in order, the one that this share of them does not exceed.
+double Percentile(std::vector<double> values, double share) {
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+    std::ranges::nth_element(values, values.begin() + static_cast<ptrdiff_t>(index));
+    return values[index];
+}
+
 double Median(std::vector<double> values) {
-    std::ranges::nth_element(values, values.begin() + values.size() / 2);
-    return values[values.size() / 2];
+    return Percentile(std::move(values), 0.5);
 }
 
 struct Figures {
@@ -46,6 +53,8 @@ void Report(std::string_view name, const Figures& figures) {
     fmt::print("{:<7} round trip {:.1f} us (mean {:.1f}), {:.2f} us of CPU a datagram, {} allocations in {} sends\n",
                name, Median(figures.roundTrips), mean, Median(figures.cpuPerDatagram), figures.allocations,
                TURNS * (2 * PINGS + BURSTS * bench::Link::BURST));
+    fmt::print("{:<7} round trip 99th percentile {:.1f} us, longest {:.1f} us, of {}\n", name,
+               Percentile(figures.roundTrips, 0.99), std::ranges::max(figures.roundTrips), figures.roundTrips.size());
 }
 
 } // namespace
@@ -77,7 +86,9 @@ int main() {
     }
     Report("Nerivo", ours);
     Report("ENet", theirs);
-    fmt::print("{{\"round_trip_ratio\": {:.3f}, \"cpu_per_datagram_ratio\": {:.3f}}}\n",
+    fmt::print(R"({{"round_trip_ratio": {:.3f}, "round_trip_p99_ratio": {:.3f}, "cpu_per_datagram_ratio": {:.3f}}})"
+               "\n",
                Median(ours.roundTrips) / Median(theirs.roundTrips),
+               Percentile(ours.roundTrips, 0.99) / Percentile(theirs.roundTrips, 0.99),
                Median(ours.cpuPerDatagram) / Median(theirs.cpuPerDatagram));
 }

@@ -22,6 +22,7 @@ void NerivoConnection::SendPendingAcks() {
         TransmissionEngine->SendPendingAcks(*this);
     } else {
         PendingAcks.Clear();
+        QueuedSegmentedAcks = 0;
     }
 }
 
@@ -37,6 +38,7 @@ void NerivoConnection::ReleaseResources() {
     PendingReliableQueue.DrainPendingReliableQueue();
     UnreliableRemainder = {};
     PendingAcks.Clear();
+    QueuedSegmentedAcks = 0;
     ReorderBuffer.clear();
 }
 

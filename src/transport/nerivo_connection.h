@@ -48,6 +48,7 @@ public:
     uint16_t NextExpectedSequence = 0;
     std::unordered_map<uint16_t, ByteArray> ReorderBuffer;
     BoostedQueue<uint16_t> PendingAcks;
+    int QueuedSegmentedAcks = 0; // Of those, the ones for segmented messages, or more while some are held back.
     Pooled<PacketReassembler> Reassembler;
 
     void Initialize(const EndPoint& remoteEndPoint, uint64_t signature, int connectionsIndex, Ticks now);

@@ -115,6 +115,32 @@ TEST(Delivery, TheWindowTakes256ButRunsOnly64AheadOfTheOldest) {
     ExpectNumbered(pair.server, 257, 4);
 }
 
+// The batches come only once a second here, so whatever arrives sooner was acknowledged early.
+TEST(Delivery, AFullWindowIsAcknowledgedWithoutWaitingForTheBatch) {
+    struct Case {
+        NerivoConfig config;
+        size_t size;
+    };
+    const Case cases[] = {
+        {{.Reliable = {.AckBatchIntervalMilliseconds = 1000}, .Security = {.MaximumPacketsPerSecond = 0}}, 4},
+        {{.MaximumSegments = 2,
+          .Reliable = {.AckBatchIntervalMilliseconds = 1000},
+          .Security = {.MaximumPacketsPerSecond = 0}},
+         2000},
+    };
+    for (const Case& test : cases) {
+        Pair pair(test.config);
+        pair.network.Advance(30);
+        uint32_t next = 0;
+        for (int step = 0; step < 100; ++step) {
+            Feed(pair.client, next, 300, test.size);
+            pair.network.Advance(1);
+        }
+        ExpectNumbered(pair.server, 300, test.size);
+        EXPECT_EQ(pair.client.manager.Telemetry().ReliableResends(), 0);
+    }
+}
+
 TEST(Delivery, AFullReorderBufferForgivesCopiesAndDoesNotAcknowledgeWhatItDrops) {
     Pair pair({.Reliable = {.AckBatchIntervalMilliseconds = 0}});
     pair.server.manager.ViolationDetected.Add([](const auto&) { return ViolationAction::Drop; });

@@ -112,7 +112,7 @@ void IngressEngine::ProcessFromPeer(const Arrival& arrival, const PacketHeader& 
     switch (header.Type) {
         case PacketType::None:
             return Deliver(connection, m_copyReceivedPayloads ? ByteView(*RentCopy(body)) : body, false);
-        case PacketType::Reliable: return DeliverOrdered(connection, header.Sequence, body);
+        case PacketType::Reliable: return DeliverOrdered(connection, header.Sequence, body, false);
         case PacketType::Segmented:
         case PacketType::ReliableSegmented: return ProcessSegment(arrival, header, body);
         case PacketType::Ack:
@@ -237,7 +237,7 @@ void IngressEngine::ProcessSegment(const Arrival& arrival, const PacketHeader& h
     if (isReliable && connection.HasReceived(header.Sequence)) {
         const int queued = connection.PendingAcks.Count();
         if (queued == 0 || connection.PendingAcks[queued - 1] != header.Sequence)
-            EnqueueOrSendAck(connection, header.Sequence);
+            EnqueueOrSendAck(connection, header.Sequence, true);
         return;
     }
 
@@ -245,13 +245,14 @@ void IngressEngine::ProcessSegment(const Arrival& arrival, const PacketHeader& h
         GetOrRentReassembler(connection, config).TryReassemble(header, chunk, arrival.now);
     if (isProtocolViolation) return Refuse(arrival, ViolationReason::Malformed, ViolationSegmentMismatch);
     if (!assembled) return;
-    if (isReliable) return DeliverOrdered(arrival.connection, header.Sequence, *assembled);
+    if (isReliable) return DeliverOrdered(arrival.connection, header.Sequence, *assembled, true);
     Deliver(arrival.connection, *assembled, false);
 }
 
 // Only what is delivered or kept is acknowledged, so the sender goes on resending anything else.
-void IngressEngine::DeliverOrdered(const ConnectionPtr& connection, uint16_t sequence, ByteView payload) {
-    if (connection->HasReceived(sequence)) return EnqueueOrSendAck(*connection, sequence);
+void IngressEngine::DeliverOrdered(const ConnectionPtr& connection, uint16_t sequence, ByteView payload,
+                                   bool isSegmented) {
+    if (connection->HasReceived(sequence)) return EnqueueOrSendAck(*connection, sequence, isSegmented);
 
     if (sequence != connection->NextExpectedSequence) {
         const uint32_t limit = m_context.Config.Security.MaximumOutOfOrderReliablePackets;
@@ -261,10 +262,10 @@ void IngressEngine::DeliverOrdered(const ConnectionPtr& connection, uint16_t seq
                                              ViolationAction::KickAndBlacklist);
         }
         connection->ReorderBuffer.emplace(sequence, RentCopy(payload));
-        return EnqueueOrSendAck(*connection, sequence);
+        return EnqueueOrSendAck(*connection, sequence, isSegmented);
     }
 
-    EnqueueOrSendAck(*connection, sequence);
+    EnqueueOrSendAck(*connection, sequence, isSegmented);
     ++connection->NextExpectedSequence;
     Deliver(connection, payload, true);
     while (const auto early = connection->ReorderBuffer.extract(connection->NextExpectedSequence)) {
@@ -273,9 +274,20 @@ void IngressEngine::DeliverOrdered(const ConnectionPtr& connection, uint16_t seq
     }
 }
 
-void IngressEngine::EnqueueOrSendAck(NerivoConnection& connection, uint16_t sequence) {
-    if (connection.PendingAcks.Count() < MAXIMUM_PENDING_ACKS) connection.PendingAcks.Enqueue(sequence);
-    if (!m_isAckBatchingEnabled) m_context.Sender.SendPendingAcks(connection);
+// A batch may not grow to what the peer can have in flight, or a peer that sends faster than the batches come would
+// fill its window and wait for the timer. Past half of that, each new acknowledgement sends the oldest at once, so that
+// the cost is spread over the messages rather than paid by one of them.
+void IngressEngine::EnqueueOrSendAck(NerivoConnection& connection, uint16_t sequence, bool isSegmented) {
+    if (connection.PendingAcks.Count() < MAXIMUM_PENDING_ACKS) {
+        connection.PendingAcks.Enqueue(sequence);
+        connection.QueuedSegmentedAcks += isSegmented ? 1 : 0;
+    }
+    const TransmissionEngine& sender = m_context.Sender;
+    const int segmentedLimit = sender.SegmentedInFlightLimit();
+    if (!m_isAckBatchingEnabled || (segmentedLimit != 0 && connection.QueuedSegmentedAcks >= (segmentedLimit + 1) / 2))
+        return m_context.Sender.SendPendingAcks(connection);
+    if (const int kept = sender.InFlightLimit() / 2; connection.PendingAcks.Count() > kept)
+        m_context.Sender.SendPendingAcks(connection, kept);
 }
 
 // Guarded one by one: the messages behind one whose handler throws are acknowledged already, and will not come again.

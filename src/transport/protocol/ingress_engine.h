@@ -43,8 +43,8 @@ private:
     bool IsReplay(uint64_t replayKey, Ticks now);
 
     void ProcessSegment(const Arrival& arrival, const PacketHeader& header, ByteView chunk);
-    void DeliverOrdered(const ConnectionPtr& connection, uint16_t sequence, ByteView payload);
-    void EnqueueOrSendAck(NerivoConnection& connection, uint16_t sequence);
+    void DeliverOrdered(const ConnectionPtr& connection, uint16_t sequence, ByteView payload, bool isSegmented);
+    void EnqueueOrSendAck(NerivoConnection& connection, uint16_t sequence, bool isSegmented);
     void Deliver(const ConnectionPtr& connection, ByteView payload, bool isReliable);
 
     ProtocolContext& m_context;

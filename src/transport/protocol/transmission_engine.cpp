@@ -73,11 +73,12 @@ void TransmissionEngine::SendKeepAlive(NerivoConnection& connection) {
     if (HasSpareAllowance(connection, now)) SendPaced(connection, Build({PacketType::KeepAlive}), now);
 }
 
-void TransmissionEngine::SendPendingAcks(NerivoConnection& connection) {
+void TransmissionEngine::SendPendingAcks(NerivoConnection& connection, int kept) {
     const Ticks now = m_loop.Now();
-    while (connection.PendingAcks.Count() > 0 && m_pacer.Allowance(connection.Pace, now) > 0) {
+    while (connection.PendingAcks.Count() > kept && m_pacer.Allowance(connection.Pace, now) > 0) {
         SendPaced(connection, Build({PacketType::Ack, connection.PendingAcks.Dequeue()}), now);
     }
+    if (connection.PendingAcks.Count() == 0) connection.QueuedSegmentedAcks = 0;
 }
 
 bool TransmissionEngine::SendUnreliable(NerivoConnection& connection, ByteView payload) {
@@ -159,15 +160,23 @@ bool TransmissionEngine::SendRest(NerivoConnection& connection, OutgoingMessage&
     return !message.IsWaiting();
 }
 
+int TransmissionEngine::InFlightLimit() const {
+    const uint32_t reorderLimit = m_config.Security.MaximumOutOfOrderReliablePackets;
+    return static_cast<int>(reorderLimit == 0 ? MaximumLeadOverOldest : std::min(reorderLimit, MaximumLeadOverOldest)) +
+           1;
+}
+
+int TransmissionEngine::SegmentedInFlightLimit() const {
+    return static_cast<int>((m_config.MaximumConcurrentSegmentAssembliesPerConnection + 1) / 2);
+}
+
 // How many places of the window may be on the wire, so that no pattern of losses can overflow the peer's reorder buffer
 // or its table of half-assembled messages. Half of that table is left for unreliable ones.
 int TransmissionEngine::SendableLength(const NerivoConnection& connection) const {
     const ReliableWindow& window = connection.PendingReliableQueue;
-    const uint32_t reorderLimit = m_config.Security.MaximumOutOfOrderReliablePackets;
-    const uint32_t lead = reorderLimit == 0 ? MaximumLeadOverOldest : std::min(reorderLimit, MaximumLeadOverOldest);
-    const int length = std::min<int>(window.Length(), lead + 1);
+    const int length = std::min(window.Length(), InFlightLimit());
 
-    uint32_t assemblies = (m_config.MaximumConcurrentSegmentAssembliesPerConnection + 1) / 2;
+    int assemblies = SegmentedInFlightLimit();
     if (!connection.Splitter || assemblies == 0) return length;
     for (int place = 0; place < length; ++place) {
         const PendingReliable* pending = window.At(place);

@@ -36,8 +36,8 @@ public:
     void SendDisconnect(const NerivoConnection& connection);
     void SendKeepAlive(NerivoConnection& connection);
 
-    // Sends as many as the pace allows; the others stay queued.
-    void SendPendingAcks(NerivoConnection& connection);
+    // Sends as many as the pace allows, oldest first, until the given number is left; the others stay queued.
+    void SendPendingAcks(NerivoConnection& connection, int kept = 0);
 
     // False when the message was shed.
     bool SendUnreliable(NerivoConnection& connection, ByteView payload);
@@ -47,6 +47,11 @@ public:
 
     // Sends whatever has been waiting for the pace or for the window to move.
     void Flush(NerivoConnection& connection);
+
+    // What a peer with these settings keeps on the wire unacknowledged: places of its window, and of those, segmented
+    // messages (0: any number).
+    int InFlightLimit() const;
+    int SegmentedInFlightLimit() const;
 
 private:
     std::error_code SendDirect(const EndPoint& target, ByteView datagram);
