@@ -92,6 +92,7 @@ bool ClientSocket::OnNotice(const Notice& notice, ByteSpan bytes) {
             Log::Error("[Network] Unhandled exception in Nerivo client transport: {0}", AsText(bytes));
             break;
         case Notice::Kind::Violation: LogViolation(bytes); break;
+        case Notice::Kind::Departure: LogDeparture(bytes); break;
         case Notice::Kind::Failed:
             if (m_hasServerAnswered) break; // The network has duplicated the answer, which looks like a replay.
             Log::Warning("[Network] Client connection failed: {0} - {1}", ToString(notice.reason), AsText(bytes));

@@ -34,6 +34,10 @@ void CommonSocket::LogViolation(ByteSpan text) {
     Log::Warning("[Network] {}", AsText(text));
 }
 
+void CommonSocket::LogDeparture(ByteSpan text) {
+    Log::Info("[Network] {}", AsText(text));
+}
+
 Channel CommonSocket::ChannelOf(const Notice& notice) {
     return notice.kind == Notice::Kind::Reliable ? Channel::Reliable : Channel::Unreliable;
 }
@@ -68,27 +72,35 @@ void CommonSocket::StopManager() {
     if (m_manager) LogTraffic();
     m_manager.reset();
     DrainNotices([](const Notice&, ByteSpan) {});
-    if (m_violationLog.unlogged > 0) LogViolation(AsBytes(DescribeUnlogged(m_violationLog.unlogged)));
-    m_violationLog = {};
+    FlushUnlogged(m_violationLog);
+    FlushUnlogged(m_departureLog);
 }
 
-void CommonSocket::NoteViolation(const nerivo::ViolationEventArgs& event, nerivo::Ticks now, uint32_t banMinutes) {
-    ViolationLog& log = m_violationLog;
+void CommonSocket::FlushUnlogged(ViolationLog& log) {
+    if (log.unlogged > 0) {
+        const std::string text = DescribeUnlogged(log);
+        log.kind == Notice::Kind::Violation ? LogViolation(AsBytes(text)) : LogDeparture(AsBytes(text));
+    }
+    log.minuteStart = 0;
+    log.logged = log.unlogged = 0;
+}
+
+void CommonSocket::Note(ViolationLog& log, const std::string& line, nerivo::Ticks now) {
     if (log.logged == 0 || now - log.minuteStart >= nerivo::Milliseconds(60'000)) {
-        if (log.unlogged > 0) m_notices.Push({Notice::Kind::Violation}, AsBytes(DescribeUnlogged(log.unlogged)));
-        log = {.minuteStart = now};
+        if (log.unlogged > 0) m_notices.Push({log.kind}, AsBytes(DescribeUnlogged(log)));
+        log.minuteStart = now;
+        log.logged = log.unlogged = 0;
     }
     if (log.logged == VIOLATIONS_LOGGED_PER_MINUTE) {
         ++log.unlogged;
         return;
     }
     ++log.logged;
-    m_notices.Push({Notice::Kind::Violation}, AsBytes(DescribeViolation(event, banMinutes, m_side)));
+    m_notices.Push({log.kind}, AsBytes(line));
 }
 
-std::string CommonSocket::DescribeUnlogged(int count) {
-    return fmt::format("Nerivo banned or dropped {} more, too many to name, in the minute of the last {} named", count,
-                       VIOLATIONS_LOGGED_PER_MINUTE);
+std::string CommonSocket::DescribeUnlogged(const ViolationLog& log) {
+    return fmt::format(fmt::runtime(log.unloggedText), log.unlogged, VIOLATIONS_LOGGED_PER_MINUTE);
 }
 
 void CommonSocket::ReportTraffic() {
@@ -120,13 +132,17 @@ void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, ui
     m_manager->PacketReceived.Add([this](const nerivo::PacketReceivedEventArgs& event) {
         m_notices.Push({event.IsReliable ? Reliable : Unreliable, event.Connection}, event.Payload);
     });
-    m_manager->ViolationDetected.Add([this, banMinutes,
-                                      manager = m_manager.get()](const nerivo::ViolationEventArgs& event) {
-        // A peer that leaves, or a datagram that is only dropped, is no news.
-        if (event.Action >= nerivo::ViolationAction::Kick && event.Reason != nerivo::ViolationReason::PeerDisconnect)
-            NoteViolation(event, manager->Now(), banMinutes);
-        return event.Action;
-    });
+    m_manager->ViolationDetected.Add(
+        [this, banMinutes, manager = m_manager.get()](const nerivo::ViolationEventArgs& event) {
+            // A datagram that is only dropped is no news.
+            if (event.Reason == nerivo::ViolationReason::PeerDisconnect) {
+                Note(m_departureLog, fmt::format("Nerivo closed {}: it asked to disconnect", event.EndPoint.ToString()),
+                     manager->Now());
+            } else if (event.Action >= nerivo::ViolationAction::Kick) {
+                Note(m_violationLog, DescribeViolation(event, banMinutes, m_side), manager->Now());
+            }
+            return event.Action;
+        });
     m_manager->UnhandledException.Add(
         [this](const std::exception& error) { m_notices.Push({Exception}, AsBytes(error.what())); });
     m_manager->ConnectionFailed.Add([this, watchedEndPoint](const nerivo::ConnectionFailedEventArgs& event) {

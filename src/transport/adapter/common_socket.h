@@ -18,7 +18,7 @@ public:
 
 protected:
     struct Notice {
-        enum class Kind { Established, Closed, Failed, Reliable, Unreliable, Exception, Violation };
+        enum class Kind { Established, Closed, Failed, Reliable, Unreliable, Exception, Violation, Departure };
 
         Kind kind;
         nerivo::ConnectionPtr connection{};
@@ -33,6 +33,8 @@ protected:
 
     // The library bans and kicks without a word, so the operator hears of it here.
     static void LogViolation(ByteSpan text);
+    // A peer that asked to leave: anyone can forge that from the peer's address, so the operator hears of it too.
+    static void LogDeparture(ByteSpan text);
 
     void SetConnectionState(LocalConnectionState state);
 
@@ -59,23 +61,30 @@ private:
 
     void LogTraffic() const;
 
-    // Past this many bans and kicks in a minute the log only counts them: a stranger can earn a ban with every datagram
-    // that it forges, each from another address.
+    // Past this many bans and kicks, or departures, in a minute the log only counts them: a stranger can earn a ban
+    // with every datagram that it forges, each from another address, and can join and leave as fast.
     static constexpr int VIOLATIONS_LOGGED_PER_MINUTE = 20;
 
     // Kept by the manager's thread, and read by the main thread once that has been joined.
     struct ViolationLog {
+        Notice::Kind kind;
+        std::string_view unloggedText; // Of those left unsaid: {0} their count, {1} how many are named in a minute.
         nerivo::Ticks minuteStart = 0;
         int logged = 0;
         int unlogged = 0;
     };
 
-    // On the manager's thread: the line to log for a violation, if any, and then the count of those left unsaid.
-    void NoteViolation(const nerivo::ViolationEventArgs& event, nerivo::Ticks now, uint32_t banMinutes);
-    static std::string DescribeUnlogged(int count);
+    // On the manager's thread: the line to log, if the minute has room for it, and then the count of those left unsaid.
+    void Note(ViolationLog& log, const std::string& line, nerivo::Ticks now);
+    static std::string DescribeUnlogged(const ViolationLog& log);
+    void FlushUnlogged(ViolationLog& log);
 
     const NetSide m_side;
-    ViolationLog m_violationLog;
+    ViolationLog m_violationLog{
+        Notice::Kind::Violation,
+        "Nerivo banned or dropped {0} more, too many to name, in the minute of the last {1} named"};
+    ViolationLog m_departureLog{Notice::Kind::Departure,
+                                "Nerivo let {0} more leave, too many to name, in the minute of the last {1} named"};
     double m_lastTrafficReport = 0;
     LocalConnectionState m_connectionState = LocalConnectionState::Stopped;
     nerivo::HandoverQueue<Notice> m_notices;

@@ -122,6 +122,7 @@ void ServerSocket::OnNotice(const Notice& notice, ByteSpan bytes) {
         case Notice::Kind::Exception:
             return Log::Error("[Network] Unhandled exception in Nerivo server transport: {0}", AsText(bytes));
         case Notice::Kind::Violation: return LogViolation(bytes);
+        case Notice::Kind::Departure: return LogDeparture(bytes);
         case Notice::Kind::Failed: return;
     }
 }

@@ -197,6 +197,31 @@ TEST_F(Adapter, AStormOfBansIsCountedRatherThanLoggedLineByLine) {
     EXPECT_THAT(client.story, IsEmpty());
 }
 
+// A forged disconnect ends a session as surely as a real one, so each is logged with the address that it came from.
+TEST_F(Adapter, EveryDisconnectThatADatagramAsksForIsLogged) {
+    Connect();
+    network.Send(CLIENT, SERVER, {5});
+    Run(33);
+    EXPECT_TRUE(client.transport.StopConnection(NetSide::Client));
+    client.transport.StartConnection(NetSide::Client);
+    Run(66);
+    EXPECT_TRUE(client.transport.StopConnection(NetSide::Client));
+    Run(33);
+    EXPECT_THAT(server.TakeStory(), ElementsAre("0 left", "1 joined", "1 left"));
+    EXPECT_THAT(log, ElementsAre("[Network] Nerivo closed 10.0.0.2:50000: it asked to disconnect",
+                                 "[Network] Nerivo closed 10.0.0.2:50001: it asked to disconnect"));
+
+    log.clear(); // The two above count towards the twenty of the minute.
+    for (int i = 0; i < 25; ++i) network.Send(At(fmt::format("10.1.0.{}", i), 666), SERVER, {3, 1, 2, 3, 4});
+    Run(33);
+    for (int i = 0; i < 25; ++i) network.Send(At(fmt::format("10.1.0.{}", i), 666), SERVER, {5});
+    Run(33);
+    EXPECT_TRUE(server.transport.StopConnection(NetSide::Server));
+    EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.ends_with("asked to disconnect"); }),
+              18);
+    EXPECT_EQ(log.back(), "[Network] Nerivo let 7 more leave, too many to name, in the minute of the last 20 named");
+}
+
 TEST_F(Adapter, ADuplicatedAnswerIsIgnoredAndAFreshHandshakeIsANewClient) {
     Connect();
     network.Send(SERVER, CLIENT, network.SentOfType(PacketType::Handshake, SERVER).at(0).bytes);
