@@ -37,11 +37,14 @@ pid_t Start(std::vector<std::string> words, int output) {
 
 } // namespace
 
-ServerProcess::ServerProcess(Program program, const std::filesystem::path& saves) : m_socket(saves / "console.sock") {
+ServerProcess::ServerProcess(Program program, const std::filesystem::path& saves, const std::string& transport)
+    : m_socket(saves / "console.sock") {
     std::vector<std::string> words{Application::BuildDir() / "pimlet"};
     if (program == Program::WithTickLog) words = {std::filesystem::read_symlink("/proc/self/exe"), "--serve"};
-    words.insert(words.end(),
-                 {"--server", "--listen", "udp://127.0.0.1:0", "--data-dir", saves, "--console-socket", m_socket});
+    words.insert(words.end(), {"--server", "--listen", transport + "://127.0.0.1:0", "--data-dir", saves,
+                               "--console-socket", m_socket});
+    // Every client of the bench comes from the one address.
+    if (transport == "nerivo") words.insert(words.end(), {"--nerivo-connections-per-address", "0"});
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("Cannot open a pipe");

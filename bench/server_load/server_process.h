@@ -15,7 +15,8 @@ class ServerProcess {
 public:
     enum class Program { Shipped, WithTickLog };
 
-    ServerProcess(Program program, const std::filesystem::path& saves);
+    // The transport is udp or nerivo.
+    ServerProcess(Program program, const std::filesystem::path& saves, const std::string& transport = "udp");
     ~ServerProcess();
 
     // Throws when the server does not come up.

@@ -1,5 +1,9 @@
 #include "clients/bare_client.h"
 
+#include "clients/counted_loop.h"
+#include "engine/net/transports/udp_transport.h"
+#include "transport/adapter/nerivo.h"
+
 #include "core/messages/connection_messages.h"
 #include "engine/base/crypto.h"
 #include "engine/net/broadcast.h"
@@ -14,13 +18,34 @@ constexpr double PING_INTERVAL = 1;
 constexpr int32_t DEFAULT_SKIN = 0;
 constexpr int16_t NO_LEADERBOARD_ENTRY = -1;
 
+std::string s_scheme = "udp";
+
+std::unique_ptr<Transport> MakeTransport(const std::shared_ptr<std::atomic<uint64_t>>& nerivoReceivedBytes) {
+    if (s_scheme != "nerivo") return std::make_unique<UdpTransport>();
+    return std::make_unique<Nerivo>(nerivo::NerivoConfig{},
+                                    [nerivoReceivedBytes] { return MakeCountedLoop(nerivoReceivedBytes); });
+}
+
 } // namespace
 
 BareClient::BareClient(const TownFacts& town, uint16_t port, Identity identity)
-    : m_town(town), m_identity(std::move(identity)) {
-    m_transport.Initialize(*this);
-    m_transport.SetClientAddress("127.0.0.1");
-    m_transport.SetPort(port);
+    : m_town(town),
+      m_identity(std::move(identity)),
+      m_transport(MakeTransport(m_nerivoReceivedBytes)),
+      m_link(*m_transport, NetSide::Client, NO_CLIENT, MessageLink::MAX_QUEUED_BYTES) {
+    m_transport->Initialize(*this);
+    m_transport->SetClientAddress("127.0.0.1");
+    m_transport->SetPort(port);
+}
+
+void BareClient::DialOver(std::string scheme) {
+    s_scheme = std::move(scheme);
+}
+
+uint32_t BareClient::ReceivedBytes() const {
+    if (const auto* udp = dynamic_cast<const UdpTransport*>(m_transport.get()))
+        return udp->GetReceivedBytes(NetSide::Client);
+    return static_cast<uint32_t>(m_nerivoReceivedBytes->load(std::memory_order_relaxed));
 }
 
 double BareClient::TransportTime() const {
@@ -28,8 +53,8 @@ double BareClient::TransportTime() const {
 }
 
 void BareClient::Step(double now) {
-    if (!std::exchange(m_started, true)) m_transport.StartConnection(NetSide::Client);
-    m_transport.IterateIncoming(NetSide::Client);
+    if (!std::exchange(m_started, true)) m_transport->StartConnection(NetSide::Client);
+    m_transport->IterateIncoming(NetSide::Client);
     if (m_dropped) return;
 
     if (HasJoined()) Act(now);
@@ -38,7 +63,7 @@ void BareClient::Step(double now) {
         Send(Channel::Unreliable, StartMessage(MessageKind::Ping)(now, uint16_t{0}));
     }
     m_link.Flush();
-    m_transport.IterateOutgoing(NetSide::Client);
+    m_transport->IterateOutgoing(NetSide::Client);
 }
 
 BareClient::Address BareClient::AddressOf(const TownFacts::Place& place, uint8_t number) const {

@@ -1,14 +1,16 @@
 // The least that is a player to a server: a UDP socket of its own, the handshake, an avatar, calls and poses. It keeps
-// no scene, so one process can be a thousand of them.
+// no scene, so one process can be a thousand of them. Over nerivo:// each has the library's thread, as a game would.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "clients/calls.h"
 #include "engine/net/link/message_link.h"
 #include "engine/net/link/protocol.h"
-#include "engine/net/transports/udp_transport.h"
+#include "engine/net/transport.h"
 #include "town_facts.h"
 
 namespace pimlet {
@@ -22,6 +24,9 @@ public:
 
     BareClient(const TownFacts& town, uint16_t port, Identity identity);
     virtual ~BareClient() = default;
+
+    // The transport of the clients that are made from now on: udp or nerivo.
+    static void DialOver(std::string scheme);
 
     // One frame: reads, acts and sends. The first one connects.
     void Step(double now);
@@ -56,7 +61,8 @@ protected:
     const Identity& GetIdentity() const { return m_identity; }
     const std::string& Name() const { return m_identity.name; }
     uint32_t AvatarId() const { return m_avatarId; }
-    uint32_t ReceivedBytes() const { return m_transport.GetReceivedBytes(NetSide::Client); }
+    // What the line has carried to this client, with every header from IP's on. It wraps at 4 GB.
+    uint32_t ReceivedBytes() const;
 
 private:
     void OnClientConnectionState(LocalConnectionState state) override;
@@ -70,8 +76,9 @@ private:
 
     const TownFacts& m_town;
     Identity m_identity;
-    UdpTransport m_transport;
-    MessageLink m_link{m_transport, NetSide::Client, NO_CLIENT, MessageLink::MAX_QUEUED_BYTES};
+    std::shared_ptr<std::atomic<uint64_t>> m_nerivoReceivedBytes = std::make_shared<std::atomic<uint64_t>>(0);
+    std::unique_ptr<Transport> m_transport;
+    MessageLink m_link;
     std::unordered_map<uint64_t, uint32_t> m_objectIdBySceneKey;
     int32_t m_clientId = NO_CLIENT;
     uint32_t m_avatarId = 0;

@@ -17,6 +17,8 @@ namespace pimlet {
 namespace {
 
 constexpr double JOIN_PATIENCE = 40;
+// What each walker sends, and what the server relays of each of the nearest.
+constexpr double POSES_PER_SECOND = 30;
 constexpr double SETTLE_TIME = 1;
 constexpr int MAX_RESIDENTS = 20;
 
@@ -80,6 +82,12 @@ private:
 struct Service {
     int dropped = 0;
     std::vector<double> chatDelaysMs, kilobytesPerSecond, nearPoseRates;
+    double nearPoses = 0, nearSeconds = 0;
+
+    // The share of the nearest walkers' poses that never arrived.
+    double PoseLoss() const {
+        return nearSeconds > 0 ? std::max(0.0, 1 - nearPoses / nearSeconds / POSES_PER_SECOND) : 0;
+    }
 };
 
 Service SumUp(const std::deque<Walker>& walkers, int seconds) {
@@ -90,9 +98,25 @@ Service SumUp(const std::deque<Walker>& walkers, int seconds) {
         std::ranges::copy(notes.chatDelaysMs, std::back_inserter(service.chatDelaysMs));
         service.kilobytesPerSecond.push_back(static_cast<double>(notes.receivedBytes) / 1000 / seconds);
         if (notes.nearSeconds > 0) service.nearPoseRates.push_back(notes.nearPoses / notes.nearSeconds);
+        service.nearPoses += notes.nearPoses;
+        service.nearSeconds += notes.nearSeconds;
     }
     return service;
 }
+
+struct Figures {
+    std::string transport;
+    bool isSound = false; // Nothing dropped, lost or crashed.
+    int joined = 0, dropped = 0;
+    double tickP99Ms = 0, rssMb = 0, downKbPerSecond = 0, chatP99Ms = 0, nearPoseHz = 0, poseLoss = 0;
+
+    std::string Json() const {
+        return fmt::format(
+            R"({{"transport": "{}", "joined": {}, "dropped": {}, "tick_p99_ms": {:.1f}, "rss_mb": {:.0f}, )"
+            R"("down_kb_s": {:.1f}, "chat_p99_ms": {:.0f}, "near_pose_hz": {:.1f}, "pose_loss": {:.4f}}})",
+            transport, joined, dropped, tickP99Ms, rssMb, downKbPerSecond, chatP99Ms, nearPoseHz, poseLoss);
+    }
+};
 
 void PrintTicks(std::string_view phase, const TickLog& ticks) {
     const auto describe = [](const std::vector<double>& ms) {
@@ -110,13 +134,13 @@ void PrintLog(ServerProcess& server) {
     }
 }
 
-} // namespace
-
-bool RunCrowd(const CrowdSettings& settings) {
+Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport) {
+    fmt::print("Over {}://\n", transport);
     const TownFacts town = TownFacts::Gather();
     const TempFolder saves;
     WriteOldLeaderboard(saves.Path(), settings.leaderboardEntries);
-    ServerProcess server(ServerProcess::Program::WithTickLog, saves.Path());
+    ServerProcess server(ServerProcess::Program::WithTickLog, saves.Path(), transport);
+    BareClient::DialOver(transport);
     Population people(town, server.WaitForPort(), settings);
 
     const double opened = WallTime();
@@ -127,9 +151,13 @@ bool RunCrowd(const CrowdSettings& settings) {
 
     const double start = WallTime() + SETTLE_TIME, end = start + settings.seconds;
     SleepUntil(start);
+    const double serverProcessorAtStart = server.ProcessorSeconds();
+    const double clientProcessorAtStart = ReadClock(CLOCK_PROCESS_CPUTIME_ID);
     people.crowd.measuring = true;
     SleepUntil(end);
     people.crowd.measuring = false;
+    const double serverProcessor = server.ProcessorSeconds() - serverProcessorAtStart;
+    const double clientProcessor = ReadClock(CLOCK_PROCESS_CPUTIME_ID) - clientProcessorAtStart;
     threads.reset();
     const double memory = server.PeakMemoryMb();
     const bool exitedCleanly = server.Stop(SIGTERM);
@@ -141,17 +169,56 @@ bool RunCrowd(const CrowdSettings& settings) {
     fmt::print("Joined in {:.1f} s; the machine's load is {:.1f}\n", joinSeconds, load);
     PrintTicks("while joining", TickLog::Read(saves.Path(), opened, start));
     PrintTicks("while playing", ticks);
+    fmt::print("While playing the server took {:.2f} cores and the clients {:.2f}\n",
+               serverProcessor / settings.seconds, clientProcessor / settings.seconds);
     if (settings.vandals > 0) fmt::print("The vandals sent {} messages\n", people.hostileMessages.load());
     const int wrongs = people.CountWrongs(SavedTown(saves.Path()));
     fmt::print("{} things were lost or tampered with\n", wrongs);
     PrintLog(server);
-    fmt::print(R"({{"joined": {}, "dropped": {}, "tick_p99_ms": {:.1f}, "rss_mb": {:.0f}, "down_kb_s": {:.1f}, )"
-               R"("chat_p99_ms": {:.0f}, "near_pose_hz": {:.1f}}})"
-               "\n",
-               people.crowd.joined.load(), service.dropped, Percentile(ticks.wallMs, 99), memory,
-               Percentile(service.kilobytesPerSecond, 100), Percentile(service.chatDelaysMs, 99),
-               Percentile(service.nearPoseRates, 50));
-    return exitedCleanly && wrongs == 0 && people.crowd.joined == settings.clients && service.dropped == 0;
+
+    Figures figures{
+        .transport = transport,
+        .isSound = exitedCleanly && wrongs == 0 && people.crowd.joined == settings.clients && service.dropped == 0,
+        .joined = people.crowd.joined.load(),
+        .dropped = service.dropped,
+        .tickP99Ms = Percentile(ticks.wallMs, 99),
+        .rssMb = memory,
+        .downKbPerSecond = Percentile(service.kilobytesPerSecond, 100),
+        .chatP99Ms = Percentile(service.chatDelaysMs, 99),
+        .nearPoseHz = Percentile(service.nearPoseRates, 50),
+        .poseLoss = service.PoseLoss()};
+    fmt::print("{}\n\n", figures.Json());
+    return figures;
+}
+
+// Ours over theirs, for figures of which less is better. Nothing over nothing is even.
+double Ratio(double ours, double theirs) {
+    if (theirs > 0) return ours / theirs;
+    return ours > 0 ? std::numeric_limits<double>::infinity() : 1;
+}
+
+} // namespace
+
+bool RunCrowd(const CrowdSettings& settings) {
+    std::vector<Figures> runs;
+    for (const std::string& transport : settings.transports) runs.push_back(MeasureCrowd(settings, transport));
+    const bool isSound = std::ranges::all_of(runs, &Figures::isSound);
+    if (runs.size() == 1) {
+        fmt::print("{}\n", runs[0].Json());
+        return isSound;
+    }
+
+    // The first is the one measured against.
+    const Figures &theirs = runs[0], &ours = runs[1];
+    const double ticks = Ratio(ours.tickP99Ms, theirs.tickP99Ms), loss = Ratio(ours.poseLoss, theirs.poseLoss),
+                 chat = Ratio(ours.chatP99Ms, theirs.chatP99Ms);
+    fmt::print("{} over {}: tick p99 {:.2f}, pose loss {:.2f}, chat p99 {:.2f} (each at most 1.2 is the goal)\n",
+               ours.transport, theirs.transport, ticks, loss, chat);
+    fmt::print(
+        R"({{"{}": {}, "{}": {}, "tick_p99_ratio": {:.3f}, "pose_loss_ratio": {:.3f}, "chat_p99_ratio": {:.3f}}})"
+        "\n",
+        theirs.transport, theirs.Json(), ours.transport, ours.Json(), ticks, loss, chat);
+    return isSound;
 }
 
 } // namespace pimlet

@@ -2,9 +2,14 @@
 // is merely slow does not count as broken.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace pimlet {
 
 struct CrowdSettings {
+    // udp or nerivo. With both, the same crowd is measured over each in turn, and the figures are put side by side.
+    std::vector<std::string> transports{"udp"};
     int clients = 1000;
     int seconds = 30;
     int vandals = 0;
