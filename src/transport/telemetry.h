@@ -20,6 +20,8 @@ public:
     int64_t PacketsDroppedOut() const { return m_packetsDroppedOut; }
     int64_t ReliableResends() const { return m_reliableResends; }
     int64_t PacketsLost() const { return m_packetsLost; }
+    // Unfinished unreliable messages that made room for newer ones: a lossy line, not a refusal.
+    int64_t SegmentAssembliesPushedOut() const { return m_segmentAssembliesPushedOut; }
 
     void OnReceived(size_t bytes) {
         Add(m_bytesIn, bytes);
@@ -33,6 +35,7 @@ public:
     void OnLatencyDroppedSent() { Add(m_packetsDroppedOut, 1); }
     void OnReliableResend() { Add(m_reliableResends, 1); }
     void OnLost() { Add(m_packetsLost, 1); }
+    void OnSegmentAssemblyPushedOut() { Add(m_segmentAssembliesPushedOut, 1); }
 
 private:
     using Counter = std::atomic<int64_t>;
@@ -50,6 +53,7 @@ private:
     Counter m_packetsDroppedOut = 0;
     Counter m_reliableResends = 0;
     Counter m_packetsLost = 0;
+    Counter m_segmentAssembliesPushedOut = 0;
 };
 
 } // namespace nerivo

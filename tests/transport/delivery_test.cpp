@@ -1,5 +1,8 @@
 #include "transport/support/simulated_peer.h"
 
+#include <map>
+#include <set>
+
 namespace nerivo::test {
 namespace {
 
@@ -214,16 +217,68 @@ TEST(Segments, PayloadsThatCannotBeSentAreRefusedWithoutUsingASequence) {
     }
 }
 
-TEST(Segments, LongMessagesReassembleDespiteLossAndNobodyIsBanned) {
-    constexpr uint32_t TOTAL = 300;
-    Pair pair(PoorNetwork({.MaximumSegments = 255, .Security = {.MaximumPacketsPerSecond = 0}}));
-    ConnectThenLose(pair, 0.1);
-    for (uint32_t next = 0, step = 0; step < 600; ++step) {
-        Feed(pair.client, next, TOTAL, 9000);
-        pair.network.Advance(100);
+// The numbers of the unreliable messages of which every chunk was sent, and how many lost some but not all.
+std::pair<std::vector<uint32_t>, size_t> WholeAndBroken(const SimulatedNetwork& network) {
+    struct Message {
+        std::set<uint8_t> indexes;
+        size_t count = 0;
+        uint32_t number = 0;
+    };
+    std::map<uint16_t, Message> messages;
+    for (const Datagram& datagram : network.SentOfType(PacketType::Segmented, CLIENT)) {
+        const Bytes& bytes = datagram.bytes;
+        Message& message = messages[static_cast<uint16_t>(bytes[1] | bytes[2] << 8)];
+        message.indexes.insert(bytes[3]);
+        message.count = bytes[4];
+        if (bytes[3] == 0) message.number = bytes[5] | bytes[6] << 8 | bytes[7] << 16 | uint32_t{bytes[8]} << 24;
     }
-    ExpectNumbered(pair.server, TOTAL, 9000);
-    EXPECT_EQ(pair.server.connection->Reassembler->OpenAssemblies(), 0u);
+    std::vector<uint32_t> whole;
+    size_t broken = 0;
+    for (const auto& [id, message] : messages) {
+        if (message.indexes.size() == message.count) {
+            whole.push_back(message.number);
+        } else {
+            ++broken;
+        }
+    }
+    return {whole, broken};
+}
+
+TEST(Segments, LongMessagesReassembleDespiteLossAndNobodyIsBanned) {
+    struct Case {
+        bool isReliable;
+        double loss;
+        uint32_t total;
+    };
+    // Unreliable ones that lose a chunk never finish, and here come far faster than they expire.
+    const Case cases[] = {{true, 0.1, 300}, {false, 0.2, 200}};
+    for (const Case& test : cases) {
+        Pair pair(PoorNetwork({.MaximumSegments = 255, .Security = {.MaximumPacketsPerSecond = 0}}));
+        ConnectThenLose(pair, test.loss);
+        for (uint32_t next = 0, step = 0; step < (test.isReliable ? 600 : test.total + 10); ++step) {
+            if (test.isReliable) {
+                Feed(pair.client, next, test.total, 9000);
+            } else if (next < test.total) {
+                ASSERT_TRUE(pair.client.Send(Numbered(next++, 9000), false));
+            }
+            pair.network.Advance(100);
+        }
+        const PacketReassembler& reassembler = *pair.server.connection->Reassembler;
+        if (test.isReliable) {
+            ExpectNumbered(pair.server, test.total, 9000);
+            EXPECT_EQ(reassembler.OpenAssemblies(), 0u);
+            continue;
+        }
+        const auto [whole, broken] = WholeAndBroken(pair.network);
+        std::vector<Bytes> expected;
+        for (const uint32_t number : whole) expected.push_back(Numbered(number, 9000));
+        EXPECT_THAT(pair.server.received, testing::UnorderedElementsAreArray(expected));
+        EXPECT_GT(broken, 16u * 3);
+        const Telemetry& telemetry = pair.server.manager.Telemetry();
+        EXPECT_EQ(telemetry.SegmentAssembliesPushedOut() + reassembler.OpenAssemblies(), broken);
+        EXPECT_EQ(telemetry.PacketsDroppedIn(), 0);
+        EXPECT_THAT(pair.server.violations, IsEmpty());
+    }
 }
 
 TEST(Segments, TheLongestMessagesArePacedOutWhole) {

@@ -12,7 +12,8 @@ const Bytes HANDSHAKE = {3, 1, 2, 3, 4};
 // Anyone can forge a connected peer's address, so from there only a flood costs the connection.
 TEST(Security, EachOffenceBansAStrangerAndDropsTheDatagramOfAPeer) {
     std::vector<Bytes> tooManyAssemblies;
-    for (uint8_t id = 0; id < 17; ++id) tooManyAssemblies.push_back({6, id, 0, 0, 2});
+    // Reliable ones, which keep their places: the peer would send them again.
+    for (uint8_t id = 0; id < 17; ++id) tooManyAssemblies.push_back({7, id, 0, id, 0, 0, 2});
     const std::string mismatch = "Segment resent with mismatched segment count or reliability flag.";
 
     struct Offence {

@@ -117,10 +117,11 @@ void CommonSocket::LogTraffic() const {
     const nerivo::Telemetry& traffic = m_manager->Telemetry();
     if (!traffic.IsEnabled()) return;
     Log::Info(
-        "[Network] Nerivo {} traffic: {} datagrams in ({} bytes), {} out ({} bytes), {} refused, {} resent, {} "
-        "given up",
+        "[Network] Nerivo {} traffic: {} datagrams in ({} bytes), {} out ({} bytes), {} refused, {} unfinished split "
+        "messages pushed out by newer ones, {} resent, {} given up",
         m_side == NetSide::Server ? "server" : "client", traffic.PacketsIn(), traffic.BytesIn(), traffic.PacketsOut(),
-        traffic.BytesOut(), traffic.PacketsDroppedIn(), traffic.ReliableResends(), traffic.PacketsLost());
+        traffic.BytesOut(), traffic.PacketsDroppedIn(), traffic.SegmentAssembliesPushedOut(), traffic.ReliableResends(),
+        traffic.PacketsLost());
 }
 
 void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, uint32_t banMinutes) {

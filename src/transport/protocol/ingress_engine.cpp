@@ -241,8 +241,9 @@ void IngressEngine::ProcessSegment(const Arrival& arrival, const PacketHeader& h
         return;
     }
 
-    const auto [assembled, isProtocolViolation] =
+    const auto [assembled, isProtocolViolation, hasPushedOut] =
         GetOrRentReassembler(connection, config).TryReassemble(header, chunk, arrival.now);
+    if (hasPushedOut) m_context.Telemetry.OnSegmentAssemblyPushedOut();
     if (isProtocolViolation) return Refuse(arrival, ViolationReason::Malformed, ViolationSegmentMismatch);
     if (!assembled) return;
     if (isReliable) return DeliverOrdered(arrival.connection, header.Sequence, *assembled, true);

@@ -13,8 +13,9 @@ PacketReassembler::Outcome PacketReassembler::TryReassemble(const PacketHeader& 
     const bool isReliable = header.Type == PacketType::ReliableSegmented;
 
     auto entry = m_currentSegments.find(header.SegmentId);
+    bool hasPushedOut = false;
     if (entry == m_currentSegments.end()) {
-        if (IsFull()) return {nullptr, true};
+        if (IsFull() && !(hasPushedOut = PushOutOldestUnreliable())) return {nullptr, true};
         entry = m_currentSegments.emplace(header.SegmentId, ResettableObjectPool<SegmentAssembly>::Rent()).first;
         entry->second->Initialize(header.SegmentCount, isReliable, now);
     } else if (!entry->second->Matches(header.SegmentCount, isReliable)) {
@@ -25,7 +26,7 @@ PacketReassembler::Outcome PacketReassembler::TryReassemble(const PacketHeader& 
     entry->second->Add(header.SegmentIndex, chunk);
     ByteArray assembled = entry->second->TryGetAssembledSegments();
     if (assembled) m_currentSegments.erase(entry);
-    return {std::move(assembled), false};
+    return {std::move(assembled), false, hasPushedOut};
 }
 
 void PacketReassembler::RemoveExpiredSegments(Ticks now, Ticks timeout) {
@@ -37,6 +38,20 @@ void PacketReassembler::OnReturn() {
     m_currentSegments.clear();
     m_maximumConcurrentAssemblies = UnsetMaximumConcurrentAssemblies;
     PacketSegmenter::OnReturn();
+}
+
+bool PacketReassembler::PushOutOldestUnreliable() {
+    auto oldest = m_currentSegments.end();
+    for (auto entry = m_currentSegments.begin(); entry != m_currentSegments.end(); ++entry) {
+        if (entry->second->IsReliable()) continue;
+        if (oldest == m_currentSegments.end() ||
+            entry->second->FirstReceivedTicks() < oldest->second->FirstReceivedTicks()) {
+            oldest = entry;
+        }
+    }
+    if (oldest == m_currentSegments.end()) return false;
+    m_currentSegments.erase(oldest);
+    return true;
 }
 
 bool PacketReassembler::IsFull() const {

@@ -15,12 +15,15 @@ public:
     struct Outcome {
         ByteArray Assembled; // The whole message, once its last chunk is in.
         bool IsProtocolViolation = false;
+        bool HasPushedOut = false; // An unfinished unreliable message made room for this one.
     };
 
     void Initialize(uint32_t maximumTransmissionUnit, uint32_t maximumSegments, uint32_t maximumConcurrentAssemblies);
 
-    // A chunk with impossible numbers is ignored. One that contradicts its message, or opens one too many, is a
-    // violation.
+    // A chunk with impossible numbers is ignored. One that contradicts its message is a violation. One that opens a
+    // message when all places are taken pushes out the unreliable message that began longest ago: on a lossy line many
+    // of those never finish, and would otherwise hold their places until they expire. Reliable ones keep theirs, as the
+    // peer sends them again; only one too many of those is a violation.
     Outcome TryReassemble(const PacketHeader& header, ByteView chunk, Ticks now);
 
     void RemoveExpiredSegments(Ticks now, Ticks timeout);
@@ -34,6 +37,7 @@ private:
         void Initialize(size_t segmentCount, bool isReliable, Ticks now);
         bool Matches(size_t segmentCount, bool isReliable) const;
         Ticks FirstReceivedTicks() const { return m_firstReceivedTicks; }
+        bool IsReliable() const { return m_isReliable; }
         void Add(size_t segmentIndex, ByteView chunk);
         ByteArray TryGetAssembledSegments() const;
         void OnReturn() override;
@@ -47,6 +51,7 @@ private:
     };
 
     bool IsFull() const;
+    bool PushOutOldestUnreliable();
 
     uint32_t m_maximumConcurrentAssemblies = UnsetMaximumConcurrentAssemblies;
     std::unordered_map<uint16_t, Pooled<SegmentAssembly>> m_currentSegments;
