@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 
@@ -25,8 +26,9 @@ constexpr int MAX_BATCHES_PER_COLLECT = 256;
 // What the thread holds for a main thread that does not collect, as when the process is paused: about what the socket
 // itself holds. Beyond it, datagrams wait in the socket, which drops them once it is full, as it would without a pump.
 constexpr size_t MAX_RECEIVED_BYTES = 8 * 1024 * 1024;
-// How long a send waits for room in the socket before that datagram is given up. ENet gives it up at once.
-constexpr int SEND_ROOM_WAIT_MS = 50;
+// How long the sending of what was handed over at once may wait for room in the socket, in all. A datagram that finds
+// none after that is given up at once, as ENet gives it up. A client of this process waits as long for the server.
+constexpr auto SEND_ROOM_WAIT = std::chrono::milliseconds(50);
 constexpr size_t MAX_PUMPS = 16;
 constexpr int RESERVED = -1;
 
@@ -229,6 +231,7 @@ void DatagramPump::Run() {
 void DatagramPump::SendAll(const Datagrams& datagrams) {
     std::array<mmsghdr, BATCH> messages{};
     std::array<iovec, BATCH> parts{};
+    const auto deadline = std::chrono::steady_clock::now() + SEND_ROOM_WAIT;
     for (size_t next = 0; next < datagrams.entries.size();) {
         const size_t count = std::min<size_t>(BATCH, datagrams.entries.size() - next);
         for (size_t index = 0; index < count; ++index) {
@@ -249,9 +252,11 @@ void DatagramPump::SendAll(const Datagrams& datagrams) {
             if (!IsFull()) ReceiveBatch();
             continue;
         }
+        if (errno == EINTR) continue;
         if (IsRetryable(errno)) {
             pollfd room{m_socket, POLLOUT, 0};
-            if (errno == EINTR || poll(&room, 1, SEND_ROOM_WAIT_MS) > 0) continue;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() > 0 && poll(&room, 1, static_cast<int>(left.count())) > 0) continue;
         }
         ++next; // It cannot go. ENet sends again what must arrive.
     }

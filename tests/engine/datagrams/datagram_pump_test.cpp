@@ -1,13 +1,51 @@
 #include "engine/datagrams/datagram_pump.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
 #include <enet/enet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+// A socket with no room to send, which loopback never runs out of: its sends fail as they would, and a wait for room
+// lasts as long as it is allowed, adding that to the total.
+std::atomic<int> g_fullSocket = -1;
+std::atomic<int> g_waitedForRoomMs = 0;
+
+template <class Function>
+Function* Real(const char* name) {
+    static Function* const real = reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+    return real;
+}
+
+} // namespace
+
+extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int flags) {
+    if (socket == g_fullSocket.load()) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return Real<int(int, mmsghdr*, unsigned int, int)>("sendmmsg")(socket, messages, count, flags);
+}
+
+extern "C" int poll(pollfd* waits, nfds_t count, int timeoutMs) {
+    if (count == 1 && waits[0].fd == g_fullSocket.load() && waits[0].events == POLLOUT) {
+        g_waitedForRoomMs += timeoutMs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        waits[0].revents = 0;
+        return 0;
+    }
+    return Real<int(pollfd*, nfds_t, int)>("poll")(waits, count, timeoutMs);
+}
 
 namespace pimlet {
 namespace {
@@ -137,6 +175,21 @@ TEST_F(DatagramPumpTest, StoppingSendsWhatWasQueuedAndTheSocketIsPlainAgain) {
     ENetBuffer into{buffer.data(), buffer.size()};
     EXPECT_EQ(enet_socket_receive(server.fd, &source, &into, 1), static_cast<int>(Numbered(7).size()));
     EXPECT_EQ(source.port, client.ForENet().port);
+}
+
+TEST_F(DatagramPumpTest, AFullSocketHoldsUpAHandOverForAtMostAMomentInAll) {
+    g_fullSocket = server.fd;
+    for (uint32_t number = 0; number < 200; ++number) SendAsENet(server, client, number);
+    pump->HandOver();
+    DatagramPump::WaitUntilSent();
+    EXPECT_THAT(g_waitedForRoomMs.load(), testing::AllOf(testing::Gt(0), testing::Le(50)));
+    EXPECT_THAT(DrainPlain(client), testing::IsEmpty());
+
+    g_fullSocket = -1;
+    SendAsENet(server, client, 200);
+    pump->HandOver();
+    DatagramPump::WaitUntilSent();
+    EXPECT_EQ(DrainPlain(client), Range(200, 201));
 }
 
 } // namespace
