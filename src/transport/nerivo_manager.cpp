@@ -8,6 +8,9 @@ namespace nerivo {
 namespace {
 
 constexpr uint32_t LONGEST_ASSEMBLY_TIMEOUT_MILLISECONDS = 300'000;
+// A server's tick hands over thousands of sends at once. Taken a share at a time, they leave the thread free to read
+// its socket in between, which would otherwise overflow meanwhile.
+constexpr size_t COMMANDS_PER_TURN = 256;
 
 NerivoConfig Checked(NerivoConfig config) {
     if (config.BindEndPoints.empty()) throw std::invalid_argument("At least one bind endpoint is required.");
@@ -47,7 +50,7 @@ Status NerivoManager::StartAsync() {
         m_isStarted = true;
     });
     if (!m_isStarted) return Refused("Failed to bind any configured endpoints.");
-    m_loop->Start([this] { RunCommands(); });
+    m_loop->Start([this] { RunCommands(COMMANDS_PER_TURN); });
     return {};
 }
 
@@ -56,6 +59,8 @@ void NerivoManager::StopAsync() {
     if (!m_isStarted.exchange(false)) return;
     m_loop->Stop();
     Invoke([this] {
+        RunCommands(SIZE_MAX); // What is left of the batch that was running,
+        RunCommands(SIZE_MAX); // and what came after it.
         m_natPunches.clear();
         m_maintenance.Stop();
         m_context.Sender.Close();
@@ -198,10 +203,16 @@ void NerivoManager::Submit(Command command, ByteView bytes) {
     m_loop->Wake();
 }
 
-void NerivoManager::RunCommands() {
-    m_commands.TakeInto(m_runningCommands);
-    m_runningCommands.ForEach([this](const Command& command, ByteView bytes) { Run(command, bytes); });
-    m_runningCommands.Clear();
+void NerivoManager::RunCommands(size_t limit) {
+    if (m_nextCommand == m_runningCommands.Count()) {
+        m_commands.TakeInto(m_runningCommands);
+        m_nextCommand = 0;
+    }
+    const size_t end = std::min(m_runningCommands.Count(), m_nextCommand + std::min(limit, SIZE_MAX - m_nextCommand));
+    m_runningCommands.ForRange(m_nextCommand, end,
+                               [this](const Command& command, ByteView bytes) { Run(command, bytes); });
+    m_nextCommand = end;
+    if (m_nextCommand < m_runningCommands.Count()) m_loop->Wake(); // Behind whatever has arrived meanwhile.
 }
 
 void NerivoManager::Run(const Command& command, ByteView bytes) {

@@ -76,7 +76,7 @@ private:
     ConnectResult Connect(const EndPoint& remote);
     Status CheckSize(size_t length, bool& isReliable) const;
     void Submit(Command command, ByteView bytes = {});
-    void RunCommands();
+    void RunCommands(size_t limit);
     void Run(const Command& command, ByteView bytes);
     void Send(NerivoConnection& connection, ByteView payload, bool isReliable);
     bool IsSuperseded(const NerivoConnection& connection) const;
@@ -94,6 +94,7 @@ private:
     std::list<NatPunch> m_natPunches;
     HandoverQueue<Command> m_commands;
     HandoverQueue<Command>::Batch m_runningCommands;
+    size_t m_nextCommand = 0; // Of the running batch.
 };
 
 } // namespace nerivo

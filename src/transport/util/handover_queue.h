@@ -15,9 +15,17 @@ public:
     class Batch {
     public:
         // Calls visit(Record&, ByteView) for each entry, oldest first.
-        void ForEach(auto visit) {
-            for (Entry& entry : m_entries) visit(entry.record, ByteView(m_bytes).subspan(entry.offset, entry.size));
+        void ForEach(auto visit) { ForRange(0, Count(), visit); }
+
+        // The same for the entries from first to before end.
+        void ForRange(size_t first, size_t end, auto visit) {
+            for (size_t index = first; index < end; ++index) {
+                Entry& entry = m_entries[index];
+                visit(entry.record, ByteView(m_bytes).subspan(entry.offset, entry.size));
+            }
         }
+
+        size_t Count() const { return m_entries.size(); }
 
         void Clear() {
             m_entries.clear();
