@@ -1,6 +1,5 @@
 #include "clients/bare_client.h"
 
-#include "clients/counted_loop.h"
 #include "engine/net/transports/udp_transport.h"
 #include "transport/adapter/nerivo.h"
 
@@ -20,10 +19,9 @@ constexpr int16_t NO_LEADERBOARD_ENTRY = -1;
 
 std::string s_scheme = "udp";
 
-std::unique_ptr<Transport> MakeTransport(const std::shared_ptr<std::atomic<uint64_t>>& nerivoReceivedBytes) {
-    if (s_scheme != "nerivo") return std::make_unique<UdpTransport>();
-    return std::make_unique<Nerivo>(nerivo::NerivoConfig{},
-                                    [nerivoReceivedBytes] { return MakeCountedLoop(nerivoReceivedBytes); });
+std::unique_ptr<Transport> MakeTransport(SteppedLoop* nerivoLoop) {
+    if (!nerivoLoop) return std::make_unique<UdpTransport>();
+    return std::make_unique<Nerivo>(nerivo::NerivoConfig{}, [nerivoLoop] { return nerivoLoop->MakeLoop(); });
 }
 
 } // namespace
@@ -31,7 +29,8 @@ std::unique_ptr<Transport> MakeTransport(const std::shared_ptr<std::atomic<uint6
 BareClient::BareClient(const TownFacts& town, uint16_t port, Identity identity)
     : m_town(town),
       m_identity(std::move(identity)),
-      m_transport(MakeTransport(m_nerivoReceivedBytes)),
+      m_nerivoLoop(s_scheme == "nerivo" ? std::make_unique<SteppedLoop>() : nullptr),
+      m_transport(MakeTransport(m_nerivoLoop.get())),
       m_link(*m_transport, NetSide::Client, NO_CLIENT, MessageLink::MAX_QUEUED_BYTES) {
     m_transport->Initialize(*this);
     m_transport->SetClientAddress("127.0.0.1");
@@ -45,7 +44,7 @@ void BareClient::DialOver(std::string scheme) {
 uint32_t BareClient::ReceivedBytes() const {
     if (const auto* udp = dynamic_cast<const UdpTransport*>(m_transport.get()))
         return udp->GetReceivedBytes(NetSide::Client);
-    return static_cast<uint32_t>(m_nerivoReceivedBytes->load(std::memory_order_relaxed));
+    return static_cast<uint32_t>(m_nerivoLoop->ReceivedBytes());
 }
 
 double BareClient::TransportTime() const {
@@ -53,6 +52,7 @@ double BareClient::TransportTime() const {
 }
 
 void BareClient::Step(double now) {
+    if (m_nerivoLoop) m_nerivoLoop->Step();
     if (!std::exchange(m_started, true)) m_transport->StartConnection(NetSide::Client);
     m_transport->IterateIncoming(NetSide::Client);
     if (m_dropped) return;
@@ -64,6 +64,7 @@ void BareClient::Step(double now) {
     }
     m_link.Flush();
     m_transport->IterateOutgoing(NetSide::Client);
+    if (m_nerivoLoop) m_nerivoLoop->Step(); // Sends what was handed over, as ENet sends at once.
 }
 
 BareClient::Address BareClient::AddressOf(const TownFacts::Place& place, uint8_t number) const {

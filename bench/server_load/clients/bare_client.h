@@ -1,5 +1,5 @@
 // The least that is a player to a server: a UDP socket of its own, the handshake, an avatar, calls and poses. It keeps
-// no scene, so one process can be a thousand of them. Over nerivo:// each has the library's thread, as a game would.
+// no scene, so one process can be a thousand of them.
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "clients/calls.h"
+#include "clients/stepped_loop.h"
 #include "engine/net/link/message_link.h"
 #include "engine/net/link/protocol.h"
 #include "engine/net/transport.h"
@@ -76,7 +77,7 @@ private:
 
     const TownFacts& m_town;
     Identity m_identity;
-    std::shared_ptr<std::atomic<uint64_t>> m_nerivoReceivedBytes = std::make_shared<std::atomic<uint64_t>>(0);
+    std::unique_ptr<SteppedLoop> m_nerivoLoop; // Over nerivo://.
     std::unique_ptr<Transport> m_transport;
     MessageLink m_link;
     std::unordered_map<uint64_t, uint32_t> m_objectIdBySceneKey;
