@@ -11,6 +11,9 @@ constexpr uint32_t LONGEST_ASSEMBLY_TIMEOUT_MILLISECONDS = 300'000;
 // A server's tick hands over thousands of sends at once. Taken a share at a time, they leave the thread free to read
 // its socket in between, which would otherwise overflow meanwhile.
 constexpr size_t COMMANDS_PER_TURN = 256;
+// And within a turn, the socket is read after each of these. A busy server's losses would otherwise be
+// acknowledgements, whose messages then come again on top of what keeps it busy.
+constexpr size_t COMMANDS_BETWEEN_READS = 64;
 
 NerivoConfig Checked(NerivoConfig config) {
     if (config.BindEndPoints.empty()) throw std::invalid_argument("At least one bind endpoint is required.");
@@ -209,9 +212,15 @@ void NerivoManager::RunCommands(size_t limit) {
         m_nextCommand = 0;
     }
     const size_t end = std::min(m_runningCommands.Count(), m_nextCommand + std::min(limit, SIZE_MAX - m_nextCommand));
-    m_runningCommands.ForRange(m_nextCommand, end,
-                               [this](const Command& command, ByteView bytes) { Run(command, bytes); });
-    m_nextCommand = end;
+    while (m_nextCommand < end) {
+        const size_t share = std::min(end, m_nextCommand + COMMANDS_BETWEEN_READS);
+        m_runningCommands.ForRange(m_nextCommand, share,
+                                   [this](const Command& command, ByteView bytes) { Run(command, bytes); });
+        m_nextCommand = share;
+        if (m_nextCommand < m_runningCommands.Count() && m_isStarted) {
+            for (IngressEngine& ingress : m_ingressEngines) ingress.Socket().ReceiveWaiting();
+        }
+    }
     if (m_nextCommand < m_runningCommands.Count()) m_loop->Wake(); // Behind whatever has arrived meanwhile.
 }
 

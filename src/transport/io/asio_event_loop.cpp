@@ -75,6 +75,19 @@ public:
         return FromAsio(error);
     }
 
+    // Into a buffer of its own: the one of the receive in progress may hold a datagram that is yet to be delivered.
+    void ReceiveWaiting() override {
+        State& state = *m_state;
+        if (!state.receiver) return;
+        for (int count = 0; count < DATAGRAMS_PER_TURN; ++count) {
+            AsioError error;
+            const size_t size =
+                state.socket.receive_from(asio::buffer(state.waitingBuffer), state.waitingSource, 0, error);
+            if (error == asio::error::would_block || error == asio::error::bad_descriptor) return;
+            state.receiver(FromAsio(error), FromAsio(state.waitingSource), ByteView(state.waitingBuffer.data(), size));
+        }
+    }
+
 private:
     struct State {
         explicit State(udp::socket opened) : socket(std::move(opened)) {}
@@ -83,6 +96,8 @@ private:
         Receiver receiver;
         udp::endpoint source;
         std::array<uint8_t, RECEIVE_BUFFER_SIZE> buffer;
+        udp::endpoint waitingSource;
+        std::array<uint8_t, RECEIVE_BUFFER_SIZE> waitingBuffer;
     };
 
     static void Receive(const std::shared_ptr<State>& state) {

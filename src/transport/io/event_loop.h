@@ -30,6 +30,10 @@ public:
 
     // Never waits: a datagram that the system has no room for is an error.
     virtual std::error_code SendTo(const EndPoint& target, ByteView datagram) = 0;
+
+    // Hands the receiver some of what waits to be read, at once, for a thread that is long busy sending. One that
+    // delivers as datagrams arrive need do nothing.
+    virtual void ReceiveWaiting() {}
 };
 
 // Destroying it cancels it.
