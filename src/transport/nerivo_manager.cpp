@@ -211,7 +211,7 @@ void NerivoManager::RunCommands(size_t limit) {
         m_commands.TakeInto(m_runningCommands);
         m_nextCommand = 0;
     }
-    const size_t end = std::min(m_runningCommands.Count(), m_nextCommand + std::min(limit, SIZE_MAX - m_nextCommand));
+    const size_t end = m_nextCommand + std::min(limit, m_runningCommands.Count() - m_nextCommand);
     while (m_nextCommand < end) {
         const size_t share = std::min(end, m_nextCommand + COMMANDS_BETWEEN_READS);
         m_runningCommands.ForRange(m_nextCommand, share,
