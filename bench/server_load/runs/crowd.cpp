@@ -169,6 +169,9 @@ Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport
     fmt::print("Joined in {:.1f} s; the machine's load is {:.1f}\n", joinSeconds, load);
     PrintTicks("while joining", TickLog::Read(saves.Path(), opened, start));
     PrintTicks("while playing", ticks);
+    fmt::print("Chat from typing to reading, median / 99th / worst ms: {:.0f} / {:.0f} / {:.0f}\n",
+               Percentile(service.chatDelaysMs, 50), Percentile(service.chatDelaysMs, 99),
+               Percentile(service.chatDelaysMs, 100));
     fmt::print("While playing the server took {:.2f} cores and the clients {:.2f}\n",
                serverProcessor / settings.seconds, clientProcessor / settings.seconds);
     if (settings.vandals > 0) fmt::print("The vandals sent {} messages\n", people.hostileMessages.load());
