@@ -152,19 +152,23 @@ TEST_F(SaveFileTest, ALinkToTheSaveStaysALinkThroughARestore) {
 
 TEST_F(SaveFileTest, AFolderThatCannotBeWrittenIsReadAndSaysOnceThatNothingIsKept) {
     SaveAndBackUp(410);
-    std::optional<ReadOnlyMount> readOnly;
-    engine.Restart([&] { readOnly.emplace(engine.saves.Path()); });
-    if (!readOnly->Problem().empty()) GTEST_SKIP() << readOnly->Problem();
+    // The lock file of an earlier run still opens in a folder that has since been made read-only.
+    for (const std::string writable : {"", "SaveFileV5.json.lock"}) {
+        std::optional<ReadOnlyMount> readOnly;
+        engine.Restart([&] { readOnly.emplace(engine.saves.Path(), writable); });
+        if (!readOnly->Problem().empty()) GTEST_SKIP() << readOnly->Problem();
 
-    EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
-    EXPECT_TRUE(SaveLock::FolderIsReadOnly());
-    EXPECT_FALSE(SaveUtils::File().Save("POINTS", 0));
-    SaveUtils::DeleteKey("POINTS");
-    EXPECT_THAT(engine.TakeLog(LogLevel::Warning),
-                ElementsAre(HasSubstr("cannot be written (Read-only file system): nothing will be kept")));
-    engine.Restart([&] { readOnly.reset(); });
-    EXPECT_FALSE(SaveLock::FolderIsReadOnly());
-    EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
+        EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410) << writable;
+        EXPECT_TRUE(SaveLock::FolderIsReadOnly()) << writable;
+        EXPECT_FALSE(SaveUtils::File().Save("POINTS", 0)) << writable;
+        SaveUtils::DeleteKey("POINTS");
+        EXPECT_THAT(engine.TakeErrors(), ElementsAre()) << writable;
+        EXPECT_THAT(engine.TakeLog(LogLevel::Warning),
+                    ElementsAre(HasSubstr("cannot be written (Read-only file system): nothing will be kept")));
+        engine.Restart([&] { readOnly.reset(); });
+        EXPECT_FALSE(SaveLock::FolderIsReadOnly());
+        EXPECT_EQ(SaveUtils::Load<int>("POINTS"), 410);
+    }
 }
 
 TEST_F(SaveFileTest, CameraSettingsStayInRangeAndSaveOnlyAChange) {

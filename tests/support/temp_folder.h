@@ -23,10 +23,11 @@ private:
 };
 
 // Makes a folder read-only while it lives, as a read-only disk would be even to root: it mounts the folder on itself,
-// for the calling thread alone. Where the test may not mount, Problem says why, and the test should be skipped.
+// for the calling thread alone. Where the test may not mount, Problem says why, and the test should be skipped. A file
+// named to stay writable does, as a file keeps its own permissions in a folder that is made read-only.
 class ReadOnlyMount {
 public:
-    explicit ReadOnlyMount(std::filesystem::path folder);
+    explicit ReadOnlyMount(std::filesystem::path folder, std::string writableFile = "");
     ~ReadOnlyMount();
     ReadOnlyMount(const ReadOnlyMount&) = delete;
     ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
@@ -35,6 +36,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    std::string m_writableFile;
     std::string m_problem;
 };
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "core/launch_options.h"
 #include "core/saves/save_utils.h"
@@ -18,6 +20,11 @@ namespace {
 ProcessWide<SaveLock::State> s_state;
 ProcessWide<bool> s_readOnlyFolder;
 ProcessWide<std::optional<OpenFile>> s_lockFile;
+
+std::optional<std::string> WhyNothingCanBeWritten(const std::filesystem::path& folder) {
+    if (access(folder.c_str(), W_OK) == 0 || (errno != EROFS && errno != EACCES)) return std::nullopt;
+    return std::strerror(errno);
+}
 
 } // namespace
 
@@ -41,18 +48,19 @@ void SaveLock::Acquire() {
     const std::string path = SaveUtils::SaveFilePath() + ".lock";
     try {
         CreateFolders(folder);
-        s_lockFile->emplace(path, O_RDWR | O_CREAT).LockExclusive();
-    } catch (const StorageError& error) {
-        s_lockFile->reset();
-        // Nobody can write there, so nobody needs keeping out either.
-        if (access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES)) {
+        // Nobody can write there, so nobody needs keeping out either. Asked first, because the lock file of an
+        // earlier run still opens in a folder that has since been made read-only.
+        if (const auto why = WhyNothingCanBeWritten(folder)) {
             *s_state = State::Secondary;
             *s_readOnlyFolder = true;
             Preferences::KeepInMemoryOnly();
             return Log::Warning(
                 "[Save] The save folder {} cannot be written ({}): nothing will be kept in this session",
-                folder.string(), std::strerror(errno));
+                folder.string(), *why);
         }
+        s_lockFile->emplace(path, O_RDWR | O_CREAT).LockExclusive();
+    } catch (const StorageError& error) {
+        s_lockFile->reset();
         if (error.kind != StorageError::Kind::InUse) {
             return Log::Error("[Save] Could not create the save lock {}, saving anyway: {}", path, error.what());
         }
