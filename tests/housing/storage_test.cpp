@@ -86,6 +86,29 @@ TEST_F(HousingStorage, AnUnreadableFileThatNoBackupCanReplaceFreezesHousingAndEv
     }
 }
 
+// Started afresh, a claim would write the file, and the next start would back that up over the owners' records.
+TEST_F(HousingStorage, AMissingFileBesideAnUnreadableBackupFreezesHousingAndKeepsTheBackup) {
+    const std::string broken = R"({"HOUSE_SAVES": [{"HouseId": 3, "OwnerKeyHash": 12345, "OwnerName": "Ann")";
+    WriteFileDurably(File("Housing.json.bak"), broken);
+    for (int start = 1; start <= 2; ++start) {
+        m_engine.Restart();
+        HouseStore store;
+        store.LoadRecords();
+        EXPECT_TRUE(store.IsFrozen()) << start;
+        EXPECT_THAT(m_engine.TakeErrors(),
+                    ElementsAre(HasSubstr("Could not restore the backup of"),
+                                HasSubstr("HOUSES ARE FROZEN (claims, saves and releases refused) until the file is "
+                                          "fixed and the server restarted. Copy: (not copied: there is no such file)")))
+            << start;
+        store.GetOrCreateRecord(3).OwnerKeyHash = 7;
+        store.MarkDirty();
+        store.SaveNow();
+        m_engine.TakeErrors();
+    }
+    EXPECT_FALSE(fs::exists(File("Housing.json")));
+    EXPECT_EQ(ReadFile(File("Housing.json.bak")), broken);
+}
+
 TEST(HouseStore, OnlyRealDatesParse) {
     EXPECT_EQ(HouseStore::ParseDate("1970-01-02 00:01"), DateTime{86460});
     for (const char* text :

@@ -146,9 +146,10 @@ void SaveFile::DeleteKey(std::string_view key) {
 
 std::string SaveFile::CopyAside(std::string_view suffix) const {
     if (!SaveLock::CanSave()) return fmt::format("(not copied: {})", SaveLock::WhyNothingIsSaved());
+    if (!KeyValueFile(FilePath()).Exists()) return "(not copied: there is no such file)";
     std::string copy = TimeStampedPath(suffix);
     try {
-        if (KeyValueFile(FilePath()).Exists()) WriteDurableCopy(FilePath(), copy);
+        WriteDurableCopy(FilePath(), copy);
         return copy;
     } catch (const StorageError& error) {
         return fmt::format("(copy failed: {})", error.what());
@@ -258,7 +259,14 @@ bool SaveFile::TryRestoreBackup() {
                      madeAt.Format("yyyy-MM-dd HH:mm"));
         return true;
     } catch (const StorageError& error) {
-        Log::Error("[Save] Could not restore the backup of {}, starting fresh: {}", FilePath(), error.what());
+        if (m_ifUnreadable == IfUnreadable::LeaveAlone) {
+            // Started afresh, the file would be written, and its backup replaced by that at the next start.
+            m_leftUnreadable = true;
+            Log::Error("[Save] Could not restore the backup of {}, so it is left as it is: {}", FilePath(),
+                       error.what());
+        } else {
+            Log::Error("[Save] Could not restore the backup of {}, starting fresh: {}", FilePath(), error.what());
+        }
         return false;
     }
 }

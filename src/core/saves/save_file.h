@@ -17,7 +17,7 @@ public:
     static constexpr int FILE_IN_USE_RETRY_DELAY_MS = 50;
     static constexpr std::string_view BACKUP_SUFFIX = ".bak";
 
-    // What becomes of a file that cannot be parsed when no backup can take its place.
+    // What becomes of a file that cannot be parsed, or is missing, when no backup can take its place.
     enum class IfUnreadable {
         StartAfresh, // set aside, and the program starts with an empty file: for what is the player's alone
         LeaveAlone,  // left where it is and never written in this run: for what other people would lose
@@ -38,8 +38,8 @@ public:
 
     // Once set, nothing is written until the program restarts, so that defaults never replace what could not be read.
     bool ReadFailed() const { return m_readFailed; }
-    // The file could not be parsed and no backup could take its place, so it is left as it is: what it holds is
-    // missing from this run, and its owner must not act as if there were none.
+    // The file could not be parsed, or was missing, and no backup could take its place, so it is left as it is, and
+    // so is the backup: what they hold is missing from this run, and their owner must not act as if there were none.
     bool LeftUnreadable() const { return m_leftUnreadable; }
 
     bool KeyExists(std::string_view key);
@@ -74,8 +74,8 @@ public:
     // True, once, when the key's last background save has failed. The log says why.
     bool TakeFailedSave(std::string_view key);
 
-    // Copies the file to its path, the suffix and the UTC time. Gives the copy's path, or "(copy failed: ...)". A
-    // second copy of the program copies nothing.
+    // Copies the file to its path, the suffix and the UTC time. Gives the copy's path, or "(copy failed: ...)" or
+    // "(not copied: ...)". A second copy of the program copies nothing.
     std::string CopyAside(std::string_view suffix) const;
     // For a file whose contents prove unreadable to their owner after the first use backed it up: copies it aside as
     // CopyAside does, and puts back the backup that this run replaced, so that the backup keeps the last good version.
