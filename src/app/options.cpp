@@ -36,17 +36,23 @@ constexpr std::string_view LINKS_GROUP = "Web addresses, usually in the config f
 // Whatever the library would take silently but the operator can only have meant otherwise.
 class ConfigWithValues final : public CLI::ConfigTOML {
 public:
-    explicit ConfigWithValues(const CLI::App& parser) : m_parser(parser) {}
+    explicit ConfigWithValues(const CLI::App& parser) : m_parser(parser) {
+        // The library would end a value at any '#', even one inside quotes, and so cut a password short. Comments are
+        // taken off here instead, and no line holds this character.
+        comment('\n');
+    }
 
     std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
         std::stringstream text;
         text << input.rdbuf();
+        std::stringstream withoutComments;
         std::map<std::string, int> firstLines;
         bool inList = false;
         int number = 0;
         for (std::string line; std::getline(text, line);) {
             ++number;
-            const std::string content = CLI::detail::trim_copy(line.substr(0, line.find('#')));
+            const std::string content = CLI::detail::trim_copy(std::string(WithoutComment(line)));
+            withoutComments << content << '\n';
             // The lines of a list that goes on over several lines hold its values.
             if (std::exchange(inList, inList && !content.ends_with(']')) || content.empty()) continue;
             const auto refuse = [&](const std::string& problem) {
@@ -68,17 +74,38 @@ public:
             const bool bare = equals == std::string::npos && option->get_expected_min() > 0;
             const bool empty = equals != std::string::npos && IsEmpty(value) && option->get_group() != LINKS_GROUP;
             if (bare || empty) refuse(fmt::format("{} has no value", name));
+            // The library would split it into several values, and then refuse it without saying where.
+            const bool quoted = value.starts_with('"') || value.starts_with('\'') || value.starts_with('[');
+            if (option->get_items_expected_max() <= 1 && !quoted && value.find_first_of(" ,") != std::string::npos) {
+                refuse(fmt::format("{} takes one value: put a value with spaces or commas in quotes", name));
+            }
             const auto [first, added] = firstLines.emplace(name, number);
             if (!added && option->get_items_expected_max() <= 1) {
                 refuse(fmt::format("{} is given twice, first on line {}", name, first->second));
             }
         }
-        text.clear();
-        text.seekg(0);
-        return CLI::ConfigTOML::from_config(text);
+        return CLI::ConfigTOML::from_config(withoutComments);
     }
 
 private:
+    // What comes before a '#' that is not inside quotes.
+    static std::string_view WithoutComment(std::string_view line) {
+        char quote = 0;
+        for (size_t at = 0; at < line.size(); ++at) {
+            const char c = line[at];
+            if (quote == '"' && c == '\\') {
+                ++at; // an escaped character, which may be a quote
+            } else if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '#') {
+                return line.substr(0, at);
+            }
+        }
+        return line;
+    }
+
     static bool IsEmpty(std::string_view value) {
         return value.empty() || value == "\"\"" || value == "''" || value == "[]";
     }

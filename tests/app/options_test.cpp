@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "engine/base/text.h"
@@ -64,6 +65,18 @@ TEST_F(OptionsTest, AnEmptyWebAddressIsNoneAndAListMaySpanLines) {
     EXPECT_THAT(options.links.social, testing::ElementsAre("https://a.example", "https://b.example"));
 }
 
+// Passwords and folder names may hold what the file also uses for comments and lists.
+TEST_F(OptionsTest, AQuotedValueKeepsItsHashesSpacesAndCommas) {
+    const std::filesystem::path saves = folder.Path() / "my saves, #2";
+    folder.Write("town.ini", fmt::format("admin-password = \"open # sesame, now\" # said Ali\n"
+                                         "data-dir = '{}'   # for the town\nserver = true # a comment\n",
+                                         saves.string()));
+    const auto options = std::get<LaunchOptions>(Parse("--config DIR/town.ini"));
+    EXPECT_EQ(options.adminPassword, "open # sesame, now");
+    EXPECT_EQ(options.dataDir, saves);
+    EXPECT_TRUE(options.server);
+}
+
 // The game then plays without saving, and says so.
 TEST_F(OptionsTest, ASaveFolderThatCannotBeWrittenIsUsedAllTheSame) {
     std::filesystem::create_directory(folder.Path() / "saves");
@@ -84,6 +97,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
     folder.Write("list.ini", "listen = []\n");
     folder.Write("twice.ini", "listen = [\"127.0.0.1:1\",\n  \"127.0.0.1:2\"]\ntick-rate = 20\n\ntick-rate = 60\n");
     folder.Write("section.ini", "[server]\ntick-rate = 20\n");
+    folder.Write("spaced.ini", "server = true\ndata-dir = DIR/my saves\n");
     const std::pair<const char*, const char*> cases[] = {
         {"--fly", "--fly"},
         {"--tick-rate 0", "--tick-rate"},
@@ -101,6 +115,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--config DIR/list.ini", "list.ini: line 1: listen has no value"},
         {"--config DIR/twice.ini", "twice.ini: line 5: tick-rate is given twice, first on line 3"},
         {"--config DIR/section.ini", "section.ini: line 1: [server]: the file has no sections"},
+        {"--config DIR/spaced.ini", "spaced.ini: line 2: data-dir takes one value: put a value with spaces"},
         {"--data-dir DIR/typo.ini/saves", "save folder"},
         {"--nerivo-simulate-loss 2", "--nerivo-simulate-loss"},
         {"--nerivo-nat sideways", "sideways"},
