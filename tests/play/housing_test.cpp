@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "engine/base/bounds.h"
 #include "play/fixture/console.h"
@@ -353,20 +354,30 @@ Rect TextRect(const Player& player, std::string_view text) {
 
 TEST(Housing, TheWidestNameFitsTheDeedTheDoorSignAndTheBoard) {
     Town town;
-    const std::string name = "MWMWMWMWMWMWMWMW";
-    Player ann = town.PlayOffline(name);
-    ann.Do("add-points 200");
-    StandAtDeed(ann, ROSE_COURT_2A);
-    ann.Do("ask-claim {}", ROSE_COURT_2A);
-    // Broken in two rather than shrunk to a hairline.
-    ann.WaitFor(name.substr(0, 8) + "'s house");
-    ann.Photograph("housing_wide_name");
-    EXPECT_GT(TextRect(ann, "'s house").Height(), 40) << "two lines of the name, and one for the rest";
-    EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty());
-    for (const char* sign : {"HouseDoor_RoseCourt_2A", "RoseCourtHallway/Lobby/Directory"}) {
-        StandAt(ann, sign);
-        EXPECT_TRUE(ann.Sees(name)) << sign;
-        EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty()) << sign;
+    // The deed's lines, read with a space for each break, and how many there are: one word breaks where its width
+    // halves, two between them.
+    const std::tuple<std::string, std::string, int> names[] = {
+        {"MWMWMWMWMWMWMWMW", "MWMWMWMW MWMWMWMW's house", 3},
+        {"WMWMW MWMWMWMWMW", "WMWMW MWMWMWMWMW's house", 3},
+    };
+    for (const auto& [name, deed, lines] : names) {
+        Player ann = town.PlayOffline(name);
+        ann.Do("add-points 200");
+        StandAtDeed(ann, ROSE_COURT_2A);
+        ann.Do("ask-claim {}", ROSE_COURT_2A);
+        // Broken in two rather than shrunk to a hairline.
+        ann.WaitFor("'s house");
+        EXPECT_TRUE(ann.Sees(deed)) << name;
+        ann.Photograph(fmt::format("housing_wide_name_on_{}_lines", lines));
+        // Big enough to read from there: more than 12 pixels a line.
+        EXPECT_GT(TextRect(ann, "'s house").Height(), 12 * lines) << name;
+        EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty());
+        for (const char* sign : {"HouseDoor_RoseCourt_2A", "RoseCourtHallway/Lobby/Directory"}) {
+            StandAt(ann, sign);
+            EXPECT_TRUE(ann.Sees(name)) << sign;
+            EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty()) << sign;
+        }
+        ann.Quit();
     }
 }
 

@@ -8,6 +8,8 @@
 #include "ui/front_end/user_names.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace pimlet {
 namespace {
@@ -62,12 +64,25 @@ std::string HousingTexts::NameOnOneOrTwoLines(const Label& label, std::string_vi
         return label.Measure(RichText::Literal(EncodeUtf8(letters))).x;
     };
     const std::u32string letters = DecodeUtf8(name);
-    const float whole = widthOf(letters);
+    const std::u32string_view all(letters);
+    const float whole = widthOf(all);
     if (whole <= room || letters.size() < 2) return FittedName(label, name, room);
+    const auto onTwoLines = [&](size_t cut, size_t rest) {
+        return FittedName(label, EncodeUtf8(all.substr(0, cut)), room) + "\n" +
+               FittedName(label, EncodeUtf8(all.substr(rest)), room);
+    };
+
+    // Between its words where both then fit, as any text breaks, so that no break reads as a space that is not there.
+    std::optional<std::pair<float, size_t>> bestSpace;
+    for (size_t space = all.find(U' '); space != all.npos; space = all.find(U' ', space + 1)) {
+        const float wider = std::max(widthOf(all.substr(0, space)), widthOf(all.substr(space + 1)));
+        if (wider <= room && (!bestSpace || wider < bestSpace->first)) bestSpace = {wider, space};
+    }
+    if (bestSpace) return onTwoLines(bestSpace->second, bestSpace->second + 1);
+
     size_t cut = 1;
-    while (cut + 1 < letters.size() && widthOf(std::u32string_view(letters).substr(0, cut + 1)) <= whole / 2) ++cut;
-    return FittedName(label, EncodeUtf8(letters.substr(0, cut)), room) + "\n" +
-           FittedName(label, EncodeUtf8(letters.substr(cut)), room);
+    while (cut + 1 < letters.size() && widthOf(all.substr(0, cut + 1)) <= whole / 2) ++cut;
+    return onTwoLines(cut, cut);
 }
 
 float HousingTexts::NameRoomOnALine(const Label& label) {

@@ -21,7 +21,8 @@ public:
     // that a name of wide letters neither breaks inside a word nor shrinks the rest of a sign.
     static std::string FittedName(const Label& label, std::string_view name, float maxWidth);
     // For a sign that may give a name two lines: one that would be smaller than the label's least size on a line of
-    // `lineWidth` is broken where its width is halved, rather than shrunk to a hairline.
+    // `lineWidth` is broken, rather than shrunk to a hairline: between words where both halves then fit, else where its
+    // width is halved.
     static std::string NameOnOneOrTwoLines(const Label& label, std::string_view name, float lineWidth);
     // Most of one line of the label, leaving room for what stands beside the name.
     static float NameRoomOnALine(const Label& label);
