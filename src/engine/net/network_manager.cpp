@@ -106,7 +106,8 @@ void NetworkManager::StopClient() {
 
 void NetworkManager::LeaveServer() {
     if (m_client.State() == LocalConnectionState::Stopped) return;
-    m_leaveBy = Clock::UnscaledTime() + LEAVE_PATIENCE;
+    // Asked again, as by quitting while a Disconnect still waits, it keeps the time that it was first given.
+    if (!m_leaveBy) m_leaveBy = Clock::UnscaledTime() + LEAVE_PATIENCE;
     m_stopServerAfterLeaving = IsHost();
     FinishLeaving();
 }

@@ -52,9 +52,9 @@ public:
 
     void StopClient();
     // A player who leaves: the client lets the connection go once nothing that it holds back is left to send, such
-    // as a save that waits for the server's limit, and at most LEAVE_PATIENCE seconds from now. A host's server stops
-    // a frame later, when it has read the last that its client sent. A game started meanwhile stops the leaving one
-    // first.
+    // as a save that waits for the server's limit, and at most LEAVE_PATIENCE seconds from the first call. A host's
+    // server stops a frame later, when it has read the last that its client sent. A game started meanwhile stops the
+    // leaving one first.
     void LeaveServer();
     bool IsLeaving() const { return m_leaveBy.has_value() || m_stopServerAfterLeaving; }
     // Asked each frame while the client leaves: a listener that still has something to send sets the flag.

@@ -196,8 +196,9 @@ TEST_F(Connections, AClientThatLeavesFirstSendsWhatItHoldsBackButWaitsOnlySoLong
     bob->LeaveServer();
     engine.Advance(NetworkManager::LEAVE_PATIENCE - 0.5);
     EXPECT_TRUE(bob->IsClientStarted());
+    bob->LeaveServer(); // as by quitting the game from the menu that Disconnect went back to
     engine.Advance(1);
-    EXPECT_FALSE(bob->IsClientStarted()) << "but not for ever";
+    EXPECT_FALSE(bob->IsClientStarted()) << "but not for ever, nor longer when asked again";
 }
 
 // An offline game's server outlives its client by a frame, in which it reads the last that the client sent.
