@@ -243,6 +243,30 @@ TEST_F(CanvasTest, AFieldEditsComposesAndSubmits) {
     EXPECT_FALSE(Input::HasTextFocus());
 }
 
+// Where the text runs right to left the arrows still go the way they point, Home goes to the start at the right, and
+// a selection shows.
+TEST_F(CanvasTest, AFieldsCaretGoesTheWayItsArrowsPointInTextThatRunsRightToLeft) {
+    Show("{use: InputField, rect: {width: 300}}");
+    auto& field = Find<InputField>("InputField");
+    Click("InputField");
+    Post(input_event::Text{"שלום"});
+    Press({Key::Home});
+    Press({Key::Right});
+    Post(input_event::Text{"<"});
+    Press({Key::Left});
+    Post(input_event::Text{">"});
+    EXPECT_EQ(field.Text(), "<ש>לום");
+    Press({Key::End});
+    Press({Key::Right});
+    Post(input_event::Text{"!"});
+    EXPECT_EQ(field.Text(), "<ש>לו!ם");
+
+    Press({Key::LeftControl, Key::A});
+    engine.Step();
+    ASSERT_THAT(field.label->highlights, Not(IsEmpty()));
+    EXPECT_GT(field.label->highlights.front().rect.Width(), 50) << "the selection shows";
+}
+
 TEST_F(CanvasTest, ATextAreaKeepsItsCaretInViewAndLetsGoWhenHidden) {
     Show("{use: TextArea, rect: {width: 300}}");
     auto& field = Find<InputField>("TextArea");

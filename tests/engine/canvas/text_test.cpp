@@ -4,6 +4,7 @@
 
 #include "engine/base/text.h"
 #include "engine/canvas/text/bidi.h"
+#include "engine/canvas/text/caret_geometry.h"
 #include "engine/canvas/text/glyph_atlas.h"
 #include "engine/canvas/text/text_editor.h"
 #include "engine/canvas/text/text_layout.h"
@@ -134,6 +135,29 @@ TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
     EXPECT_EQ(hebrew.marks.back().glyph->id, FontLibrary::Get().Find({}, U'ש').id)
         << "its first letter is the rightmost";
     EXPECT_NEAR(TextLayout("Ann: שלום", {}).Arrange({400, 40}).bounds.min.x, 0, 0.5f);
+}
+
+// A selection covers what it holds where the text runs right to left, and a caret at the end stands where reading
+// ends, past a word that runs left to right at the end of a right-to-left paragraph.
+TEST(TextLayout, SelectionsAndCaretsFollowTextThatRunsRightToLeft) {
+    const auto widths = [](const ArrangedText& arranged, size_t begin, size_t end) {
+        std::vector<int> found;
+        for (const Rect& rect : RectsOfRange(arranged, begin, end)) found.push_back(RoundToInt(rect.Width()));
+        return found;
+    };
+    const std::string hebrew = "שלום";
+    const ArrangedText alone = TextLayout(hebrew, {}).Arrange({400, 40});
+    EXPECT_THAT(widths(alone, 0, hebrew.size()), ElementsAre(RoundToInt(alone.bounds.Width())));
+    EXPECT_THAT(widths(alone, 0, 2), ElementsAre(RoundToInt(WidthOf("ש"))));
+
+    const std::string mixed = hebrew + " abc";
+    const ArrangedText both = TextLayout(mixed, {}).Arrange({400, 40});
+    EXPECT_NEAR(CaretAt(both, mixed.size()).min.x, both.bounds.min.x + WidthOf("abc"), 0.5f);
+    EXPECT_THAT(widths(both, hebrew.size() + 1, mixed.size()), ElementsAre(RoundToInt(WidthOf("abc"))));
+    EXPECT_THAT(widths(both, hebrew.size() - 2, hebrew.size() + 2), SizeIs(2)) << "ם and a lie at the two ends";
+
+    const ArrangedText lines = TextLayout(hebrew + "\n" + hebrew, {}).Arrange({400, 80});
+    EXPECT_THAT(widths(lines, 2, hebrew.size() + 3), SizeIs(2)) << "a selection over two lines shows on both";
 }
 
 TEST(TextLayout, ShrinksThenCutsToFit) {
