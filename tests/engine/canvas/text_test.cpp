@@ -6,6 +6,7 @@
 #include "engine/canvas/text/bidi.h"
 #include "engine/canvas/text/caret_geometry.h"
 #include "engine/canvas/text/glyph_atlas.h"
+#include "engine/canvas/text/line_breaks.h"
 #include "engine/canvas/text/text_editor.h"
 #include "engine/canvas/text/text_layout.h"
 
@@ -135,6 +136,30 @@ TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
     EXPECT_EQ(hebrew.marks.back().glyph->id, FontLibrary::Get().Find({}, U'ש').id)
         << "its first letter is the rightmost";
     EXPECT_NEAR(TextLayout("Ann: שלום", {}).Arrange({400, 40}).bounds.min.x, 0, 0.5f);
+}
+
+// A name that runs right to left, set in a sentence of the interface, neither turns the sentence round nor takes
+// its full stop, while it runs its own way inside.
+TEST(TextLayout, ANameThatRunsRightToLeftLeavesItsSentenceAsItWas) {
+    const auto visual = [](const std::string& text) {
+        const std::u32string codes = DecodeUtf8(text);
+        const std::vector<uint8_t> levels = ResolveLevels(codes);
+        std::u32string shown;
+        for (size_t i : VisualOrder(levels)) {
+            if (!IsZeroWidth(codes[i])) shown += IsRightToLeft(levels[i]) ? Mirrored(codes[i]) : codes[i];
+        }
+        return EncodeUtf8(shown);
+    };
+    EXPECT_EQ(IsolateDirection("Bob"), "Bob") << "a name that runs left to right stays as it is";
+    const std::string sarah = IsolateDirection("سارة");
+    EXPECT_EQ(visual(sarah + " has no house."), "ةراس has no house.");
+    EXPECT_EQ(visual(sarah + "さんから手紙が届きました。"), "ةراسさんから手紙が届きました。");
+    EXPECT_EQ(visual(sarah + ": " + IsolateDirection("שלום!")), "ةراس: !םולש") << "a line keeps its own way too";
+    EXPECT_EQ(visual("שלום " + IsolateDirection("Ann 2") + "!"), "!Ann 2 םולש");
+
+    const ArrangedText sentence = TextLayout(sarah + " has no house.", {}).Arrange({400, 40});
+    EXPECT_NEAR(sentence.bounds.min.x, 0, 0.5f) << "it starts at the left";
+    EXPECT_EQ(sentence.marks.back().glyph->id, FontLibrary::Get().Find({}, U'.').id) << "and ends with its full stop";
 }
 
 // A selection covers what it holds where the text runs right to left, and a caret at the end stands where reading

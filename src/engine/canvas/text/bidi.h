@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace pimlet {
@@ -22,6 +24,11 @@ bool StartsRightToLeft(std::span<const char32_t> paragraph);
 
 // The logical indices of `levels` from left to right.
 std::vector<size_t> VisualOrder(std::span<const uint8_t> levels);
+
+// Text from elsewhere, such as a player's name, set within a text of the interface: where it holds a letter that runs
+// right to left, it is wrapped in marks that let it run its own way without turning its surroundings round. Other text
+// comes back as it is.
+std::string IsolateDirection(std::string_view text);
 
 // A bracket's mirror image, for a bracket in text that runs right to left; any other character as it is.
 char32_t Mirrored(char32_t code);
