@@ -121,6 +121,7 @@ TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
         return shown;
     };
     EXPECT_EQ(visual(U"ab אב 12"), U"ab 12 בא") << "numbers run left to right inside a right-to-left run";
+    EXPECT_EQ(visual(U"ב-10:30, 3.5 או 50%"), U"50% וא 3.5 ,10:30-ב") << "a number keeps its separators and signs";
     EXPECT_EQ(visual(U"שלום, Ann!"), U"!Ann ,םולש") << "a paragraph takes the direction of its first letter";
     EXPECT_EQ(visual(U"one\nשתיים"), U"one\nםייתש");
     EXPECT_EQ(visual(U"Ann: שלום (חבר)"), U"Ann: (רבח) םולש") << "a pair of brackets goes the way of what it holds";

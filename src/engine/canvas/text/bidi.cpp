@@ -13,7 +13,9 @@
 namespace pimlet {
 namespace {
 
-enum class Direction : uint8_t { Left, Right, Number, Neutral, Mark };
+// A separator (the colon of 10:30, the point of 3.5, a plus or minus) and a terminator (%, $, °) belong to a number
+// beside them, and are neutral elsewhere.
+enum class Direction : uint8_t { Left, Right, Number, Neutral, Mark, Separator, Terminator };
 
 Direction DirectionOf(char32_t code) {
     switch (utf8proc_get_property(static_cast<utf8proc_int32_t>(code))->bidi_class) {
@@ -27,6 +29,9 @@ Direction DirectionOf(char32_t code) {
         case UTF8PROC_BIDI_CLASS_EN:
         case UTF8PROC_BIDI_CLASS_AN: return Direction::Number;
         case UTF8PROC_BIDI_CLASS_NSM: return Direction::Mark;
+        case UTF8PROC_BIDI_CLASS_ES:
+        case UTF8PROC_BIDI_CLASS_CS: return Direction::Separator;
+        case UTF8PROC_BIDI_CLASS_ET: return Direction::Terminator;
         default: return Direction::Neutral;
     }
 }
@@ -148,6 +153,28 @@ void ResolveLevelsAt(std::span<const char32_t> text, uint8_t base, std::span<Dir
     }
 }
 
+// A single separator between two numbers joins them, terminators next to a number join it, and the rest are neutral.
+void JoinNumbers(std::span<Direction> directions) {
+    const auto isNumber = [&](size_t i) { return i < directions.size() && directions[i] == Direction::Number; };
+    for (size_t i = 1; i + 1 < directions.size(); ++i) {
+        if (directions[i] == Direction::Separator && isNumber(i - 1) && isNumber(i + 1)) {
+            directions[i] = Direction::Number;
+        }
+    }
+    for (size_t begin = 0; begin < directions.size();) {
+        size_t end = begin;
+        while (end < directions.size() && directions[end] == Direction::Terminator) ++end;
+        if (end > begin && ((begin > 0 && isNumber(begin - 1)) || isNumber(end))) {
+            std::fill(directions.begin() + static_cast<ptrdiff_t>(begin),
+                      directions.begin() + static_cast<ptrdiff_t>(end), Direction::Number);
+        }
+        begin = std::max(end, begin + 1);
+    }
+    for (Direction& direction : directions) {
+        if (direction == Direction::Separator || direction == Direction::Terminator) direction = Direction::Neutral;
+    }
+}
+
 void ResolveIsolates(std::span<const char32_t> text, std::span<uint8_t> levels,
                      std::span<const std::pair<size_t, size_t>> isolates);
 
@@ -169,6 +196,7 @@ void ResolveParagraph(std::span<const char32_t> text, std::span<uint8_t> levels,
         previous = direction;
         directions[i] = direction;
     }
+    JoinNumbers(directions);
     if (!base) base = FirstStrong(text) == Direction::Right ? 1 : 0;
     if (*base == 0 && std::ranges::count(directions, Direction::Right) == 0) {
         std::ranges::fill(levels, *base);
