@@ -167,6 +167,13 @@ TEST_F(CanvasTest, ACanvasWithinAnotherLiftsItsWidgetsUntilItIsSwitchedOff) {
     Scene::FindObject("Cover")->SetActive(false);
     engine.Step(2);
     EXPECT_TRUE(hitsLifted());
+
+    // A canvas in the world that is switched off, as a hidden prompt's is, has no canvas above it to join.
+    SceneObject& holder = engine.Build("- {name: Holder, children: [{name: Sign, canvas: {space: world}}]}");
+    Canvas& sign = *Scene::FindObject("Sign")->Get<Canvas>();
+    sign.SetEnabled(false);
+    EXPECT_EQ(Widget::Of(sign.Object()).Parent(), nullptr);
+    EXPECT_EQ(holder.Get<Widget>(), nullptr) << "the object that holds it is no widget";
 }
 
 constexpr std::string_view LIST = R"({name: List, use: ScrollView, rect: {size: [500, 200]}, set: {Content: {children: [
