@@ -1,7 +1,8 @@
 // Text that runs right to left, as Hebrew and Arabic do, among text that runs left to right. Each paragraph takes the
 // direction of its first letter that has one. Letters keep their own direction, numbers run left to right, and what
-// lies between takes the direction of its neighbours when both agree, else the paragraph's. Arabic letters take the
-// form that joins them to their neighbours.
+// lies between takes the direction of its neighbours when both agree, else the paragraph's. What an isolate holds
+// (between U+2066..U+2068 and U+2069) runs its own way, and counts as a neutral to what lies around it. Arabic letters
+// take the form that joins them to their neighbours.
 #pragma once
 
 #include <cstdint>
