@@ -6,6 +6,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_tweens.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/text/bidi.h"
 #include "engine/content/fields.h"
 
 namespace pimlet {
@@ -80,14 +81,17 @@ void UIChatLog::AddCustomMessage(std::string_view message, bool tempOnly, bool t
 
 void UIChatLog::AddMessage(const std::string& userName, std::string_view message, float displayDuration, bool isOwn) {
     TryAddTimeDivider();
-    AddLine(fmt::format("<b>{}</b> {}", MarkIfOwn(userName + ":", isOwn), message), displayDuration);
+    // Each runs its own way: a name or a line that runs right to left turns neither the other nor the colon round.
+    AddLine(fmt::format("<b>{}</b> {}", MarkIfOwn(IsolateDirection(userName) + ":", isOwn), IsolateDirection(message)),
+            displayDuration);
     PlayerMessageAdded(userName);
 }
 
 void UIChatLog::AddActionMessage(const std::string& userName, std::string_view action, float displayDuration,
                                  bool isOwn) {
     TryAddTimeDivider();
-    AddLine(fmt::format("<i><color={}>* <b>{}</b> {}</color></i>", ACTION_COLOR, MarkIfOwn(userName, isOwn), action),
+    AddLine(fmt::format("<i><color={}>* <b>{}</b> {}</color></i>", ACTION_COLOR,
+                        MarkIfOwn(IsolateDirection(userName), isOwn), action),
             displayDuration);
     PlayerMessageAdded(userName);
 }

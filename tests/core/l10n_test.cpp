@@ -30,6 +30,8 @@ TEST(L10n, ChoosingALanguageRelabelsAtOnceAndIsRemembered) {
 
     engine.Restart();
     EXPECT_EQ(L10n::Format(L10n::UI, "rank.reached_other", "{1}", "Or"), "{1} a atteint le rang Or !");
+    EXPECT_EQ(L10n::Format(L10n::UI, "rank.reached_other", "سارة", "Or"), "\u2068سارة\u2069 a atteint le rang Or !")
+        << "a name that runs right to left is isolated from the sentence";
     EXPECT_EQ(L10n::Get(L10n::UI, "no.such.key", "fallback"), "fallback");
     EXPECT_EQ(L10n::Format(L10n::UI, "no.such.key", 1), "no.such.key");
 }

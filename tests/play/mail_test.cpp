@@ -421,7 +421,9 @@ TEST(Mail, WorksByKeyboardAloneAndByGamepadAlone) {
     ann.Photograph("pause_reaches_the_hud_bar");
     tap({"Pad South"});
     EXPECT_EQ(ann.Ask("page"), "MAIL");
-    tap({"Pad East", "Pad Up", "Pad Up", "Pad Up", "Pad South"});
+    tap({"Pad East"});
+    EXPECT_EQ(ann.Ask("selected"), "MAILButton") << "closing the mail comes back to the button that opened it";
+    tap({"Pad Left", "Pad Left", "Pad South"});
     EXPECT_EQ(ann.Ask("page"), "HUD");
 }
 

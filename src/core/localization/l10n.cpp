@@ -6,6 +6,7 @@
 #include "core/localization/system_locale_selector_skipping_opt_in.h"
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
+#include "engine/canvas/text/bidi.h"
 #include "engine/content/node.h"
 #include "engine/storage/preferences.h"
 
@@ -47,7 +48,8 @@ std::string FillIn(std::string_view text, std::span<const std::string> args) {
         const size_t close = text.starts_with('{') ? text.find('}') : text.npos;
         const auto index = close == text.npos ? std::nullopt : ParseNumber<size_t>(text.substr(1, close - 1));
         const bool placeholder = index && *index < args.size();
-        filled += placeholder ? args[*index] : text.substr(0, 1);
+        // A name that runs right to left keeps its own way without turning the sentence round.
+        filled += placeholder ? IsolateDirection(args[*index]) : text.substr(0, 1);
         text.remove_prefix(placeholder ? close + 1 : 1);
     }
     return filled;

@@ -50,10 +50,13 @@ Widget* Widget::Parent() const {
     return parent && !IsCanvasRoot() ? &Of(*parent) : nullptr;
 }
 
-// A canvas that is switched off leaves its widget to the canvas above, as if it had none.
+// A canvas that is switched off within another leaves its widget to the one above, as if it had none. One in the
+// world, or at the top, has no canvas above it, and stays a root.
 bool Widget::IsCanvasRoot() const {
     const Canvas* canvas = GetParts().canvas.Get();
-    return canvas && canvas->IsEnabled();
+    if (!canvas || canvas->IsEnabled()) return canvas != nullptr;
+    const SceneObject* parent = Object().Parent();
+    return !parent || !parent->Get<Widget>();
 }
 
 Vec2 Widget::Size() const {

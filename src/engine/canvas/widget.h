@@ -51,7 +51,8 @@ public:
 
     // None for the root of a canvas.
     Widget* Parent() const;
-    // Whether it has a canvas of its own that is switched on.
+    // Whether it has a canvas of its own that is switched on, or one in the world or at the top, which has no canvas
+    // above it to belong to.
     bool IsCanvasRoot() const;
 
     // Shares of the parent's rectangle. Anchors that lie apart make the widget stretch with its parent.

@@ -23,7 +23,7 @@ void PageFocus::Update(UIPage* page, size_t depth) {
 
     // Noted every frame, because the selection is gone by the time a page has finished hiding.
     Control* selected = IfSelectable(CanvasEvents::Selected());
-    m_returnSelections[page] = selected && selected->Object().IsInside(page->Object()) ? selected : nullptr;
+    m_returnSelections[page] = selected && page->Holds(*selected) ? selected : nullptr;
     if (UIGamepad::IsActive() && !selected) SelectDefault();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "engine/canvas/canvas_tweens.h"
+#include "engine/canvas/controls/control.h"
 #include "engine/canvas/controls/modal_window.h"
 #include "engine/canvas/widget.h"
 #include "engine/content/fields.h"
@@ -92,6 +93,10 @@ void UIPage::ResetPop() {
         m_popTargets[i]->Object().SetLocalScale(m_popRest[i].scale);
         m_popTargets[i]->position = m_popRest[i].position;
     }
+}
+
+bool UIPage::Holds(const Control& control) const {
+    return control.Object().IsInside(Object());
 }
 
 } // namespace pimlet

@@ -33,6 +33,8 @@ public:
     void ForceHide() { OnOutAnimationFinished(); }
 
     virtual Control* GamepadDefaultSelection() const { return nullptr; }
+    // Whether a selected control is one of the page's, to select again when the page comes back on top.
+    virtual bool Holds(const Control& control) const;
     // Each time the page comes on top.
     virtual void OnFocused() {}
     virtual void OnInAnimationFinished() {}

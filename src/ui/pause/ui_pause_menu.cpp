@@ -1,5 +1,7 @@
 #include "ui/pause/ui_pause_menu.h"
 
+#include <algorithm>
+
 #include "avatar/networked_pimlet.h"
 #include "core/connection/disconnect_info.h"
 #include "core/game_manager.h"
@@ -67,6 +69,14 @@ void UIPauseMenu::OnFocused() {
 
 Control* UIPauseMenu::GamepadDefaultSelection() const {
     return m_resumeButton.Get();
+}
+
+// The HUD's bar is the menu's top row, so the mail that one of its buttons opened comes back to that button.
+bool UIPauseMenu::Holds(const Control& control) const {
+    if (UIPage::Holds(control)) return true;
+    const UiHudPage* hud = UiHudPage::Find();
+    return hud && std::ranges::any_of(hud->ShortcutControls(),
+                                      [&](const Ref<Button>& button) { return button.Get() == &control; });
 }
 
 void UIPauseMenu::OnUpdate() {

@@ -18,6 +18,7 @@ public:
     void Show() override;
     void OnFocused() override;
     Control* GamepadDefaultSelection() const override;
+    bool Holds(const Control& control) const override;
 
 private:
     static constexpr int STATUS_INTERVAL = 60; // frames

@@ -167,6 +167,13 @@ TEST_F(CanvasTest, ACanvasWithinAnotherLiftsItsWidgetsUntilItIsSwitchedOff) {
     Scene::FindObject("Cover")->SetActive(false);
     engine.Step(2);
     EXPECT_TRUE(hitsLifted());
+
+    // A canvas in the world that is switched off, as a hidden prompt's is, has no canvas above it to join.
+    SceneObject& holder = engine.Build("- {name: Holder, children: [{name: Sign, canvas: {space: world}}]}");
+    Canvas& sign = *Scene::FindObject("Sign")->Get<Canvas>();
+    sign.SetEnabled(false);
+    EXPECT_EQ(Widget::Of(sign.Object()).Parent(), nullptr);
+    EXPECT_EQ(holder.Get<Widget>(), nullptr) << "the object that holds it is no widget";
 }
 
 constexpr std::string_view LIST = R"({name: List, use: ScrollView, rect: {size: [500, 200]}, set: {Content: {children: [
@@ -241,6 +248,30 @@ TEST_F(CanvasTest, AFieldEditsComposesAndSubmits) {
     Press({Key::Enter});
     EXPECT_THAT(events, ElementsAre("submit two日本語のテ<b> ", "end"));
     EXPECT_FALSE(Input::HasTextFocus());
+}
+
+// Where the text runs right to left the arrows still go the way they point, Home goes to the start at the right, and
+// a selection shows.
+TEST_F(CanvasTest, AFieldsCaretGoesTheWayItsArrowsPointInTextThatRunsRightToLeft) {
+    Show("{use: InputField, rect: {width: 300}}");
+    auto& field = Find<InputField>("InputField");
+    Click("InputField");
+    Post(input_event::Text{"שלום"});
+    Press({Key::Home});
+    Press({Key::Right});
+    Post(input_event::Text{"<"});
+    Press({Key::Left});
+    Post(input_event::Text{">"});
+    EXPECT_EQ(field.Text(), "<ש>לום");
+    Press({Key::End});
+    Press({Key::Right});
+    Post(input_event::Text{"!"});
+    EXPECT_EQ(field.Text(), "<ש>לו!ם");
+
+    Press({Key::LeftControl, Key::A});
+    engine.Step();
+    ASSERT_THAT(field.label->highlights, Not(IsEmpty()));
+    EXPECT_GT(field.label->highlights.front().rect.Width(), 50) << "the selection shows";
 }
 
 TEST_F(CanvasTest, ATextAreaKeepsItsCaretInViewAndLetsGoWhenHidden) {

@@ -4,7 +4,9 @@
 
 #include "engine/base/text.h"
 #include "engine/canvas/text/bidi.h"
+#include "engine/canvas/text/caret_geometry.h"
 #include "engine/canvas/text/glyph_atlas.h"
+#include "engine/canvas/text/line_breaks.h"
 #include "engine/canvas/text/text_editor.h"
 #include "engine/canvas/text/text_layout.h"
 
@@ -119,6 +121,7 @@ TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
         return shown;
     };
     EXPECT_EQ(visual(U"ab אב 12"), U"ab 12 בא") << "numbers run left to right inside a right-to-left run";
+    EXPECT_EQ(visual(U"ב-10:30, 3.5 או 50%"), U"50% וא 3.5 ,10:30-ב") << "a number keeps its separators and signs";
     EXPECT_EQ(visual(U"שלום, Ann!"), U"!Ann ,םולש") << "a paragraph takes the direction of its first letter";
     EXPECT_EQ(visual(U"one\nשתיים"), U"one\nםייתש");
     EXPECT_EQ(visual(U"Ann: שלום (חבר)"), U"Ann: (רבח) םולש") << "a pair of brackets goes the way of what it holds";
@@ -134,6 +137,53 @@ TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
     EXPECT_EQ(hebrew.marks.back().glyph->id, FontLibrary::Get().Find({}, U'ש').id)
         << "its first letter is the rightmost";
     EXPECT_NEAR(TextLayout("Ann: שלום", {}).Arrange({400, 40}).bounds.min.x, 0, 0.5f);
+}
+
+// A name that runs right to left, set in a sentence of the interface, neither turns the sentence round nor takes
+// its full stop, while it runs its own way inside.
+TEST(TextLayout, ANameThatRunsRightToLeftLeavesItsSentenceAsItWas) {
+    const auto visual = [](const std::string& text) {
+        const std::u32string codes = DecodeUtf8(text);
+        const std::vector<uint8_t> levels = ResolveLevels(codes);
+        std::u32string shown;
+        for (size_t i : VisualOrder(levels)) {
+            if (!IsZeroWidth(codes[i])) shown += IsRightToLeft(levels[i]) ? Mirrored(codes[i]) : codes[i];
+        }
+        return EncodeUtf8(shown);
+    };
+    EXPECT_EQ(IsolateDirection("Bob"), "Bob") << "a name that runs left to right stays as it is";
+    const std::string sarah = IsolateDirection("سارة");
+    EXPECT_EQ(visual(sarah + " has no house."), "ةراس has no house.");
+    EXPECT_EQ(visual(sarah + "さんから手紙が届きました。"), "ةراسさんから手紙が届きました。");
+    EXPECT_EQ(visual(sarah + ": " + IsolateDirection("שלום!")), "ةراس: !םולש") << "a line keeps its own way too";
+    EXPECT_EQ(visual("שלום " + IsolateDirection("Ann 2") + "!"), "!Ann 2 םולש");
+
+    const ArrangedText sentence = TextLayout(sarah + " has no house.", {}).Arrange({400, 40});
+    EXPECT_NEAR(sentence.bounds.min.x, 0, 0.5f) << "it starts at the left";
+    EXPECT_EQ(sentence.marks.back().glyph->id, FontLibrary::Get().Find({}, U'.').id) << "and ends with its full stop";
+}
+
+// A selection covers what it holds where the text runs right to left, and a caret at the end stands where reading
+// ends, past a word that runs left to right at the end of a right-to-left paragraph.
+TEST(TextLayout, SelectionsAndCaretsFollowTextThatRunsRightToLeft) {
+    const auto widths = [](const ArrangedText& arranged, size_t begin, size_t end) {
+        std::vector<int> found;
+        for (const Rect& rect : RectsOfRange(arranged, begin, end)) found.push_back(RoundToInt(rect.Width()));
+        return found;
+    };
+    const std::string hebrew = "שלום";
+    const ArrangedText alone = TextLayout(hebrew, {}).Arrange({400, 40});
+    EXPECT_THAT(widths(alone, 0, hebrew.size()), ElementsAre(RoundToInt(alone.bounds.Width())));
+    EXPECT_THAT(widths(alone, 0, 2), ElementsAre(RoundToInt(WidthOf("ש"))));
+
+    const std::string mixed = hebrew + " abc";
+    const ArrangedText both = TextLayout(mixed, {}).Arrange({400, 40});
+    EXPECT_NEAR(CaretAt(both, mixed.size()).min.x, both.bounds.min.x + WidthOf("abc"), 0.5f);
+    EXPECT_THAT(widths(both, hebrew.size() + 1, mixed.size()), ElementsAre(RoundToInt(WidthOf("abc"))));
+    EXPECT_THAT(widths(both, hebrew.size() - 2, hebrew.size() + 2), SizeIs(2)) << "ם and a lie at the two ends";
+
+    const ArrangedText lines = TextLayout(hebrew + "\n" + hebrew, {}).Arrange({400, 80});
+    EXPECT_THAT(widths(lines, 2, hebrew.size() + 3), SizeIs(2)) << "a selection over two lines shows on both";
 }
 
 TEST(TextLayout, ShrinksThenCutsToFit) {

@@ -1,5 +1,7 @@
 #include "engine/canvas/controls/input_field.h"
 
+#include <algorithm>
+
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
 #include "engine/canvas/controls/scrollbar.h"
@@ -170,17 +172,36 @@ bool InputField::TryMoveCaret(const Keystroke& stroke) {
         return OffsetNearest(text, caret.Center() + Vec2(x, lines * caret.Height()));
     };
     const bool collapses = m_editor.HasSelection() && !stroke.shift;
+    // An arrow goes the way it points, also where the text runs right to left: to the neighbour in reading order that
+    // lies that way on the caret's line, or else to the other one. Inside a word that runs against its line, it
+    // steps in reading order.
+    const size_t here = m_editor.Caret();
+    const auto towards = [&](int way, size_t ahead, size_t behind) {
+        const auto lies = [&](size_t offset) { // how far that way; a place on another line lies that way
+            const Rect there = CaretAt(text, offset);
+            return there.min.y == caret.min.y ? (there.min.x - caret.min.x) * static_cast<float>(way) : FAR_ASIDE;
+        };
+        if (ahead != here && lies(ahead) >= 0) return ahead;
+        if (lies(behind) > 0) return behind;
+        return ahead == here || behind == here ? here : ahead;
+    };
+    const auto step = [&](int way) {
+        if (collapses)
+            return towards(way, way < 0 ? m_editor.SelectionBegin() : m_editor.SelectionEnd(),
+                           way < 0 ? m_editor.SelectionEnd() : m_editor.SelectionBegin());
+        return towards(way, m_editor.Neighbour(way, stroke.control), m_editor.Neighbour(-way, stroke.control));
+    };
+    // A line starts at the right where it runs right to left.
+    const auto lineEnds = [&] { return std::minmax({offsetBy(-FAR_ASIDE, 0), offsetBy(FAR_ASIDE, 0)}); };
 
     size_t position = 0;
     switch (stroke.key) {
-        case Key::Left:
-            position = collapses ? m_editor.SelectionBegin() : m_editor.Neighbour(-1, stroke.control);
-            break;
-        case Key::Right: position = collapses ? m_editor.SelectionEnd() : m_editor.Neighbour(1, stroke.control); break;
+        case Key::Left: position = step(-1); break;
+        case Key::Right: position = step(1); break;
         case Key::Up: position = offsetBy(0, 1); break;
         case Key::Down: position = offsetBy(0, -1); break;
-        case Key::Home: position = stroke.control ? 0 : offsetBy(-FAR_ASIDE, 0); break;
-        case Key::End: position = stroke.control ? Text().size() : offsetBy(FAR_ASIDE, 0); break;
+        case Key::Home: position = stroke.control ? 0 : lineEnds().first; break;
+        case Key::End: position = stroke.control ? Text().size() : lineEnds().second; break;
         default: return false;
     }
     m_editor.MoveTo(position, stroke.shift);

@@ -8,10 +8,14 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/base/text.h"
+
 namespace pimlet {
 namespace {
 
-enum class Direction : uint8_t { Left, Right, Number, Neutral, Mark };
+// A separator (the colon of 10:30, the point of 3.5, a plus or minus) and a terminator (%, $, °) belong to a number
+// beside them, and are neutral elsewhere.
+enum class Direction : uint8_t { Left, Right, Number, Neutral, Mark, Separator, Terminator };
 
 Direction DirectionOf(char32_t code) {
     switch (utf8proc_get_property(static_cast<utf8proc_int32_t>(code))->bidi_class) {
@@ -25,8 +29,46 @@ Direction DirectionOf(char32_t code) {
         case UTF8PROC_BIDI_CLASS_EN:
         case UTF8PROC_BIDI_CLASS_AN: return Direction::Number;
         case UTF8PROC_BIDI_CLASS_NSM: return Direction::Mark;
+        case UTF8PROC_BIDI_CLASS_ES:
+        case UTF8PROC_BIDI_CLASS_CS: return Direction::Separator;
+        case UTF8PROC_BIDI_CLASS_ET: return Direction::Terminator;
         default: return Direction::Neutral;
     }
+}
+
+constexpr char32_t LEFT_TO_RIGHT_ISOLATE = 0x2066, RIGHT_TO_LEFT_ISOLATE = 0x2067, FIRST_STRONG_ISOLATE = 0x2068,
+                   POP_DIRECTIONAL_ISOLATE = 0x2069;
+
+bool StartsIsolate(char32_t code) {
+    return code >= LEFT_TO_RIGHT_ISOLATE && code <= FIRST_STRONG_ISOLATE;
+}
+
+// Where the isolate that starts at `begin` ends: at its closing mark, or with the paragraph.
+size_t IsolateEnd(std::span<const char32_t> text, size_t begin) {
+    int depth = 0;
+    for (size_t i = begin; i < text.size(); ++i) {
+        if (StartsIsolate(text[i])) ++depth;
+        if (text[i] == POP_DIRECTIONAL_ISOLATE && --depth == 0) return i;
+    }
+    return text.size();
+}
+
+bool MayRunRightToLeft(char32_t code) {
+    return (code >= 0x0590 && code <= 0x08FF) || (code >= 0xFB1D && code <= 0xFEFF) ||
+           (code >= 0x10800 && code <= 0x10FFF) || (code >= 0x1E800 && code <= 0x1EFFF);
+}
+
+// The direction of the first letter that has one, passing over what isolates hold.
+std::optional<Direction> FirstStrong(std::span<const char32_t> text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (StartsIsolate(text[i])) {
+            i = IsolateEnd(text, i);
+            continue;
+        }
+        const Direction direction = DirectionOf(text[i]);
+        if (direction == Direction::Left || direction == Direction::Right) return direction;
+    }
+    return std::nullopt;
 }
 
 // The level of a run in a paragraph at `base`: left to right is even, right to left odd.
@@ -76,31 +118,13 @@ void ResolveBrackets(std::span<const char32_t> text, uint8_t base, std::span<Dir
     }
 }
 
-void ResolveParagraph(std::span<const char32_t> text, std::span<uint8_t> levels) {
-    std::vector<Direction> directions(text.size());
-    std::optional<Direction> firstStrong;
-    Direction previous = Direction::Neutral, lastStrong = Direction::Left;
-    for (size_t i = 0; i < text.size(); ++i) {
-        Direction direction = DirectionOf(text[i]);
-        if (direction == Direction::Mark) direction = previous; // a mark goes the way of its letter
-        previous = direction;
-        if (direction == Direction::Left || direction == Direction::Right) {
-            lastStrong = direction;
-            if (!firstStrong) firstStrong = direction;
-        }
-        directions[i] = direction;
-    }
-    const uint8_t base = firstStrong == Direction::Right ? 1 : 0;
-    if (!firstStrong || (base == 0 && std::ranges::count(directions, Direction::Right) == 0)) {
-        std::ranges::fill(levels, base);
-        return;
-    }
-
+void ResolveLevelsAt(std::span<const char32_t> text, uint8_t base, std::span<Direction> directions,
+                     std::span<uint8_t> levels) {
     ResolveBrackets(text, base, directions);
 
     // A number runs left to right; among right-to-left letters it sits inside their run.
     std::vector<Direction> context(text.size());
-    lastStrong = base == 1 ? Direction::Right : Direction::Left;
+    Direction lastStrong = base == 1 ? Direction::Right : Direction::Left;
     for (size_t i = 0; i < text.size(); ++i) {
         if (directions[i] == Direction::Left || directions[i] == Direction::Right) lastStrong = directions[i];
         context[i] = directions[i] == Direction::Number ? lastStrong : directions[i];
@@ -126,6 +150,79 @@ void ResolveParagraph(std::span<const char32_t> text, std::span<uint8_t> levels)
         const uint8_t level = LevelOf(before == after ? before : paragraph, base);
         std::fill(levels.begin() + static_cast<ptrdiff_t>(begin), levels.begin() + static_cast<ptrdiff_t>(end), level);
         begin = end;
+    }
+}
+
+// A single separator between two numbers joins them, terminators next to a number join it, and the rest are neutral.
+void JoinNumbers(std::span<Direction> directions) {
+    const auto isNumber = [&](size_t i) { return i < directions.size() && directions[i] == Direction::Number; };
+    for (size_t i = 1; i + 1 < directions.size(); ++i) {
+        if (directions[i] == Direction::Separator && isNumber(i - 1) && isNumber(i + 1)) {
+            directions[i] = Direction::Number;
+        }
+    }
+    for (size_t begin = 0; begin < directions.size();) {
+        size_t end = begin;
+        while (end < directions.size() && directions[end] == Direction::Terminator) ++end;
+        if (end > begin && ((begin > 0 && isNumber(begin - 1)) || isNumber(end))) {
+            std::fill(directions.begin() + static_cast<ptrdiff_t>(begin),
+                      directions.begin() + static_cast<ptrdiff_t>(end), Direction::Number);
+        }
+        begin = std::max(end, begin + 1);
+    }
+    for (Direction& direction : directions) {
+        if (direction == Direction::Separator || direction == Direction::Terminator) direction = Direction::Neutral;
+    }
+}
+
+void ResolveIsolates(std::span<const char32_t> text, std::span<uint8_t> levels,
+                     std::span<const std::pair<size_t, size_t>> isolates);
+
+// `base` is the paragraph's level where its direction is set, else the direction of its first letter that has one.
+void ResolveParagraph(std::span<const char32_t> text, std::span<uint8_t> levels, std::optional<uint8_t> base = {}) {
+    // What an isolate holds runs its own way, and to the text around it the isolate is as a neutral.
+    std::vector<Direction> directions(text.size(), Direction::Neutral);
+    std::vector<std::pair<size_t, size_t>> isolates;
+    Direction previous = Direction::Neutral;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (StartsIsolate(text[i])) {
+            isolates.emplace_back(i, IsolateEnd(text, i));
+            i = isolates.back().second;
+            previous = Direction::Neutral;
+            continue;
+        }
+        Direction direction = DirectionOf(text[i]);
+        if (direction == Direction::Mark) direction = previous; // a mark goes the way of its letter
+        previous = direction;
+        directions[i] = direction;
+    }
+    JoinNumbers(directions);
+    if (!base) base = FirstStrong(text) == Direction::Right ? 1 : 0;
+    if (*base == 0 && std::ranges::count(directions, Direction::Right) == 0) {
+        std::ranges::fill(levels, *base);
+        ResolveIsolates(text, levels, isolates);
+        return;
+    }
+    ResolveLevelsAt(text, *base, directions, levels);
+    ResolveIsolates(text, levels, isolates);
+}
+
+// Each isolate's text is a paragraph of its own, raised above the level that its marks took among their neighbours,
+// so that it turns round with them as one piece.
+void ResolveIsolates(std::span<const char32_t> text, std::span<uint8_t> levels,
+                     std::span<const std::pair<size_t, size_t>> isolates) {
+    for (const auto& [start, end] : isolates) {
+        const uint8_t outer = levels[start];
+        const std::span<const char32_t> inner = text.subspan(start + 1, end - start - 1);
+        const std::span<uint8_t> innerLevels = levels.subspan(start + 1, inner.size());
+        const uint8_t base = text[start] == LEFT_TO_RIGHT_ISOLATE     ? 0
+                             : text[start] == RIGHT_TO_LEFT_ISOLATE   ? 1
+                             : FirstStrong(inner) == Direction::Right ? 1
+                                                                      : 0;
+        ResolveParagraph(inner, innerLevels, base);
+        const uint8_t lift = IsRightToLeft(outer) == IsRightToLeft(base) ? outer - base : outer + 1 - base;
+        for (uint8_t& level : innerLevels) level += lift;
+        if (end < text.size()) levels[end] = outer;
     }
 }
 
@@ -192,11 +289,7 @@ std::optional<char32_t> LamAlef(char32_t alef) {
 std::vector<uint8_t> ResolveLevels(std::span<const char32_t> text) {
     std::vector<uint8_t> levels(text.size(), 0);
     // Most texts hold no letter of a script that runs right to left, and are all left to right.
-    const auto mayRunRightToLeft = [](char32_t code) {
-        return (code >= 0x0590 && code <= 0x08FF) || (code >= 0xFB1D && code <= 0xFEFF) ||
-               (code >= 0x10800 && code <= 0x10FFF) || (code >= 0x1E800 && code <= 0x1EFFF);
-    };
-    if (std::ranges::none_of(text, mayRunRightToLeft)) return levels;
+    if (std::ranges::none_of(text, MayRunRightToLeft)) return levels;
     for (size_t begin = 0; begin <= text.size();) {
         size_t end = begin;
         while (end < text.size() && text[end] != U'\n') ++end;
@@ -208,11 +301,17 @@ std::vector<uint8_t> ResolveLevels(std::span<const char32_t> text) {
 }
 
 bool StartsRightToLeft(std::span<const char32_t> paragraph) {
-    for (char32_t code : paragraph) {
-        const Direction direction = DirectionOf(code);
-        if (direction == Direction::Left || direction == Direction::Right) return direction == Direction::Right;
-    }
-    return false;
+    return FirstStrong(paragraph) == Direction::Right;
+}
+
+std::string IsolateDirection(std::string_view text) {
+    const std::u32string codes = DecodeUtf8(text);
+    if (std::ranges::none_of(codes, MayRunRightToLeft)) return std::string(text);
+    std::string isolated;
+    AppendCodePoint(isolated, FIRST_STRONG_ISOLATE);
+    isolated += text;
+    AppendCodePoint(isolated, POP_DIRECTIONAL_ISOLATE);
+    return isolated;
 }
 
 std::vector<size_t> VisualOrder(std::span<const uint8_t> levels) {

@@ -1,11 +1,33 @@
 #include "engine/canvas/text/caret_geometry.h"
 
+#include <algorithm>
+
 namespace pimlet {
 namespace {
 
 float XAt(const ArrangedText::Line& line, size_t offset) {
     const auto stop = std::ranges::lower_bound(line.stops, offset, {}, &ArrangedText::Stop::offset);
     return (stop == line.stops.end() ? line.stops.back() : *stop).x;
+}
+
+// On a line that runs both ways, a range may stand in several pieces: the rooms of its characters, joined where they
+// touch.
+void AddPiecesOfRange(const ArrangedText::Line& line, size_t begin, size_t end, std::vector<Rect>& rects) {
+    std::vector<std::pair<float, float>> rooms;
+    for (auto stop = line.stops.begin(); stop + 1 != line.stops.end(); ++stop) {
+        if (stop->offset >= begin && stop->offset < end) rooms.emplace_back(stop->left, stop->right);
+    }
+    std::ranges::sort(rooms);
+    constexpr float TOUCHING = 0.01f;
+    for (size_t first = 0; first < rooms.size();) {
+        float right = rooms[first].second;
+        size_t next = first + 1;
+        while (next < rooms.size() && rooms[next].first <= right + TOUCHING)
+            right = std::max(right, rooms[next++].second);
+        const Rect rect{{rooms[first].first, line.bottom}, {right, line.top}};
+        if (!rect.IsEmpty()) rects.push_back(rect);
+        first = next;
+    }
 }
 
 } // namespace
@@ -30,6 +52,10 @@ size_t OffsetNearest(const ArrangedText& text, Vec2 point) {
 std::vector<Rect> RectsOfRange(const ArrangedText& text, size_t begin, size_t end) {
     std::vector<Rect> rects;
     for (const ArrangedText::Line& line : text.lines) {
+        if (line.runsBothWays) {
+            AddPiecesOfRange(line, begin, end, rects);
+            continue;
+        }
         const Rect rect{{XAt(line, begin), line.bottom}, {XAt(line, end), line.top}};
         if (!rect.IsEmpty()) rects.push_back(rect);
     }

@@ -285,6 +285,7 @@ void TextLayout::PlaceLine(const Line& line, const Block& block, float baseline,
             pen += m_shaped[i].advance * block.size;
         }
     } else {
+        result.lines.back().runsBothWays = true;
         pen = PlaceInVisualOrder(line, block, left, baseline, stops, result.marks);
     }
     stops.push_back({line.end < m_shaped.size() ? m_text.characters[line.end].offset : m_sourceLength, left + pen});
@@ -304,7 +305,7 @@ float TextLayout::PlaceInVisualOrder(const Line& line, const Block& block, float
     // stands before a character in reading order: at its left edge, or its right one if it runs right to left.
     // The stops stay in the order of the text.
     const size_t count = line.end - line.begin;
-    std::vector<float> gap(count), before(count), after(count);
+    std::vector<float> gap(count), before(count), after(count), cellLeft(count), cellRight(count);
     for (size_t i = line.begin; i < line.end; ++i) {
         const float at = PenBefore(i, pen, line, block);
         gap[i - line.begin] = at - pen;
@@ -319,23 +320,24 @@ float TextLayout::PlaceInVisualOrder(const Line& line, const Block& block, float
     const bool endsAtLeft = StartsRightToLeft(line);
     pen = endsAtLeft ? (line.ellipsis ? Ellipsis(m_style).advance * block.size : 0) - hanging : 0;
     for (size_t i : LeftToRight(line)) {
+        cellLeft[i - line.begin] = left + pen;
         pen += gap[i - line.begin];
         PlaceCharacter(i, {left + pen, baseline}, block.size, marks);
         const float end = pen + m_shaped[i].advance * block.size;
         const bool backwards = IsRightToLeft(m_shaped[i].level);
         before[i - line.begin] = left + (backwards ? end : pen);
         after[i - line.begin] = left + (backwards ? pen : end);
+        cellRight[i - line.begin] = left + end;
         pen = end;
     }
     for (size_t i = line.begin; i < line.end; ++i) {
-        stops.push_back({m_text.characters[i].offset, before[i - line.begin]});
+        const size_t at = i - line.begin;
+        stops.push_back({m_text.characters[i].offset, before[at], cellLeft[at], cellRight[at]});
     }
-    if (endsAtLeft) {
-        pen = line.ellipsis ? 0 : -hanging;
-    } else if (!line.ellipsis && line.end > line.begin) {
-        pen = after.back() - left;
-    }
-    return pen;
+    // After the last character the caret stands where reading it ends: past a word that runs left to right at the end
+    // of a right-to-left paragraph, it is at that word's right, where the next letter typed will stand.
+    if (line.ellipsis && endsAtLeft) return 0;
+    return line.ellipsis || count == 0 ? pen : after.back() - left;
 }
 
 void TextLayout::PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<TextMark>& marks) const {

@@ -18,10 +18,13 @@ struct ArrangedText {
     struct Stop {
         size_t offset; // in bytes of the source
         float x;
+        // On a line that runs both ways: the room that the character after the stop takes, with the gap before it.
+        float left = 0, right = 0;
     };
     struct Line {
         float top, bottom;
-        std::vector<Stop> stops; // never empty
+        std::vector<Stop> stops;   // never empty
+        bool runsBothWays = false; // holds text that runs right to left, so the stops may go either way
     };
 
     std::vector<TextMark> marks;
