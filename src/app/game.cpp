@@ -5,6 +5,7 @@
 
 #include "app/installers.h"
 #include "app/version.h"
+#include "chat/admin/server_command_processor.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/net/network_manager.h"
@@ -15,7 +16,13 @@
 namespace pimlet {
 namespace {
 
-volatile std::sig_atomic_t s_toldToEnd = 0;
+// How many times the process was told to end, and the last signal that told it.
+volatile std::sig_atomic_t s_toldToEnd = 0, s_endSignal = 0;
+
+void NoteEndSignal(int signal) {
+    s_toldToEnd = s_toldToEnd + 1;
+    s_endSignal = signal;
+}
 
 Application::Settings SettingsFor(const LaunchOptions& options, std::string_view version) {
     return {.version = std::string(version),
@@ -56,6 +63,18 @@ double WaitForNextFrame(double lastDue) {
 
 } // namespace
 
+// A dedicated server lets its players know, as a quit does, and ends a moment later. Told again, or with nobody to
+// tell, it ends at once.
+bool Game::TellPlayersOfTheEnd() {
+    ServerCommandProcessor* commands = ServerCommandProcessor::Instance();
+    if (s_toldToEnd > 1 || !LaunchOptions::Current().server || !commands) return false;
+    if (!std::exchange(m_isEnding, true)) {
+        const char* name = sigabbrev_np(s_endSignal);
+        commands->StopOnSignal(name ? fmt::format("SIG{}", name) : "a signal");
+    }
+    return true;
+}
+
 Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::string_view firstScene,
            std::string_view version)
     : m_engine(SettingsFor(options, version), InstallersFor(options, extras), firstScene) {
@@ -64,10 +83,12 @@ Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::str
 }
 
 int Game::Run() {
-    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { s_toldToEnd = 1; });
+    // A closed terminal is a stop like any other, with everything saved.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, NoteEndSignal);
     std::signal(SIGPIPE, SIG_IGN);
 
-    for (double due = Clock::RealTime(); !s_toldToEnd && !Application::IsQuitRequested(); due = WaitForNextFrame(due)) {
+    for (double due = Clock::RealTime(); !Application::IsQuitRequested(); due = WaitForNextFrame(due)) {
+        if (s_toldToEnd > 0 && !TellPlayersOfTheEnd()) break;
         RunFrame();
     }
     StartLeaving();

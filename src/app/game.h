@@ -25,7 +25,10 @@ public:
     static bool IsLeaving();
 
 private:
+    bool TellPlayersOfTheEnd();
+
     Engine m_engine;
+    bool m_isEnding = false;
 };
 
 } // namespace pimlet

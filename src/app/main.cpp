@@ -1,9 +1,12 @@
+#include <system_error>
+
 #include "app/display.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/relaunch.h"
 #include "chat/admin/commands/server_control.h"
 #include "engine/audio/audio.h"
+#include "engine/base/log.h"
 
 namespace pimlet {
 namespace {
@@ -17,14 +20,23 @@ int RunClient(const LaunchOptions& options) {
     return Game(options, {installDevices}).Run();
 }
 
-int RunServer(const LaunchOptions& options, const Relauncher& relauncher) {
-    std::optional<Game> game(std::in_place, options);
-    const int exitCode = game->Run();
-    const std::optional<int> restartTickRate = ServerControl::RequestedRestart();
-    // Stopping the game saves everything, and frees the ports, the console's socket and the save lock.
-    game.reset();
-    if (restartTickRate) relauncher.Relaunch(*restartTickRate);
-    return exitCode;
+int RunServer(LaunchOptions options, const Relauncher& relauncher) {
+    for (;;) {
+        std::optional<Game> game(std::in_place, options);
+        const int exitCode = game->Run();
+        const std::optional<int> restartTickRate = ServerControl::RequestedRestart();
+        // Stopping the game saves everything, and frees the ports, the console's socket and the save lock.
+        game.reset();
+        if (!restartTickRate) return exitCode;
+        try {
+            relauncher.Relaunch(*restartTickRate);
+        } catch (const std::system_error& error) {
+            // The program was checked before anybody was sent away, so its file went in the last second. A town that
+            // starts again in this process is better than none.
+            Log::Error("[CMD] {}; starting again in this process", error.what());
+            options.tickRate = *restartTickRate;
+        }
+    }
 }
 
 } // namespace

@@ -6,14 +6,18 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/base/program_file.h"
+
 namespace pimlet {
 
-Relauncher::Relauncher(std::vector<std::string> arguments)
-    : m_program(std::filesystem::read_symlink("/proc/self/exe")), m_arguments(std::move(arguments)) {}
+Relauncher::Relauncher(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {
+    ProgramFile::Path();
+}
 
 void Relauncher::Relaunch(int tickRate) const {
     const std::string option = "--tick-rate";
-    std::vector<std::string> words{m_program};
+    const std::filesystem::path& program = ProgramFile::Path();
+    std::vector<std::string> words{program};
     for (size_t i = 0; i < m_arguments.size(); ++i) {
         if (m_arguments[i] == option) {
             ++i;
@@ -28,8 +32,8 @@ void Relauncher::Relaunch(int tickRate) const {
     for (std::string& word : words) pointers.push_back(word.data());
     pointers.push_back(nullptr);
     std::fflush(nullptr);
-    execv(m_program.c_str(), pointers.data());
-    throw std::system_error(errno, std::generic_category(), "cannot restart " + m_program.string());
+    execv(program.c_str(), pointers.data());
+    throw std::system_error(errno, std::generic_category(), "cannot restart " + program.string());
 }
 
 } // namespace pimlet

@@ -1,7 +1,6 @@
 // Starts the dedicated server again in place of this process, which keeps its id, its log and its service manager.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@ public:
     [[noreturn]] void Relaunch(int tickRate) const;
 
 private:
-    std::filesystem::path m_program;
     std::vector<std::string> m_arguments;
 };
 

@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+#include <fmt/core.h>
+
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -27,10 +30,44 @@ bool Eventually(const std::function<bool()>& condition) {
     return true;
 }
 
+// A process of the build's, ended when the test is done with it.
+class Child {
+public:
+    Child(std::vector<std::string> words, const std::filesystem::path& output,
+          const std::filesystem::path& input = "/dev/null") {
+        std::vector<char*> arguments;
+        for (std::string& word : words) arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        posix_spawn_file_actions_t streams;
+        posix_spawn_file_actions_init(&streams);
+        posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_EQ(posix_spawn(&m_id, arguments[0], &streams, nullptr, arguments.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&streams);
+    }
+    ~Child() {
+        if (m_id > 0 && kill(m_id, SIGKILL) == 0) waitpid(m_id, nullptr, 0);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Signal(int signal) const { kill(m_id, signal); }
+
+    int ExitCode() {
+        int status = 0;
+        if (!Eventually([&] { return waitpid(m_id, &status, WNOHANG) == m_id; })) return -2;
+        m_id = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_id = 0;
+};
+
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& listen) {
-        std::vector<std::string> words{Application::BuildDir() / "pimlet",
+    explicit ServerProcess(const std::string& listen, const std::filesystem::path& program = "pimlet") {
+        std::vector<std::string> words{Application::BuildDir() / program,
                                        "--server",
                                        "--tick-rate",
                                        "30",
@@ -40,17 +77,20 @@ public:
                                        m_folder.Path(),
                                        "--console-socket",
                                        Socket()};
-        std::vector<char*> arguments;
-        for (std::string& word : words) arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&m_id, arguments[0], nullptr, nullptr, arguments.data(), environ), 0);
-    }
-    ~ServerProcess() {
-        if (m_id > 0 && kill(m_id, SIGKILL) == 0) waitpid(m_id, nullptr, 0);
+        m_process.emplace(words, m_folder.Path() / "log");
     }
 
     std::filesystem::path Socket() const { return m_folder.Path() / "console.sock"; }
     std::string Saved() const { return m_folder.Read("SaveFileV5.json"); }
+    std::string Log() const { return m_folder.Read("log"); }
+    std::string Address() const {
+        const std::string log = Log();
+        const std::string_view listening = "Listening on ";
+        const size_t at = log.find(listening);
+        return at == std::string::npos
+                   ? ""
+                   : log.substr(at + listening.size(), log.find(' ', at + listening.size()) - at - listening.size());
+    }
 
     // Empty while the console is not open.
     std::string Ask(const std::string& commands) const {
@@ -65,18 +105,13 @@ public:
         return Eventually([&] { return Ask("status").find("Tick rate     : " + rate) != std::string::npos; });
     }
 
-    void Terminate() const { kill(m_id, SIGTERM); }
-
-    int ExitCode() {
-        int status = 0;
-        if (!Eventually([&] { return waitpid(m_id, &status, WNOHANG) == m_id; })) return -1;
-        m_id = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    void Terminate(int signal = SIGTERM) const { m_process->Signal(signal); }
+    int ExitCode() { return m_process->ExitCode(); }
 
 private:
     TempFolder m_folder;
-    pid_t m_id = 0;
+    // Made after the folder, and so ended before it goes.
+    std::optional<Child> m_process;
 };
 
 TEST(ServerProcess, RestartsInPlaceWithTheNewTickRate) {
@@ -90,6 +125,57 @@ TEST(ServerProcess, RestartsInPlaceWithTheNewTickRate) {
     server.Terminate();
     EXPECT_EQ(server.ExitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(server.Socket()));
+}
+
+// A build in progress, or a checkout moved away, leaves no program to start: the town stays up and says why.
+TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
+    const std::filesystem::path copy = fmt::format("pimlet-restart-test-{}", getpid());
+    std::filesystem::copy_file(Application::BuildDir() / "pimlet", Application::BuildDir() / copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    ServerProcess server("udp://127.0.0.1:0", copy);
+    ASSERT_TRUE(server.ComesUpAt("30 Hz"));
+    std::filesystem::remove(Application::BuildDir() / copy);
+
+    EXPECT_THAT(server.Ask("restart 20\nrestart 20"),
+                HasSubstr("ERROR: cannot restart, " + (Application::BuildDir() / copy).string() +
+                          " does not start (No such file or directory). The server runs on."));
+    EXPECT_THAT(server.Ask("restart in 0.1\nrestart in 0.1"), HasSubstr("OK: restart with tick rate 30 Hz"));
+    EXPECT_TRUE(Eventually([&] { return server.Log().find("Scheduled restart failed") != std::string::npos; }));
+    EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Running"));
+    EXPECT_TRUE(server.ComesUpAt("30 Hz"));
+
+    server.Terminate();
+    EXPECT_EQ(server.ExitCode(), 0);
+}
+
+// A service manager's stop, Ctrl+C and a closed terminal all save, tell the players as a quit does, and clean up.
+TEST(ServerProcess, EndsInOrderOnEachSignalThatAsksItTo) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        ServerProcess server("udp://127.0.0.1:0");
+        ASSERT_TRUE(server.ComesUpAt("30 Hz"));
+        ASSERT_THAT(server.Ask("connectmsg Hi"), HasSubstr("OK"));
+        server.Terminate(signal);
+        EXPECT_EQ(server.ExitCode(), 0);
+        EXPECT_THAT(server.Saved(), HasSubstr("\"Hi\""));
+        EXPECT_THAT(server.Log(), HasSubstr(fmt::format("Shutdown requested by SIG{}.", sigabbrev_np(signal))));
+        EXPECT_FALSE(std::filesystem::exists(server.Socket()));
+    }
+}
+
+TEST(ServerProcess, TellsAPlayerThatItRestartsWhenTheServiceStops) {
+    ServerProcess server("udp://127.0.0.1:0");
+    ASSERT_TRUE(server.ComesUpAt("30 Hz"));
+    const TempFolder player;
+    player.Write("script", "real-time\njoin Ann\necho joined\nwait-for \"Server restarting\" 30\necho told\n");
+    Child client({Application::BuildDir() / "pimlet-drive", "--connect", server.Address(), "--data-dir",
+                  player.Path() / "saves"},
+                 player.Path() / "log", player.Path() / "script");
+    ASSERT_TRUE(Eventually([&] { return player.Read("log").find("joined") != std::string::npos; }));
+
+    server.Terminate();
+    EXPECT_EQ(client.ExitCode(), 0) << player.Read("log");
+    EXPECT_EQ(server.ExitCode(), 0);
 }
 
 TEST(ServerProcess, FailsWhenItCannotListen) {

@@ -31,6 +31,7 @@ public:
     // True when the line was a command, and so must not be shown to anybody.
     bool TryProcessChatCommand(Connection& connection, const std::string& message);
     bool IsAuthenticated(const Connection& connection) const { return m_sessions.IsAuthenticated(connection); }
+    void StopOnSignal(std::string_view signalName) { m_control.StopOnSignal(signalName); }
 
 private:
     void OnCreate() override;

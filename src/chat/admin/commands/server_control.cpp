@@ -7,6 +7,7 @@
 #include "core/launch_options.h"
 #include "engine/base/application.h"
 #include "engine/base/process_wide.h"
+#include "engine/base/program_file.h"
 #include "engine/net/network_manager.h"
 
 namespace pimlet {
@@ -62,6 +63,14 @@ void ServerControl::CmdQuit(const CommandCall& call) {
     BeginShutdown(QUIT_DELAY, std::nullopt);
 }
 
+void ServerControl::StopOnSignal(std::string_view signalName) {
+    Log::Info("[CMD] Shutdown requested by {}.", signalName);
+    const double soon = Clock::Time() + RESTART_DELAY;
+    if (!m_shutdown) return BeginShutdown(RESTART_DELAY, std::nullopt);
+    m_shutdown->at = std::min(m_shutdown->at, soon);
+    m_shutdown->restartTickRate.reset();
+}
+
 void ServerControl::CmdRestart(const CommandCall& call) {
     if (call.Lower(0) == "cancel") return CancelScheduledRestart(call);
     if (m_shutdown) return call.reply(ALREADY_IN_PROGRESS);
@@ -98,9 +107,9 @@ void ServerControl::RestartAtOnce(const std::string& command, int tickRate, cons
             "ERROR: restart only works on the dedicated server build. Use 'quit'. ('restart in N' runs its countdown "
             "here, for testing.)");
     }
-    if (ConfirmDangerousCommand(command, call) && TryRestartNow(tickRate)) {
-        call.Reply("Server restarting with tick rate {} Hz...", tickRate);
-    }
+    if (!ConfirmDangerousCommand(command, call)) return;
+    if (const auto error = TryRestartNow(tickRate)) return call.reply(*error);
+    call.Reply("Server restarting with tick rate {} Hz...", tickRate);
 }
 
 void ServerControl::ScheduleRestart(int tickRate, double delay) {
@@ -131,19 +140,25 @@ void ServerControl::UpdateScheduledRestart() {
         if (next < RESTART_WARNINGS.size() && remaining <= RESTART_WARNINGS[next]) {
             BroadcastRestartWarning(RESTART_WARNINGS[next++]);
         }
-    } else if (!TryRestartNow(std::exchange(m_scheduledRestart, std::nullopt)->tickRate)) {
-        Log::Error(
-            "[CMD] Scheduled restart failed: ERROR: restart only works on the dedicated server build "
-            "(Editor: countdown test only, nothing restarted).");
+    } else if (const auto error = TryRestartNow(std::exchange(m_scheduledRestart, std::nullopt)->tickRate)) {
+        Log::Error("[CMD] Scheduled restart failed: {}", *error);
         BroadcastAnnouncement(RESTART_CANCELLED);
     }
 }
 
-bool ServerControl::TryRestartNow(int tickRate) {
-    if (!LaunchOptions::Current().server) return false;
+std::optional<std::string> ServerControl::TryRestartNow(int tickRate) {
+    if (!LaunchOptions::Current().server) {
+        return "ERROR: restart only works on the dedicated server build (Editor: countdown test only, nothing "
+               "restarted).";
+    }
+    // Before anybody is sent away: a build in progress or a moved folder leaves nothing that could start.
+    if (const auto why = ProgramFile::WhyItCannotStart()) {
+        return fmt::format("ERROR: cannot restart, {} does not start ({}). The server runs on.",
+                           ProgramFile::Path().string(), *why);
+    }
     Log::Info("[CMD] Restarting with tick rate {} Hz.", tickRate);
     BeginShutdown(RESTART_DELAY, tickRate);
-    return true;
+    return std::nullopt;
 }
 
 void ServerControl::BeginShutdown(double delay, std::optional<int> restartTickRate) {

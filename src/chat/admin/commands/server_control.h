@@ -29,6 +29,10 @@ public:
     void CmdRestart(const CommandCall& call);
     static void CmdMinVersion(const CommandCall& call);
 
+    // A service manager's stop or a closed terminal: the players are told as on quit, and the server ends a moment
+    // later, even if it was about to restart.
+    void StopOnSignal(std::string_view signalName);
+
     void Update();
     // Drops what a connection that has ended was about to confirm.
     void Forget(const Connection& connection);
@@ -57,8 +61,9 @@ private:
     void ScheduleRestart(int tickRate, double delay);
     void CancelScheduledRestart(const CommandCall& call);
     void UpdateScheduledRestart();
-    // False anywhere but on a dedicated server.
-    bool TryRestartNow(int tickRate);
+    // Sends everybody away and restarts, when this is a dedicated server and its program can be started again.
+    // Otherwise changes nothing and gives the reason.
+    std::optional<std::string> TryRestartNow(int tickRate);
     void BeginShutdown(double delay, std::optional<int> restartTickRate);
     void DoQuit() const;
 
