@@ -40,6 +40,12 @@ void PimletSpawner::OnStartServer() {
         RefreshOnlineCount();
         m_ignoredRequests.Forget(clientId);
     });
+    Network().Server().OnRemoteConnectionState.Connect(this, [](Connection& client, RemoteConnectionState state) {
+        const NetworkedPimlet* avatar = NetworkedPimlet::Find(client.ClientId());
+        if (state == RemoteConnectionState::Stopped && avatar) {
+            Log::Info("[Players] Left {}({}): {}", avatar->UserName(), client.ClientId(), client.EndReason());
+        }
+    });
     RefreshOnlineCount();
     m_propDisguisesEnabled = SaveUtils::LoadOr(PROP_DISGUISES_ENABLED_KEY, true);
 }
@@ -47,6 +53,7 @@ void PimletSpawner::OnStartServer() {
 void PimletSpawner::OnStopServer() {
     OnSpawned.Disconnect(this);
     OnDespawned.Disconnect(this);
+    Network().Server().OnRemoteConnectionState.Disconnect(this);
 }
 
 void PimletSpawner::RefreshOnlineCount() {
@@ -105,7 +112,8 @@ NetworkedPimlet* PimletSpawner::SpawnPimlet(const PimletSkinData& skin, const st
 
     avatar->SetSkin_Server(skin);
     server.Spawn(*object, owner);
-    Log::Info("[{}] Spawned {}({})", Clock::LocalNow().Format("yyyy-MM-dd HH:mm:ss"), userName, avatar->ClientId());
+    // A crowd of bots is logged by whoever asked for it.
+    if (owner) Log::Info("[Players] Spawned {}({})", userName, avatar->ClientId());
     avatar->RpcClient_ServerLocally_Init(userName);
     return avatar;
 }

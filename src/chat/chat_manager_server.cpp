@@ -8,10 +8,6 @@
 namespace pimlet {
 namespace {
 
-std::string Timestamp() {
-    return Clock::LocalNow().Format("yyyy-MM-dd HH:mm:ss");
-}
-
 // In rich text, two backslashes show as one.
 std::string EscapeBackslashes(std::string_view text) {
     return ReplaceAll(text, "\\", "\\\\");
@@ -49,7 +45,7 @@ void ChatManager::RelayEmote(Connection& sender, int emoteIndex) {
 void ChatManager::SendMessageToClients(const std::string& message, int clientId) {
     if (!RequireServer()) return;
     if (const NetworkedPimlet* author = NetworkedPimlet::Find(clientId)) {
-        Log::Info("[{}] {}({}): {}", Timestamp(), author->UserName(), clientId, message);
+        Log::Info("[Chat] {}({}): {}", author->UserName(), clientId, message);
     }
     RpcClient_SendMessageToEveryone(message, clientId);
 }
@@ -65,7 +61,7 @@ void ChatManager::SendBotEmoteMessage_Server(int emoteIndex, int botClientId) {
 void ChatManager::SendRoll_Server(int clientId, int result, int max) {
     if (!RequireServer()) return;
     if (const NetworkedPimlet* roller = NetworkedPimlet::Find(clientId)) {
-        Log::Info("[{}] {}({}) rolls {} (1-{})", Timestamp(), roller->UserName(), clientId, result, max);
+        Log::Info("[Chat] {}({}) rolls {} (1-{})", roller->UserName(), clientId, result, max);
     }
     RpcClient_ShowRoll(clientId, result, max);
 }
@@ -73,7 +69,7 @@ void ChatManager::SendRoll_Server(int clientId, int result, int max) {
 void ChatManager::SendAction_Server(int clientId, const std::string& action) {
     if (!RequireServer()) return;
     if (const NetworkedPimlet* actor = NetworkedPimlet::Find(clientId)) {
-        Log::Info("[{}] * {}({}) {}", Timestamp(), actor->UserName(), clientId, action);
+        Log::Info("[Chat] * {}({}) {}", actor->UserName(), clientId, action);
     }
     RpcClient_ShowAction(clientId, EscapeBackslashes(action));
 }

@@ -20,6 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 
 bool Eventually(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + 120s;
@@ -160,6 +161,9 @@ TEST(ServerProcess, EndsInOrderOnEachSignalThatAsksItTo) {
         EXPECT_THAT(server.Saved(), HasSubstr("\"Hi\""));
         EXPECT_THAT(server.Log(), HasSubstr(fmt::format("Shutdown requested by SIG{}.", sigabbrev_np(signal))));
         EXPECT_FALSE(std::filesystem::exists(server.Socket()));
+        EXPECT_THAT(server.Log(),
+                    MatchesRegex("(\\[[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\] [^\n]*\n)+"))
+            << "every line has its time";
     }
 }
 
@@ -176,6 +180,8 @@ TEST(ServerProcess, TellsAPlayerThatItRestartsWhenTheServiceStops) {
     server.Terminate();
     EXPECT_EQ(client.ExitCode(), 0) << player.Read("log");
     EXPECT_EQ(server.ExitCode(), 0);
+    EXPECT_THAT(server.Log(), HasSubstr("] [Players] Spawned Ann(0)\n"));
+    EXPECT_THAT(server.Log(), HasSubstr("] [Players] Left Ann(0): the server stopped\n"));
 }
 
 TEST(ServerProcess, FailsWhenItCannotListen) {

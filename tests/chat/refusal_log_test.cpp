@@ -39,5 +39,18 @@ TEST(RefusalLog, ASenderWhoRepeatsARefusalGetsTheFirstLineOfEachSecondAndACount)
     EXPECT_THAT(engine.TakeErrors(), ElementsAre("1 more like this from client 7 within 1 s: Invalid choice index 6"));
 }
 
+TEST(RefusalLog, TheCountComesAsItsSecondEndsThoughTheSenderFallsSilent) {
+    TestEngine engine;
+    RefusalLog votes(LogLevel::Error);
+    for (int vote = 0; vote < 3; ++vote) votes.Write(7, "Invalid choice index {}", 9);
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre("Invalid choice index 9"));
+    engine.Advance(0.9);
+    EXPECT_THAT(engine.TakeErrors(), IsEmpty());
+    engine.Advance(0.2);
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre("2 more like this from client 7 within 1 s: Invalid choice index 9"));
+    votes.Write(7, "Invalid choice index {}", 4);
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre("Invalid choice index 4"));
+}
+
 } // namespace
 } // namespace pimlet

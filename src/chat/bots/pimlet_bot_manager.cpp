@@ -69,7 +69,7 @@ std::optional<int> PimletBotManager::SetBotCount(int count, float emoteSpammerRa
     m_emoteSpammerRatio = Clamp01(emoteSpammerRatio);
     m_dance = dance;
     m_danceFacing = facing;
-    int target = std::max(0, count);
+    int target = std::clamp(count, 0, MAX_BOTS);
     if (dance) {
         m_danceSpots = BuildDanceSpots(center.value_or(GetSpawnCenter()), facing, target);
         target = static_cast<int>(m_danceSpots.size());
@@ -86,6 +86,7 @@ Routine PimletBotManager::MoveCountTowards(int target) {
         for (int i = 0; i < BOTS_PER_FRAME && count - i > target; ++i) DespawnNewest();
         co_await NextFrame();
     }
+    if (CanSpawn()) Log::Info("[Bots] {} bots in town, as asked", target);
     if (!m_dance) co_return;
 
     // Time for all to land and reach the clients, so that they start on the same beat.

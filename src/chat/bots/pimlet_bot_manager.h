@@ -12,13 +12,17 @@ class NetworkedPimlet;
 
 class PimletBotManager : public Component {
 public:
+    // The most that one server carries at 30 frames a second while they arrive, wander and leave (docs/performance.md).
+    static constexpr int MAX_BOTS = 2000;
+
     // Made at its first use.
     static PimletBotManager& Instance();
 
     int BotCount();
 
     // Starts moving the population towards the count, a few bots a frame. Gives the number that it aims at, which is
-    // smaller when there is too little room to dance; empty when the server does not run. Without a centre, the bots
+    // smaller when there is too little room to dance or more were asked for than MAX_BOTS; empty when the server does
+    // not run. Without a centre, the bots
     // gather at the spawn points.
     std::optional<int> SetBotCount(int count, float emoteSpammerRatio, std::optional<Vec3> center = {},
                                    bool dance = false, Quat facing = {});

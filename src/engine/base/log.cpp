@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/base/clock.h"
+
 namespace pimlet {
 namespace {
 
@@ -22,10 +24,14 @@ std::string_view Prefix(LogLevel level) {
 
 } // namespace
 
+std::string Log::Stamped(LogLevel level, std::string_view line) {
+    return fmt::format("[{}] {}{}", Clock::LocalNow().Format("yyyy-MM-dd HH:mm:ss"), Prefix(level), line);
+}
+
 void Log::Write(LogLevel level, std::string_view line) {
     const std::scoped_lock lock(s_mutex);
     if (s_sink) return s_sink(level, line);
-    const std::string text = fmt::format("{}{}\n", Prefix(level), line);
+    const std::string text = Stamped(level, line) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }

@@ -1,5 +1,6 @@
 // The program's one log, written to standard output a line at a time. Safe from any thread.
-// Lines start with their area in brackets: Log::Info("[Save] Loaded {}", path).
+// Lines start with their area in brackets: Log::Info("[Save] Loaded {}", path). Standard output gets the local time in
+// front of each, and the level after it for warnings and errors.
 #pragma once
 
 #include <fmt/core.h>
@@ -32,6 +33,9 @@ public:
     }
 
     static void Write(LogLevel level, std::string_view line);
+
+    // The line as standard output gets it, without its line break: "[2026-01-01 12:01:00] error: [Save] ...".
+    static std::string Stamped(LogLevel level, std::string_view line);
 
     // Sends lines to the sink in place of standard output. An empty sink restores it.
     static void Redirect(Sink sink);

@@ -1,8 +1,40 @@
 #include "engine/base/refusal_log.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/clock.h"
+#include "engine/base/process_wide.h"
 
 namespace pimlet {
+namespace {
+
+ProcessWide<std::vector<RefusalLog*>> s_logs;
+
+} // namespace
+
+RefusalLog::RefusalLog(LogLevel level) : m_level(level) {
+    s_logs->push_back(this);
+}
+
+RefusalLog::~RefusalLog() {
+    FlushAll();
+    std::erase(*s_logs, this);
+}
+
+void RefusalLog::WriteDueCounts() {
+    const double now = Clock::UnscaledTime();
+    for (RefusalLog* log : *s_logs) log->WriteDue(now);
+}
+
+void RefusalLog::WriteDue(double now) {
+    std::erase_if(m_senders, [&](const auto& entry) {
+        const auto& [sender, window] = entry;
+        if (now - window.start < WINDOW_SECONDS) return false;
+        WriteCount(sender, window);
+        return true;
+    });
+}
 
 bool RefusalLog::Admits(int sender) {
     const double now = Clock::UnscaledTime();

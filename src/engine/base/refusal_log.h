@@ -1,5 +1,6 @@
 // The log lines of one kind of refusal to a remote sender. A hostile client can repeat a request hundreds of times a
-// second, so each sender gets the first line in each second, and then one line that says how many followed.
+// second, so each sender gets the first line in each second, and then, as that second ends, one line that says how many
+// followed.
 #pragma once
 
 #include <unordered_map>
@@ -12,10 +13,13 @@ class RefusalLog {
 public:
     static constexpr double WINDOW_SECONDS = 1;
 
-    explicit RefusalLog(LogLevel level) : m_level(level) {}
+    explicit RefusalLog(LogLevel level);
     RefusalLog(const RefusalLog&) = delete;
     RefusalLog& operator=(const RefusalLog&) = delete;
-    ~RefusalLog() { FlushAll(); }
+    ~RefusalLog();
+
+    // Every log's counts whose second is over, once a frame, so that a count comes while it is news.
+    static void WriteDueCounts();
 
     template <class... Args>
     void Write(int sender, fmt::format_string<Args...> format, Args&&... args) {
@@ -36,6 +40,7 @@ private:
     void WriteFirst(int sender, std::string line);
     void WriteCount(int sender, const Window& window) const;
     void FlushAll();
+    void WriteDue(double now);
 
     LogLevel m_level;
     std::unordered_map<int, Window> m_senders;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -28,10 +29,15 @@ public:
     const std::vector<Ref<SceneObject>>& OwnedObjects() const { return m_ownedObjects; }
     std::string ToString() const { return "Id [" + std::to_string(m_clientId) + "] Address [" + m_address + "]"; }
 
-    // Unless `immediately`, what has been sent so far still arrives. The end is reported later in the frame.
-    void Disconnect(bool immediately = false) {
+    // Why it ended or is about to, as the log tells it: "it timed out". Empty while it goes on.
+    const std::string& EndReason() const { return m_endReason; }
+
+    // Unless `immediately`, what has been sent so far still arrives. The end is reported later in the frame. The
+    // first reason given is the one kept.
+    void Disconnect(bool immediately = false, std::string_view reason = "the server ended it") {
         m_active = false;
         m_abrupt |= immediately;
+        if (m_endReason.empty()) m_endReason = reason;
     }
 
 protected:
@@ -45,6 +51,7 @@ private:
     int m_clientId;
     std::string m_address;
     std::vector<Ref<SceneObject>> m_ownedObjects;
+    std::string m_endReason;
     int m_roundTripTime = 0;
     bool m_active = true;
     bool m_abrupt = false;

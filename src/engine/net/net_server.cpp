@@ -59,7 +59,7 @@ bool NetServer::Start(std::span<const NetAddress> addresses) {
 void NetServer::Stop() {
     if (!IsStarted()) return;
     SetState(LocalConnectionState::Stopping);
-    for (const auto& [id, client] : m_clients) client->Disconnect();
+    for (const auto& [id, client] : m_clients) client->Disconnect(false, "the server stopped");
     RemoveInactive();
     m_replicator->StopAll();
 
@@ -150,7 +150,7 @@ void NetServer::Receive() {
         const ClientPointer client = found ? *found : nullptr;
         if (event.kind == Kind::Connected) Accept(event.connectionId);
         if (event.kind == Kind::Data && client) ReceiveDatagram(*client, bytes, event.channel);
-        if (event.kind == Kind::Disconnected && client) client->Disconnect(true);
+        if (event.kind == Kind::Disconnected && client) client->Disconnect(true, "it left or lost its connection");
         if (event.kind == Kind::Disconnected) m_closing.erase(event.connectionId);
         return m_inbox == inbox;
     });
@@ -173,7 +173,7 @@ void NetServer::Accept(int clientId) {
 
 void NetServer::Settle(Connection& connection, bool accepted) {
     if (!connection.IsActive() || connection.IsAuthenticated()) return;
-    if (!accepted) return connection.Disconnect();
+    if (!accepted) return connection.Disconnect(false, "it was not let in");
     connection.m_authenticated = true;
     WireWriter welcome = StartMessage(MessageKind::Welcome);
     welcome(connection.ClientId(), m_network.Time().NetworkTime());
@@ -217,7 +217,7 @@ void NetServer::Dispatch(ClientConnection& client, ByteSpan message, Channel cha
 void NetServer::Drop(ClientConnection& client, std::string_view reason) {
     if (!client.IsActive()) return;
     Log::Warning("[Network] Disconnected client {} ({}): {}", client.ClientId(), client.Address(), reason);
-    client.Disconnect(true);
+    client.Disconnect(true, reason);
 }
 
 void NetServer::RemoveInactive() {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/base/process_wide.h"
+#include "engine/base/refusal_log.h"
 #include "engine/scene/component_steps.h"
 #include "engine/scene/routine_runner.h"
 #include "engine/scene/scene.h"
@@ -56,6 +57,7 @@ void FrameLoop::RunFrame() {
     RoutineRunner::ResumeDue(Wait::Moment::EndOfFrame);
     Scene::DestroyPending();
     RunHooks(FramePhase::EndOfFrame);
+    RefusalLog::WriteDueCounts();
 }
 
 } // namespace pimlet

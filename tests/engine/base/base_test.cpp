@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/clock.h"
 #include "engine/base/color.h"
 #include "engine/base/date_time.h"
 #include "engine/base/enum_names.h"
+#include "engine/base/log.h"
 #include "engine/base/signal.h"
 #include "engine/base/text.h"
 #include "engine/base/worker_pool.h"
@@ -58,6 +60,16 @@ TEST(DateTime, CountsLeapDays) {
 }
 
 enum class Weather : int8_t { NONE = -1, LIGHT_RAIN, Sunny = 7 };
+
+TEST(Log, EveryLineOnStandardOutputStartsWithTheLocalTime) {
+    ManualTime time{.utc = 1'767'268'860, .utcOffsetSeconds = 3600};
+    Clock::UseManualTime(&time);
+    EXPECT_EQ(Log::Stamped(LogLevel::Info, "[Save] Saved"), "[2026-01-01 13:01:00] [Save] Saved");
+    time.Advance(59.5);
+    EXPECT_EQ(Log::Stamped(LogLevel::Warning, "[Net] Slow"), "[2026-01-01 13:01:59] warning: [Net] Slow");
+    EXPECT_EQ(Log::Stamped(LogLevel::Error, "x"), "[2026-01-01 13:01:59] error: x");
+    Clock::UseManualTime(nullptr);
+}
 
 TEST(EnumNames, ComeFromTheCompiler) {
     EXPECT_EQ(EnumName(Weather::NONE), "NONE");

@@ -108,7 +108,8 @@ void SetBots(int count, int percent, bool dance, const CommandCall& call) {
         call.Reply("OK: {} bots dancing in sync in a square {}{}.", *spawned, place,
                    *spawned < count ? fmt::format(" (only room for {} here)", *spawned) : "");
     } else {
-        call.Reply("OK: {} bots ({}% spamming emotes, new ones {}).", *spawned, percent, place);
+        call.Reply("OK: {} bots ({}% spamming emotes, new ones {}).{}", *spawned, percent, place,
+                   count > PimletBotManager::MAX_BOTS ? " That is the most that one server carries." : "");
     }
     Log::Info("[CMD] Bots set to {} ({}% emote spammers)", *spawned, percent);
 }

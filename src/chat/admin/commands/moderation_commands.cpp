@@ -149,8 +149,8 @@ void CmdKick(const CommandCall& call) {
 
     const std::string reason = ShortenUtf16(call.Rest(1), MAX_DISCONNECT_DETAIL_LENGTH);
     DisconnectNotice::Send(*client, DisconnectReason::Kicked, reason);
-    client->Disconnect();
     const std::string shownReason = reason.empty() ? "Kicked by admin." : reason;
+    client->Disconnect(false, "kicked: " + shownReason);
     call.Reply("OK: Player [{}] kicked. Reason: {}", *id, shownReason);
     Log::Info("[CMD] Kicked client {}. Reason: {}", *id, shownReason);
 }
