@@ -293,6 +293,23 @@ TEST_P(ObstacleCourse, IsPushedByWhatMoves) {
     EXPECT_NEAR(Feet().y, 0, 0.002);
 }
 
+// One who stands still is left alone until something comes that moves by itself, or the floor goes.
+TEST_P(ObstacleCourse, StandsStillUntilItIsPushedOrItsFloorGoes) {
+    SceneObject& floor = Lay(FLOOR);
+    Run(1);
+    EXPECT_NEAR(Feet().y, 0, 0.002);
+    floor.SetActive(false);
+    Run(0.5);
+    EXPECT_LT(Feet().y, -0.5);
+
+    SceneObject& wall =
+        Lay(std::string("- {at: [0, 1, -3], collider: {box: [4, 2, 0.4]}, components: {RigidBody: {}}}\n") + FLOOR);
+    Run(1);
+    wall.Add<Drive>().velocity = FORWARD * 12.0f;
+    Run(0.5);
+    EXPECT_NEAR(Feet().z, wall.Position().z + 0.55, 0.01);
+}
+
 TEST_P(ObstacleCourse, StandsOnAnotherCharacterAndPartsFromOneInItsPlace) {
     Lay(std::string("- {components: {Character: {}}}\n") + FLOOR, {0.1f, 3, 0});
     Run(1.5);

@@ -33,17 +33,42 @@ void CharacterMover::Move(float deltaTime) {
     m_velocity += gain;
 
     if (DetectsCollisions()) {
-        const QueryFilter obstacles = Obstacles();
-        MoveSolver solver(m_limits, obstacles, LeaveOverlaps(RidePlatform(Position(), deltaTime), deltaTime),
-                          m_velocity);
-        SetGround(m_ground ? solver.Walk(displacement, *m_ground) : solver.Fly(displacement, IsConstrainedToGround()));
-        PushDynamicBodies(solver.Hits(), m_velocity);
-        m_velocity = solver.Velocity();
-        m_body->MovePosition(solver.Feet());
+        // Room for the step's travel, a step up or down and the solver's skin, all round.
+        constexpr float SPARE = 0.1f;
+        const float reach = glm::length(displacement) + m_limits.stepHeight + GROUND_SEARCH + SPARE;
+        const Vec3 feet = Position(), across(Radius(), 0, Radius());
+        const ColliderIndex::Neighbourhood near(PhysicsWorld::Get().Colliders,
+                                                Bounds{feet - across, feet + across + UP * Height()}.Expanded(reach));
+        if (!StaysAtRest(displacement, near)) {
+            const QueryFilter obstacles = Obstacles();
+            MoveSolver solver(m_limits, obstacles, LeaveOverlaps(RidePlatform(Position(), deltaTime), deltaTime),
+                              m_velocity);
+            SetGround(m_ground ? solver.Walk(displacement, *m_ground)
+                               : solver.Fly(displacement, IsConstrainedToGround()));
+            PushDynamicBodies(solver.Hits(), m_velocity);
+            m_velocity = solver.Velocity();
+            m_body->MovePosition(solver.Feet());
+        }
     } else {
         Shift(displacement);
     }
     m_unconstrainedTimer = std::max(m_unconstrainedTimer - deltaTime, 0.0f);
+}
+
+// Most of a crowd stands still most of the time, on ground that stays where it is. Such a character is left as it is,
+// unless something comes near that moves by itself, as a train does to whoever stands on its track, or another
+// character overlaps it, or its ground has gone. A character that walks up to it steps round it.
+bool CharacterMover::StaysAtRest(Vec3 displacement, const ColliderIndex::Neighbourhood& near) const {
+    const Collider* ground = GroundCollider();
+    if (displacement != Vec3(0) || m_velocity != Vec3(0) || !ground || ground->Body()) return false;
+    const Bounds own = m_capsule->WorldSolid().WorldBounds().Expanded(-MoveSolver::SKIN);
+    bool isGroundThere = false;
+    const bool isDisturbed = near.Any([&](const Collider& other) {
+        isGroundThere |= &other == ground;
+        if (&other == m_capsule.Get() || !other.Body()) return false;
+        return !other.Object().Get<CharacterMover>() || other.WorldSolid().WorldBounds().Intersects(own);
+    });
+    return isGroundThere && !isDisturbed;
 }
 
 void CharacterMover::SetDimensions(float radius, float height) {

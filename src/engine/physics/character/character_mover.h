@@ -8,6 +8,7 @@
 #include "engine/physics/character/move_solver.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/world/collider_index.h"
 
 namespace pimlet {
 
@@ -91,6 +92,7 @@ private:
     QueryFilter Obstacles(const RigidBody* except = nullptr) const;
     Vec3 Slide(Vec3 feet, Vec3 displacement, const RigidBody* through) const;
     Vec3 RidePlatform(Vec3 feet, float deltaTime);
+    bool StaysAtRest(Vec3 displacement, const ColliderIndex::Neighbourhood& near) const;
     Vec3 LeaveOverlaps(Vec3 feet, float deltaTime);
     Vec3 WayOutOfCharacter(const Penetration& overlap, float deltaTime) const;
     void PushDynamicBodies(const std::vector<PhysicsHit>& hits, Vec3 velocity);

@@ -11,7 +11,7 @@ btDbvtVolume VolumeOf(const Bounds& bounds, float slack = 0) {
     return btDbvtVolume::FromMM(ToBullet(bounds.min - slack), ToBullet(bounds.max + slack));
 }
 
-bool MeetsOnTheWay(const btDbvtVolume& moving, const btVector3& travel, const btDbvtVolume& obstacle) {
+bool CrossesOnTheWay(const btDbvtVolume& moving, const btVector3& travel, const btDbvtVolume& obstacle) {
     double enter = 0, leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
         if (travel[axis] == 0) continue;
@@ -22,6 +22,22 @@ bool MeetsOnTheWay(const btDbvtVolume& moving, const btVector3& travel, const bt
     }
     return enter <= leave;
 }
+
+// What Collect asks of each node on its way down.
+struct Query {
+    Query(const Bounds& box, Vec3 travel) : start(VolumeOf(box)), way(ToBullet(travel)), whole(start) {
+        whole.SignedExpand(way);
+        isLongWay = way.length2() > 1;
+    }
+    bool Meets(const btDbvtVolume& volume) const {
+        return Intersect(volume, whole) && (!isLongWay || CrossesOnTheWay(start, way, volume));
+    }
+
+    btDbvtVolume start;
+    btVector3 way;
+    btDbvtVolume whole;
+    bool isLongWay;
+};
 
 } // namespace
 
@@ -44,26 +60,38 @@ void BoundsTree::Remove(Leaf* leaf) {
     m_tree->remove(leaf);
 }
 
-void BoundsTree::Collect(const Bounds& box, Vec3 travel, std::vector<Collider*>& found) {
+template <class Found>
+void BoundsTree::Walk(const Bounds& box, Vec3 travel, Found found) {
     if (m_tree->empty()) return;
     RebalanceIfGrown();
-    const btDbvtVolume start = VolumeOf(box);
-    const btVector3 way = ToBullet(travel);
-    btDbvtVolume whole = start;
-    whole.SignedExpand(way);
-    const bool isLongWay = way.length2() > 1;
-
+    const Query query(box, travel);
     m_stack.assign(1, m_tree->m_root);
     while (!m_stack.empty()) {
         const Leaf* node = m_stack.back();
         m_stack.pop_back();
-        if (!Intersect(node->volume, whole) || (isLongWay && !MeetsOnTheWay(start, way, node->volume))) continue;
+        if (!query.Meets(node->volume)) continue;
         if (node->isleaf()) {
-            found.push_back(static_cast<Collider*>(node->data));
+            found(node);
         } else {
             m_stack.push_back(node->childs[0]);
             m_stack.push_back(node->childs[1]);
         }
+    }
+}
+
+void BoundsTree::Collect(const Bounds& box, Vec3 travel, std::vector<Collider*>& found) {
+    Walk(box, travel, [&](const Leaf* leaf) { found.push_back(static_cast<Collider*>(leaf->data)); });
+}
+
+void BoundsTree::CollectLeaves(const Bounds& box, std::vector<const Leaf*>& found) {
+    Walk(box, Vec3(0), [&](const Leaf* leaf) { found.push_back(leaf); });
+}
+
+void BoundsTree::CollectAmong(const std::vector<const Leaf*>& leaves, const Bounds& box, Vec3 travel,
+                              std::vector<Collider*>& found) {
+    const Query query(box, travel);
+    for (const Leaf* leaf : leaves) {
+        if (query.Meets(leaf->volume)) found.push_back(static_cast<Collider*>(leaf->data));
     }
 }
 

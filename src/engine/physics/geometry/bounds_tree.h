@@ -30,11 +30,19 @@ public:
     void Collect(const Bounds& box, Vec3 travel, std::vector<Collider*>& found);
     // Whether Collect would find the leaf's collider for `box` standing still.
     static bool Meets(const Leaf& leaf, const Bounds& box);
+    // Collect for the leaves of one or more trees that an earlier, wider call gave, keeping their order. It finds
+    // what Collect would, as long as `box` and its travel lie within that call's box.
+    static void CollectAmong(const std::vector<const Leaf*>& leaves, const Bounds& box, Vec3 travel,
+                             std::vector<Collider*>& found);
+    // Appends the leaves that Collect would find for `box` standing still.
+    void CollectLeaves(const Bounds& box, std::vector<const Leaf*>& found);
     // Tells `meet` of each leaf of this tree and of the other whose stored bounds overlap, once, in no set order: one
     // walk down both trees at once, which costs far less than asking for each leaf of one in turn.
     void ForEachOverlap(BoundsTree& other, const std::function<void(Collider& mine, Collider& theirs)>& meet);
 
 private:
+    template <class Found>
+    void Walk(const Bounds& box, Vec3 travel, Found found);
     void RebalanceIfGrown();
 
     std::unique_ptr<btDbvt> m_tree;

@@ -2,15 +2,39 @@
 
 #include "engine/physics/collider.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 namespace pimlet {
+namespace {
+
+bool Encloses(const Bounds& outer, const Bounds& inner) {
+    return glm::all(glm::lessThanEqual(outer.min, inner.min)) && glm::all(glm::lessThanEqual(inner.max, outer.max));
+}
+
+} // namespace
+
+ColliderIndex::Neighbourhood::Neighbourhood(ColliderIndex& index, const Bounds& box) : m_index(index) {
+    index.FileMoved();
+    index.m_nearLeaves.clear();
+    index.m_scenery.CollectLeaves(box, index.m_nearLeaves);
+    index.m_moving.CollectLeaves(box, index.m_nearLeaves);
+    index.m_neighbourhood = box;
+}
+
+bool ColliderIndex::Neighbourhood::Any(const std::function<bool(const Collider&)>& test) const {
+    return std::ranges::any_of(m_index.m_nearLeaves,
+                               [&](const BoundsTree::Leaf* leaf) { return test(*static_cast<Collider*>(leaf->data)); });
+}
 
 void ColliderIndex::Add(Collider& collider) {
+    m_neighbourhood.reset();
     collider.m_tree = collider.IsTrigger() ? &m_triggers : collider.Body() ? &m_moving : &m_scenery;
     if (collider.m_tree == &m_moving) m_movingList.push_back(&collider);
     collider.Reshape();
 }
 
 void ColliderIndex::Remove(Collider& collider) {
+    m_neighbourhood.reset();
     if (collider.m_leaf) collider.m_tree->Remove(collider.m_leaf);
     if (collider.m_tree == &m_moving) std::erase(m_movingList, &collider);
     collider.m_leaf = nullptr;
@@ -24,8 +48,10 @@ void ColliderIndex::MarkMoved(Collider& collider) {
 // A crowd's server files thousands of colliders a tick, scattered in memory, so the work waits mostly for memory. The
 // colliders, their objects and their leaves are therefore asked for some way ahead of their turn, and the processor
 // fetches them side by side.
-void ColliderIndex::FileMoved() {
+bool ColliderIndex::FileMoved() {
     constexpr size_t AHEAD = 8;
+    if (m_moved.empty()) return false;
+    m_neighbourhood.reset();
     m_filing.clear();
     for (Ref<Collider> moved : m_moved) {
         Collider* collider = moved.Get();
@@ -55,13 +81,21 @@ void ColliderIndex::FileMoved() {
             collider->m_leaf = collider->m_tree->Insert(*collider, bounds);
         }
     }
+    return true;
 }
 
 const std::vector<Collider*>& ColliderIndex::Near(const Bounds& box, Vec3 travel, const QueryFilter& filter) {
     FileMoved();
     m_found.clear();
-    m_scenery.Collect(box, travel, m_found);
-    m_moving.Collect(box, travel, m_found);
+    // A margin for the rounding of the trees' own arithmetic.
+    constexpr float MARGIN = 1e-3f;
+    const Bounds swept{glm::min(box.min, box.min + travel) - MARGIN, glm::max(box.max, box.max + travel) + MARGIN};
+    if (m_neighbourhood && Encloses(*m_neighbourhood, swept)) {
+        BoundsTree::CollectAmong(m_nearLeaves, box, travel, m_found);
+    } else {
+        m_scenery.Collect(box, travel, m_found);
+        m_moving.Collect(box, travel, m_found);
+    }
     if (filter.triggers) m_triggers.Collect(box, travel, m_found);
     std::erase_if(m_found, [&](const Collider* collider) {
         return !filter.layers.Has(collider->Object().GetLayer()) || (filter.accept && !filter.accept(*collider));

@@ -1,6 +1,8 @@
 // Every enabled collider, filed by where it is. Moves are noted as they happen and filed at the next question.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/geometry/bounds_tree.h"
@@ -12,6 +14,23 @@ class ColliderIndex {
 public:
     // An endless cast is cut to this.
     static constexpr float MAX_REACH = 1e5f;
+
+    // A character's move asks a dozen questions close to where it stands. While one of these lives, the trees are
+    // asked once for the whole neighbourhood, and each question that falls within it looks only at what that found,
+    // which gives the same colliders in the same order. Anything that is filed, added or removed ends it early.
+    class Neighbourhood {
+    public:
+        Neighbourhood(ColliderIndex& index, const Bounds& box);
+        ~Neighbourhood() { m_index.m_neighbourhood.reset(); }
+        Neighbourhood(const Neighbourhood&) = delete;
+        Neighbourhood& operator=(const Neighbourhood&) = delete;
+
+        // Whether any of the solid colliders whose filed bounds meet the box does, as it was filed at the start.
+        bool Any(const std::function<bool(const Collider&)>& test) const;
+
+    private:
+        ColliderIndex& m_index;
+    };
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -27,7 +46,8 @@ public:
     const std::vector<Collider*>& Moving() const { return m_movingList; }
 
 private:
-    void FileMoved();
+    // True when anything was filed.
+    bool FileMoved();
 
     // Scenery has a tree of its own, which moving things never disturb.
     BoundsTree m_scenery{0.001f};
@@ -37,6 +57,8 @@ private:
     std::vector<Ref<Collider>> m_moved;
     std::vector<Collider*> m_filing;
     std::vector<Collider*> m_found;
+    std::optional<Bounds> m_neighbourhood;
+    std::vector<const BoundsTree::Leaf*> m_nearLeaves;
 };
 
 } // namespace pimlet
