@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 
+#include "chat/bots/pimlet_bot_manager.h"
 #include "runs/runs.h"
 #include "tick_log.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     options.add_option("--leaderboard", crowd.leaderboardEntries, "Entries that the server has saved already");
     options.add_flag("--empty", empty, "Instead: what a server costs with nobody on it");
     options.add_option("--bots", bots, "Instead: a server with this many bots and nobody else")
-        ->check(CLI::Range(1, 4000));
+        ->check(CLI::Range(1, PimletBotManager::MAX_BOTS));
     options.add_option("--kills", kills, "Instead: kill this many servers while they save");
     options.add_option("--terminations", terminations, "Instead: end this many with SIGTERM");
     options.add_flag("--full-disk", fullDisk, "Instead: let a server's writes fail for a while");

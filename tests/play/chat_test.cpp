@@ -148,6 +148,9 @@ TEST(Bots, WanderEmoteAndChatOnADedicatedServerThenDanceTogether) {
     town.Wait(1);
     const Lines spawned = ann.Do("list-bots");
     ASSERT_THAT(spawned, SizeIs(12));
+    // A crowd is logged once, when it is complete, and not bot by bot.
+    EXPECT_TRUE(server.HasLogged("[Bots] 12 bots in town, as asked"));
+    EXPECT_FALSE(server.HasLogged("Spawned Bot"));
 
     town.WaitUntil("an emote", [&] { return Value(server.Do("list-bots"), Contains(EndsWith("emoting"))); });
     town.WaitUntil(
