@@ -22,8 +22,7 @@ public:
 
     // Starts moving the population towards the count, a few bots a frame. Gives the number that it aims at, which is
     // smaller when there is too little room to dance or more were asked for than MAX_BOTS; empty when the server does
-    // not run. Without a centre, the bots
-    // gather at the spawn points.
+    // not run. Without a centre, the bots gather at the spawn points.
     std::optional<int> SetBotCount(int count, float emoteSpammerRatio, std::optional<Vec3> center = {},
                                    bool dance = false, Quat facing = {});
 

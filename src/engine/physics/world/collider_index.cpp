@@ -1,8 +1,8 @@
 #include "engine/physics/world/collider_index.h"
 
-#include "engine/physics/collider.h"
-
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include "engine/physics/collider.h"
 
 namespace pimlet {
 namespace {
@@ -22,6 +22,7 @@ ColliderIndex::Neighbourhood::Neighbourhood(ColliderIndex& index, const Bounds& 
 }
 
 bool ColliderIndex::Neighbourhood::Any(const std::function<bool(const Collider&)>& test) const {
+    if (!m_index.m_neighbourhood) return true;
     return std::ranges::any_of(m_index.m_nearLeaves,
                                [&](const BoundsTree::Leaf* leaf) { return test(*static_cast<Collider*>(leaf->data)); });
 }
@@ -48,9 +49,9 @@ void ColliderIndex::MarkMoved(Collider& collider) {
 // A crowd's server files thousands of colliders a tick, scattered in memory, so the work waits mostly for memory. The
 // colliders, their objects and their leaves are therefore asked for some way ahead of their turn, and the processor
 // fetches them side by side.
-bool ColliderIndex::FileMoved() {
+void ColliderIndex::FileMoved() {
     constexpr size_t AHEAD = 8;
-    if (m_moved.empty()) return false;
+    if (m_moved.empty()) return;
     m_neighbourhood.reset();
     m_filing.clear();
     for (Ref<Collider> moved : m_moved) {
@@ -81,7 +82,6 @@ bool ColliderIndex::FileMoved() {
             collider->m_leaf = collider->m_tree->Insert(*collider, bounds);
         }
     }
-    return true;
 }
 
 const std::vector<Collider*>& ColliderIndex::Near(const Bounds& box, Vec3 travel, const QueryFilter& filter) {

@@ -25,7 +25,8 @@ public:
         Neighbourhood(const Neighbourhood&) = delete;
         Neighbourhood& operator=(const Neighbourhood&) = delete;
 
-        // Whether any of the solid colliders whose filed bounds meet the box does, as it was filed at the start.
+        // Whether any of the colliders whose filed bounds met the box at the start does; true as well once the
+        // neighbourhood has ended early, when nothing is known.
         bool Any(const std::function<bool(const Collider&)>& test) const;
 
     private:
@@ -46,8 +47,7 @@ public:
     const std::vector<Collider*>& Moving() const { return m_movingList; }
 
 private:
-    // True when anything was filed.
-    bool FileMoved();
+    void FileMoved();
 
     // Scenery has a tree of its own, which moving things never disturb.
     BoundsTree m_scenery{0.001f};
