@@ -125,12 +125,12 @@ CLI::Validator ZeroOrAtLeast(uint32_t minimum) {
             fmt::format("0 or {}+", minimum)};
 }
 
-// A share from 0 to 1. CLI11's own range lets "nan" through, since no comparison with it is true.
+// A share from 0 to 1. CLI11's own range lets "nan" through, since no comparison with it is true. The text is read as
+// the option itself reads it, so that every number it takes, such as "+0.5", is judged and none refused for its form.
 CLI::Validator Share() {
     return {[](const std::string& text) {
                 double value = 0;
-                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-                return error == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 1
+                return CLI::detail::lexical_cast(text, value) && value >= 0 && value <= 1
                            ? std::string()
                            : fmt::format("Value {} not in range 0 to 1", text);
             },
