@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstring>
 #include <sstream>
 
@@ -113,12 +112,12 @@ private:
     const CLI::App& m_parser;
 };
 
-// For a setting where 0 turns something off, and a small number would be taken as a larger one or do harm.
+// For a setting where 0 turns something off, and a small number would be taken as a larger one or do harm. The text is
+// read as the option reads it, or "+100" and "0x5" would pass for 0 and then set 100 and 5.
 CLI::Validator ZeroOrAtLeast(uint32_t minimum) {
     return {[minimum](const std::string& text) {
                 uint32_t value = 0;
-                std::from_chars(text.data(), text.data() + text.size(), value);
-                return value == 0 || value >= minimum
+                return !CLI::detail::lexical_cast(text, value) || value == 0 || value >= minimum
                            ? std::string()
                            : fmt::format("Value {} is neither 0 nor {} or more", text, minimum);
             },

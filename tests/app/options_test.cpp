@@ -126,6 +126,8 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--nerivo-ack-interval-ms 5000", "--nerivo-ack-interval-ms"},
         {"--nerivo-segment-assemblies 0", "--nerivo-segment-assemblies"},
         {"--nerivo-packets-per-second 100", "--nerivo-packets-per-second"},
+        {"--nerivo-packets-per-second +100", "--nerivo-packets-per-second"},
+        {"--nerivo-ack-interval-ms 0x5", "--nerivo-ack-interval-ms"},
         {"--nerivo-bytes-per-second 100000", "--nerivo-bytes-per-second"},
         {"--nerivo-nat-interval-ms 0", "--nerivo-nat-interval-ms"},
         {"--nerivo-keep-alive-ms 60000", "--nerivo-keep-alive-ms"},
