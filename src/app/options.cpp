@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstring>
 #include <sstream>
 
@@ -113,24 +112,24 @@ private:
     const CLI::App& m_parser;
 };
 
-// For a setting where 0 turns something off, and a small number would be taken as a larger one or do harm.
+// For a setting where 0 turns something off, and a small number would be taken as a larger one or do harm. The text is
+// read as the option reads it, or "+100" and "0x5" would pass for 0 and then set 100 and 5.
 CLI::Validator ZeroOrAtLeast(uint32_t minimum) {
     return {[minimum](const std::string& text) {
                 uint32_t value = 0;
-                std::from_chars(text.data(), text.data() + text.size(), value);
-                return value == 0 || value >= minimum
+                return !CLI::detail::lexical_cast(text, value) || value == 0 || value >= minimum
                            ? std::string()
                            : fmt::format("Value {} is neither 0 nor {} or more", text, minimum);
             },
             fmt::format("0 or {}+", minimum)};
 }
 
-// A share from 0 to 1. CLI11's own range lets "nan" through, since no comparison with it is true.
+// A share from 0 to 1. CLI11's own range lets "nan" through, since no comparison with it is true. The text is read as
+// the option itself reads it, so that every number it takes, such as "+0.5", is judged and none refused for its form.
 CLI::Validator Share() {
     return {[](const std::string& text) {
                 double value = 0;
-                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-                return error == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 1
+                return CLI::detail::lexical_cast(text, value) && value >= 0 && value <= 1
                            ? std::string()
                            : fmt::format("Value {} not in range 0 to 1", text);
             },

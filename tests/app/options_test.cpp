@@ -126,6 +126,8 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--nerivo-ack-interval-ms 5000", "--nerivo-ack-interval-ms"},
         {"--nerivo-segment-assemblies 0", "--nerivo-segment-assemblies"},
         {"--nerivo-packets-per-second 100", "--nerivo-packets-per-second"},
+        {"--nerivo-packets-per-second +100", "--nerivo-packets-per-second"},
+        {"--nerivo-ack-interval-ms 0x5", "--nerivo-ack-interval-ms"},
         {"--nerivo-bytes-per-second 100000", "--nerivo-bytes-per-second"},
         {"--nerivo-nat-interval-ms 0", "--nerivo-nat-interval-ms"},
         {"--nerivo-keep-alive-ms 60000", "--nerivo-keep-alive-ms"},
@@ -164,6 +166,17 @@ TEST_F(OptionsTest, NoNumberTakesNotANumberOrAnInfinity) {
             EXPECT_THAT(exit.text, HasSubstr(name));
             EXPECT_THAT(exit.text, Not(HasSubstr("\n")));
         }
+    }
+    // What the option read as a number before is still taken, from the command line and the config file alike.
+    const std::pair<std::string_view, double> shares[] = {{"0", 0},      {"1", 1},      {"+0.5", 0.5},
+                                                          {".25", 0.25}, {"1e-1", 0.1}, {"0x1p-2", 0.25}};
+    for (const auto& [text, share] : shares) {
+        folder.Write("share.ini", fmt::format("nerivo-simulate-reorder = {}\n", text));
+        const auto result = Parse(fmt::format("--nerivo-simulate-loss {} --config DIR/share.ini", text));
+        ASSERT_TRUE(std::holds_alternative<LaunchOptions>(result)) << text << ": " << std::get<EarlyExit>(result).text;
+        const nerivo::LatencySimulatorConfig& line = std::get<LaunchOptions>(result).nerivo.LatencySimulator;
+        EXPECT_EQ(line.PacketLossChance, share) << text;
+        EXPECT_EQ(line.ReorderChance, share) << text;
     }
 }
 

@@ -130,6 +130,10 @@ TEST(Delivery, AFullWindowIsAcknowledgedWithoutWaitingForTheBatch) {
           .Reliable = {.AckBatchIntervalMilliseconds = 1000},
           .Security = {.MaximumPacketsPerSecond = 0}},
          2000},
+        // Its further sends are refused, rather than held, while all of these wait.
+        {{.Reliable = {.MaximumPending = 16, .AckBatchIntervalMilliseconds = 1000},
+          .Security = {.MaximumPacketsPerSecond = 0}},
+         4},
     };
     for (const Case& test : cases) {
         Pair pair(test.config);
@@ -141,6 +145,20 @@ TEST(Delivery, AFullWindowIsAcknowledgedWithoutWaitingForTheBatch) {
         }
         ExpectNumbered(pair.server, 300, test.size);
         EXPECT_EQ(pair.client.manager.Telemetry().ReliableResends(), 0);
+    }
+}
+
+// Only a batch that grows toward what the peer can have in flight leaves early: light traffic waits for the timer.
+TEST(Delivery, ALightStreamIsStillAcknowledgedInBatches) {
+    const std::pair<uint32_t, size_t> cases[] = {{32, 4}, {3, 2000}};
+    for (const auto& [count, size] : cases) {
+        Pair pair({.MaximumSegments = 2, .Reliable = {.AckBatchIntervalMilliseconds = 100}});
+        for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(pair.client.Send(Numbered(i, size)));
+        pair.network.Advance(200);
+        ExpectNumbered(pair.server, count, size);
+        const auto times = pair.network.TimesOf(PacketType::Ack, SERVER);
+        EXPECT_EQ(times.size(), count);
+        EXPECT_THAT(times, testing::Each(100)) << size;
     }
 }
 

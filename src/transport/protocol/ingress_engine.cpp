@@ -277,7 +277,8 @@ void IngressEngine::DeliverOrdered(const ConnectionPtr& connection, uint16_t seq
 
 // A batch may not grow to what the peer can have in flight, or a peer that sends faster than the batches come would
 // fill its window and wait for the timer. Past half of that, each new acknowledgement sends the oldest at once, so that
-// the cost is spread over the messages rather than paid by one of them.
+// the cost is spread over the messages rather than paid by one of them. A peer with few pending messages allowed has
+// its further sends refused once they are all unacknowledged, so those count too.
 void IngressEngine::EnqueueOrSendAck(NerivoConnection& connection, uint16_t sequence, bool isSegmented) {
     if (connection.PendingAcks.Count() < MAXIMUM_PENDING_ACKS) {
         connection.PendingAcks.Enqueue(sequence);
@@ -287,7 +288,9 @@ void IngressEngine::EnqueueOrSendAck(NerivoConnection& connection, uint16_t sequ
     const int segmentedLimit = sender.SegmentedInFlightLimit();
     if (!m_isAckBatchingEnabled || (segmentedLimit != 0 && connection.QueuedSegmentedAcks >= (segmentedLimit + 1) / 2))
         return m_context.Sender.SendPendingAcks(connection);
-    if (const int kept = sender.InFlightLimit() / 2; connection.PendingAcks.Count() > kept)
+    const uint32_t pendingLimit = m_context.Config.Reliable.MaximumPending;
+    const int inFlight = static_cast<int>(std::min(static_cast<uint32_t>(sender.InFlightLimit()), pendingLimit));
+    if (const int kept = inFlight / 2; connection.PendingAcks.Count() > kept)
         m_context.Sender.SendPendingAcks(connection, kept);
 }
 
