@@ -4,7 +4,6 @@
 
 #include <unordered_set>
 
-#include "core/leaderboard/entry_admission.h"
 #include "core/leaderboard/leaderboard_store.h"
 #include "engine/net/net_component.h"
 
@@ -25,6 +24,9 @@ public:
 
     // Null outside the main scene.
     static LeaderboardManager* Instance();
+    // On a client, the identity of the server that it plays on: empty in an offline game, until the server has told
+    // it, and for a server from before servers had one.
+    static const std::string& ServerIdOnClient();
 
     // On the server, with an entry's id and its player's name, whenever that is set. Houses show their owners' names.
     Signal<int16_t, const std::string&> OnOwnerNameChanged_Server;
@@ -66,7 +68,6 @@ private:
 
     LeaderboardStore m_store;
     std::unordered_set<int> m_syncedConnections;
-    EntryAdmission m_admission;
     // Connections told once that their entry has to wait.
     std::unordered_set<int> m_waiting;
     double m_elapsedTime = 0;
