@@ -233,5 +233,47 @@ TEST(Leaderboard, AnOldEntryStaysWithTheServerThatIssuedIt) {
     EXPECT_THAT(after, HasSubstr(token[1].str()));
 }
 
+// Everybody plays from 127.0.0.1, as a household behind one router would from its address.
+TEST(Leaderboard, AHouseholdGetsItsEntriesSoonAndIsToldHowSoon) {
+    Town town;
+    for (int player = 1; player <= 12; ++player) {
+        const std::string name = fmt::format("Player{}", player);
+        town.WriteSave(name, R"({"MINIGAME_POINTS_KEY": 150})");
+        Player early = town.Join(name);
+        town.Wait(1);
+        early.Quit();
+    }
+    town.Server().Quit();
+    town.StartServer();
+
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
+    town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 150})");
+    const Player ann = town.Join("Ann");
+    town.Wait(1);
+    const Player bob = town.Join("Bob");
+    town.Wait(1);
+    ann.WaitFor("so yours follows in about 6 minutes");
+    bob.WaitFor("so yours follows in about 12 minutes");
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), AllOf(SizeIs(12), Not(Contains(HasSubstr("Ann")))))
+        << "a restart gave no fresh allowance";
+    ann.Do("add-points 1");
+    town.Wait(1);
+    EXPECT_EQ(std::ranges::count_if(
+                  ann.Do("chat-log"),
+                  [](const std::string& line) { return line.find("Your place on the leaderboard") != line.npos; }),
+              1)
+        << "told once";
+
+    town.SkipAhead(6 * 60);
+    ann.Do("add-points 1");
+    bob.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), AllOf(SizeIs(13), Contains("Ann 152 online")));
+    town.SkipAhead(6 * 60);
+    bob.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(bob.Do("all-time-leaderboard"), AllOf(SizeIs(14), Contains("Bob 152 online")));
+}
+
 } // namespace
 } // namespace pimlet::play

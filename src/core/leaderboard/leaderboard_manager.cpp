@@ -1,10 +1,14 @@
 #include "core/leaderboard/leaderboard_manager.h"
 
+#include <cmath>
+#include <ranges>
+
 #include "avatar/networked_pimlet.h"
 #include "chat/chat_manager.h"
 #include "core/messages/connection_messages.h"
 #include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
+#include "engine/net/net_address.h"
 #include "engine/net/network_manager.h"
 
 namespace pimlet {
@@ -115,9 +119,14 @@ bool LeaderboardManager::AdmitsNewEntry(const NetworkedPimlet& pimlet) {
     if (!owner || owner->IsLocalClient()) return true;
     EntryAdmission& admission = m_store.Admission();
     if (admission.TryAdmit(owner->ClientId(), owner->Address(), UtcSeconds())) return true;
-    if (!m_waiting.insert(owner->ClientId()).second) return false;
+    if (m_waiting.contains(owner->ClientId())) return false;
 
-    const double wait = admission.SecondsUntilAdmitted(owner->ClientId(), owner->Address(), UtcSeconds());
+    // Those who wait on the same network take the entries that grow back one by one.
+    const std::string network = NetworkOf(owner->Address());
+    const auto ahead = std::ranges::count(m_waiting | std::views::values, network);
+    m_waiting.emplace(owner->ClientId(), network);
+    const double wait = admission.SecondsUntilAdmitted(owner->ClientId(), owner->Address(), UtcSeconds()) +
+                        static_cast<double>(ahead) * EntryAdmission::PER_ADDRESS.secondsPerEntry;
     const int minutes = std::max(1, static_cast<int>(std::ceil(wait / 60)));
     Log::Warning("[Leaderboard] No entry for {} yet: {} has opened its share of new entries for now ({} min)",
                  pimlet.UserName(), owner->ToString(), minutes);

@@ -2,6 +2,7 @@
 // avatars that it sees. An entry belongs to whoever holds the secret token that was handed out with its id.
 #pragma once
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/leaderboard/leaderboard_store.h"
@@ -68,8 +69,8 @@ private:
 
     LeaderboardStore m_store;
     std::unordered_set<int> m_syncedConnections;
-    // Connections told once that their entry has to wait.
-    std::unordered_set<int> m_waiting;
+    // Connections told once that their entry has to wait, with the network that they wait on.
+    std::unordered_map<int, std::string> m_waiting;
     double m_elapsedTime = 0;
     // These do not wait for the delay. All that one frame brings share a write.
     bool m_hasNewEntries = false;
