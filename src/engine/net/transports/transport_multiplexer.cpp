@@ -107,10 +107,17 @@ void TransportMultiplexer::ForgetConnectionFrom(const std::string& network) {
 
 void TransportMultiplexer::NoteRefusal(const std::string& address) {
     ++m_unloggedRefusals;
-    if (Now() - m_refusalLogTime < 1) return;
+    m_lastRefused = address;
+    LogRefusals();
+}
+
+void TransportMultiplexer::LogRefusals() {
+    if (m_unloggedRefusals == 0 || Now() - m_refusalLogTime < 1) return;
     m_refusalLogTime = Now();
-    Log::Warning("[Network] Refused {} connection{} from an address that holds {}, its limit; the latest from {}",
-                 m_unloggedRefusals, m_unloggedRefusals == 1 ? "" : "s", m_maximumPerAddress, address);
+    Log::Warning(
+        "[Network] Refused {} connection{} from an address that held {}, the limit of one address; the "
+        "latest from {}",
+        m_unloggedRefusals, m_unloggedRefusals == 1 ? "" : "s", m_maximumPerAddress, m_lastRefused);
     m_unloggedRefusals = 0;
 }
 
@@ -144,6 +151,7 @@ void TransportMultiplexer::IterateIncoming(NetSide side) {
         branch->Get().IterateIncoming(side);
         branch->CloseRefused();
     }
+    LogRefusals();
 }
 
 void TransportMultiplexer::IterateOutgoing(NetSide side) {

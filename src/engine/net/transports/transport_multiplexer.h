@@ -47,6 +47,7 @@ private:
     bool AdmitsAnotherFrom(const std::string& network) const;
     void ForgetConnectionFrom(const std::string& network);
     void NoteRefusal(const std::string& address);
+    void LogRefusals();
     void CloseRefused();
 
     // Starts every transport or none.
@@ -73,6 +74,7 @@ private:
     // A flood of refusals gets one line in a second.
     double m_refusalLogTime = -1;
     int m_unloggedRefusals = 0;
+    std::string m_lastRefused;
 };
 
 } // namespace pimlet
