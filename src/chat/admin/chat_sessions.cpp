@@ -66,9 +66,9 @@ void ChatSessions::HandleLogin(const CommandCall& call) {
     if (!SecretsEqual(call.Rest(), m_adminPassword)) {
         const double lockout = m_loginGuard.NoteFailure(network, now);
         const std::string then =
-            lockout > 0 ? fmt::format("; {} is locked out for {}", network, FormatDuration(lockout)) : std::string();
+            lockout > 0 ? fmt::format(" {} is locked out for {}.", network, FormatDuration(lockout)) : std::string();
         return m_refusedLogins.Write(connection.ClientId(),
-                                     "[CMD] Client {} failed an admin login attempt (wrong password){}.",
+                                     "[CMD] Client {} failed an admin login attempt (wrong password).{}",
                                      connection.ClientId(), then);
     }
     m_loginGuard.NoteSuccess(network);
