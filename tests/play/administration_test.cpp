@@ -155,14 +155,6 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
     };
     for (const auto& [command, reply] : exchanges) EXPECT_EQ(Console(town, command), reply) << command;
 
-    std::string speech;
-    for (int word = 0; word < 500; ++word) speech += fmt::format("word{:03} ", word);
-    EXPECT_EQ(Console(town, "connectmsg " + speech),
-              "OK: Connection message set to: \"" + speech.substr(0, 200) + "\" (cut to 200 characters)");
-    const Player late = town.Join("Late");
-    late.WaitFor("word000");
-    EXPECT_THAT(late.Do("chat-log"), Contains(AllOf(HasSubstr("word024"), Not(HasSubstr("word025")))));
-
     zoe.WaitFor("Cake in the square");
     EXPECT_THAT(zed.Do("chat-log"), Contains(HasSubstr("An admin turned you into Rubber duck! Type /prop off")));
     EXPECT_THAT(Console(town, "achievement lock race 1"), StartsWith("'race' is ambiguous, did you mean: 15: RACE1 ("));
@@ -173,6 +165,14 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
                                                          "  Version     : 4.3.0\n  Connected   : [0-9]+ seconds ago\n"
                                                          "  Admin       : no\n  Points      : 90 \\(SILVER\\)\n"
                                                          "  Leaderboard : none\n.*own save\\)"));
+
+    std::string speech;
+    for (int word = 0; word < 500; ++word) speech += fmt::format("word{:03} ", word);
+    EXPECT_EQ(Console(town, "connectmsg " + speech),
+              "OK: Connection message set to: \"" + speech.substr(0, 199) + "…\" (cut to 200 characters)");
+    const Player late = town.Join("Late");
+    late.WaitFor("word000");
+    EXPECT_THAT(late.Do("chat-log"), Contains(AllOf(HasSubstr("word024"), Not(HasSubstr("word025")))));
 }
 
 TEST(Administration, ARestartCountsDownAndAQuitWarnsAndCleansUp) {
