@@ -118,7 +118,10 @@ bool LeaderboardManager::AdmitsNewEntry(const NetworkedPimlet& pimlet) {
     const Connection* owner = pimlet.Owner();
     if (!owner || owner->IsLocalClient()) return true;
     EntryAdmission& admission = m_store.Admission();
-    if (admission.TryAdmit(owner->ClientId(), owner->Address(), UtcSeconds())) return true;
+    if (admission.TryAdmit(owner->ClientId(), owner->Address(), UtcSeconds())) {
+        m_waiting.erase(owner->ClientId());
+        return true;
+    }
     if (m_waiting.contains(owner->ClientId())) return false;
 
     // Those who wait on the same network take the entries that grow back one by one.
@@ -152,8 +155,10 @@ void LeaderboardManager::OnAskSync(Connection& sender) {
 
 void LeaderboardManager::OnStartClient() {
     s_serverId->clear();
-    Network().Client().RegisterBroadcast<ServerIdentityBroadcast>(
-        this, [](const ServerIdentityBroadcast& identity) { *s_serverId = identity.ServerId; });
+    // It becomes part of save keys, so a server that sends anything else is taken for one from before.
+    Network().Client().RegisterBroadcast<ServerIdentityBroadcast>(this, [](const ServerIdentityBroadcast& identity) {
+        if (LeaderboardStore::IsServerId(identity.ServerId)) *s_serverId = identity.ServerId;
+    });
     StartRoutine(AskSyncSoon());
 }
 

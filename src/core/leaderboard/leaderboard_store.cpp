@@ -33,10 +33,13 @@ std::string LeaderboardStore::ProofOf(std::string_view token, std::string_view s
     return std::string(PROOF_PREFIX) + ToHex(HmacSha256(HashOf(token), serverId));
 }
 
+bool LeaderboardStore::IsServerId(std::string_view text) {
+    return text.size() == 2 * TOKEN_BYTES && text.find_first_not_of("0123456789abcdef") == text.npos;
+}
+
 void LeaderboardStore::LoadServerId() {
     const auto stored = SaveUtils::LoadOr(SERVER_ID_KEY, std::string());
-    const bool valid = stored.size() == 2 * TOKEN_BYTES && stored.find_first_not_of("0123456789abcdef") == stored.npos;
-    if (valid) {
+    if (IsServerId(stored)) {
         m_serverId = stored;
         return;
     }

@@ -36,6 +36,8 @@ public:
     void Save();
     void StartSaving();
 
+    // 32 lower-case hexadecimal digits, as a token.
+    static bool IsServerId(std::string_view text);
     // Made once, at the first start, and kept; every client learns it. A client keeps one entry for each.
     const std::string& ServerId() const { return m_serverId; }
     EntryAdmission& Admission() { return m_admission; }
