@@ -71,6 +71,19 @@ TEST(Administration, OnlyTheRightPasswordGrantsCommandsAndOnlyForThatConnection)
     EXPECT_LT(ann.PimletAt().y, 1) << "flight ended with the connection";
 }
 
+TEST(Administration, WrongPasswordsLockTheAddressOutWhateverTheConnection) {
+    Town town;
+    Player bob = town.Join("Bob");
+    for (int guess = 1; guess <= 6; ++guess) EXPECT_EQ(AnswerTo(bob, fmt::format("/login guess{}", guess)), "");
+    bob.Quit();
+    bob = town.Join("Bob");
+    EXPECT_EQ(AnswerTo(bob, std::string("/login ") + Town::ADMIN_PASSWORD), "") << "not even the right one, for now";
+    EXPECT_TRUE(town.Server().HasLogged("127.0.0.1 is locked out for 30 seconds."));
+    EXPECT_TRUE(town.Server().HasLogged("tried an admin login while 127.0.0.1 is locked out"));
+    town.Wait(30);
+    LogIn(bob);
+}
+
 TEST(Administration, TeleportsMovePlayersToPlacesEachOtherAndSavedSpots) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
