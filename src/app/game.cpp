@@ -33,7 +33,8 @@ Application::Settings SettingsFor(const LaunchOptions& options, std::string_view
 
 NetworkSettings NetworkSettingsFor(const LaunchOptions& options) {
     NetworkSettings settings{.connect = NetAddress::Parse(options.connect),
-                             .tickRate = static_cast<uint16_t>(options.tickRate)};
+                             .tickRate = static_cast<uint16_t>(options.tickRate),
+                             .connectionsPerAddress = static_cast<int>(options.nerivo.MaximumConnectionsPerAddress)};
     for (const std::string& address : options.listen) settings.listen.push_back(NetAddress::Parse(address).value());
     return settings;
 }

@@ -193,8 +193,13 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     add("bytes-per-second", config.Security.MaximumBytesPerSecond,
         "Bytes that one peer may send in a second before it is banned, 1 MB or more; 0 is no limit")
         ->check(ZeroOrAtLeast(1u << 20));
-    add("connections-per-address", config.MaximumConnectionsPerAddress,
-        "Connections that one IPv4 address or IPv6 /64 may hold or have pending; 0 is no limit");
+    // Every transport keeps to it, so the shorter name says so; the longer one stays for config files.
+    parser
+        .add_option("--connections-per-address,--nerivo-connections-per-address", config.MaximumConnectionsPerAddress,
+                    "Connections that one IPv4 address or IPv6 /64 may hold or have pending, on every transport "
+                    "together; 0 is no limit")
+        ->group(group)
+        ->capture_default_str();
     add("ban-minutes", config.Security.BanMinutes, "How long a ban lasts; 0 lasts until the server stops");
 
     const std::map<std::string, nerivo::NatTraversalMode> natModes{{"off", nerivo::NatTraversalMode::Disabled},

@@ -129,8 +129,9 @@ void ChatManager::ShowLocalized(const std::string& key) {
     DisplaySystemMessage(text);
 }
 
+// An older server may send one longer than the limit, which would cover the screen.
 void ChatManager::ShowConnectionMessage(const std::string& message) {
-    UIChatLog::Post(message);
+    UIChatLog::Post(ShortenUtf16(message, ChatText::MAX_ANNOUNCEMENT_LENGTH));
 }
 
 void ChatManager::AnnounceJoinLeave(const NetworkedPimlet& pimlet, std::string_view key,

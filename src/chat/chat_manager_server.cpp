@@ -19,7 +19,9 @@ void ChatManager::OnStartServer() {
     Network().Server().OnRemoteConnectionState.Connect(this, [this](Connection& client, RemoteConnectionState state) {
         if (state == RemoteConnectionState::Stopped) m_rateLimits.erase(client.ClientId());
     });
-    m_connectionMessage = SaveUtils::LoadOr<std::string>(CONNECTION_MESSAGE_KEY, "");
+    // One saved before it had a limit keeps to the limit too.
+    m_connectionMessage =
+        ShortenUtf16(SaveUtils::LoadOr<std::string>(CONNECTION_MESSAGE_KEY, ""), ChatText::MAX_ANNOUNCEMENT_LENGTH);
 }
 
 void ChatManager::OnStopServer() {
@@ -81,7 +83,7 @@ void ChatManager::RpcClient_SendSystemMessage(const Connection* target, const st
 
 void ChatManager::SetConnectionMessage(std::string message) {
     if (!RequireServer()) return;
-    m_connectionMessage = std::move(message);
+    m_connectionMessage = ShortenUtf16(message, ChatText::MAX_ANNOUNCEMENT_LENGTH);
     SaveUtils::Save(CONNECTION_MESSAGE_KEY, m_connectionMessage);
 }
 

@@ -33,8 +33,9 @@ struct LaunchOptions {
     std::string adminPassword;
     Links links;
 
-    // The nerivo:// transport's settings, where the game's differ from the library's.
-    nerivo::NerivoConfig nerivo{.MaximumConnectionsPerAddress = 16, .Security = {.BanMinutes = 10}};
+    // The nerivo:// transport's settings, where the game's differ from the library's. Its limit of connections from one
+    // address holds for every transport, and lets a party of twenty behind one router in.
+    nerivo::NerivoConfig nerivo{.MaximumConnectionsPerAddress = 24, .Security = {.BanMinutes = 10}};
 
     static LaunchOptions& Current();
 };

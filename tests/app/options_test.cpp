@@ -32,7 +32,7 @@ TEST_F(OptionsTest, TheCommandLineWinsOverTheConfigFile) {
 
 TEST_F(OptionsTest, TheConfigFileTunesTheDatagramTransport) {
     const nerivo::NerivoConfig defaults = std::get<LaunchOptions>(Parse("")).nerivo;
-    EXPECT_EQ(defaults.MaximumConnectionsPerAddress, 16u);
+    EXPECT_EQ(defaults.MaximumConnectionsPerAddress, 24u);
     EXPECT_EQ(defaults.Security.BanMinutes, 10u);
     EXPECT_EQ(defaults.MaximumSegments, 0u);
     EXPECT_EQ(defaults.Reliable.ResendMilliseconds, 250u);
@@ -51,7 +51,14 @@ TEST_F(OptionsTest, TheConfigFileTunesTheDatagramTransport) {
     EXPECT_EQ(config.LatencySimulator.BaseLatencyMilliseconds, 80u);
     EXPECT_EQ(config.LatencySimulator.PacketLossChance, 0.1);
     EXPECT_EQ(config.Security.BanMinutes, 0u);
-    EXPECT_EQ(config.MaximumConnectionsPerAddress, 16u);
+    EXPECT_EQ(config.MaximumConnectionsPerAddress, 24u);
+
+    // The limit holds for every transport, and keeps its older name too.
+    for (const char* name : {"connections-per-address", "nerivo-connections-per-address"}) {
+        folder.Write("limit.ini", fmt::format("{} = 5\n", name));
+        EXPECT_EQ(std::get<LaunchOptions>(Parse("--config DIR/limit.ini")).nerivo.MaximumConnectionsPerAddress, 5u)
+            << name;
+    }
 }
 
 TEST_F(OptionsTest, AnEmptyWebAddressIsNoneAndAListMaySpanLines) {

@@ -60,6 +60,32 @@ TEST_F(AdminConsole, OneThatVanishesRamblesOrStopsReadingHarmsNobody) {
     EXPECT_EQ(engine.TakeLog(LogLevel::Warning).size(), 2u);
 }
 
+TEST_F(AdminConsole, ForgottenSessionsNeverLockTheOperatorOut) {
+    ASSERT_TRUE(console.Open(path));
+    std::vector<std::unique_ptr<ConsoleClient>> forgotten;
+    for (size_t index = 0; index < ConsoleSocket::MAX_CLIENTS; ++index) {
+        forgotten.push_back(std::make_unique<ConsoleClient>(path));
+        Poll(1);
+        engine.Advance(1);
+    }
+    // The first one is still in use; the second has been idle longest.
+    forgotten.front()->Send("still here\n");
+    Poll(1);
+    for (int operators = 0; operators < 10; ++operators) {
+        ConsoleClient late(path);
+        late.Send("status\n");
+        Poll();
+        EXPECT_EQ(late.Received(), GREETING + "got status\n");
+    }
+    EXPECT_FALSE(forgotten.front()->IsClosed());
+    EXPECT_EQ(forgotten[1]->Received(),
+              GREETING + "Closed: the console is full, and this session had been idle longest.\n");
+    EXPECT_TRUE(forgotten[1]->IsClosed());
+    EXPECT_FALSE(forgotten.back()->IsClosed());
+    EXPECT_THAT(engine.TakeLog(LogLevel::Warning),
+                Contains(HasSubstr("The console is full (32 sessions): closed the one idle longest (31 s)")));
+}
+
 TEST_F(AdminConsole, OnlyAnAbandonedSocketIsReplacedAndOnlyOnesOwnRemoved) {
     engine.saves.Write("console.sock", "precious");
     EXPECT_FALSE(console.Open(path));

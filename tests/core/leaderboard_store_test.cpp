@@ -49,6 +49,25 @@ TEST_F(Leaderboard, OnlyTheExactTokenProvesAnEntryAndTheFileDoesNotHoldIt) {
     EXPECT_FALSE(store.IsOwnedBy(-1, ann->token) || store.IsOwnedBy(2, ann->token));
 }
 
+TEST_F(Leaderboard, TheServerIsKnownByAnIdentityOfItsOwnAndAnOldTokenIsProvenOnlyToIt) {
+    Restart();
+    const std::string serverId = store.ServerId();
+    EXPECT_THAT(serverId, MatchesRegex("[0-9a-f]{32}"));
+    const auto ann = store.Add({"Ann", 100});
+    store.Save();
+    Restart();
+    EXPECT_EQ(store.ServerId(), serverId) << "kept across a restart";
+
+    const std::string proof = LeaderboardStore::ProofOf(ann->token, serverId);
+    EXPECT_THAT(proof, Not(HasSubstr(ann->token)));
+    EXPECT_TRUE(store.IsOwnedBy(0, proof));
+    for (const std::string& wrong : {LeaderboardStore::ProofOf(ann->token, LeaderboardStore::NewToken()),
+                                     LeaderboardStore::ProofOf(LeaderboardStore::NewToken(), serverId),
+                                     std::string(LeaderboardStore::PROOF_PREFIX), proof.substr(0, proof.size() - 1)}) {
+        EXPECT_FALSE(store.IsOwnedBy(0, wrong)) << wrong;
+    }
+}
+
 TEST_F(Leaderboard, AFailedWriteIsTriedAgain) {
     store.Add({"Ann", 100});
     const fs::path obstacle = engine.saves.Path() / (std::string(FILE_NAME) + ".copying");

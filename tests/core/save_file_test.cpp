@@ -112,13 +112,20 @@ TEST_F(SaveFileTest, OnceAReadHasFailedLaterReadsFailAtOnce) {
 }
 
 TEST_F(SaveFileTest, AValueThatCannotBeReadTakesTheCallersDefault) {
-    for (const char* stored : {"1e300", "\"loud\"", "[1]"}) {
+    for (const char* stored : {"1e300", "\"loud\"", "[1]", "null"}) {
         engine.saves.Write(MAIN_FILE, fmt::format(R"({{"MASTER_VOLUME": {}, "NAME": {}}})", stored, stored));
         SCOPED_TRACE(stored);
         EXPECT_FLOAT_EQ(SaveUtils::LoadOr("MASTER_VOLUME", 80.0f), 80.0f);
         EXPECT_EQ(SaveUtils::LoadOr<int16_t>("NAME", -1), -1);
         EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("Failed to load 'MASTER_VOLUME'")));
     }
+    // Null is no value of any kind; only something that may be absent reads it as absent.
+    engine.saves.Write(MAIN_FILE, R"({"NAME": null, "ON": null, "LIST": null, "MAYBE": null})");
+    EXPECT_EQ(SaveUtils::LoadOr<std::string>("NAME", "Ann"), "Ann");
+    EXPECT_TRUE(SaveUtils::LoadOr("ON", true));
+    EXPECT_THAT(SaveUtils::LoadOr("LIST", std::vector<int>{7}), ElementsAre(7));
+    EXPECT_EQ(SaveUtils::LoadOr("MAYBE", std::optional<int>(7)), std::nullopt);
+    EXPECT_EQ(engine.TakeErrors().size(), 3u);
 }
 
 TEST_F(SaveFileTest, ASecondCopyReadsButWritesNothing) {

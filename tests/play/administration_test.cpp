@@ -71,6 +71,19 @@ TEST(Administration, OnlyTheRightPasswordGrantsCommandsAndOnlyForThatConnection)
     EXPECT_LT(ann.PimletAt().y, 1) << "flight ended with the connection";
 }
 
+TEST(Administration, WrongPasswordsLockTheAddressOutWhateverTheConnection) {
+    Town town;
+    Player bob = town.Join("Bob");
+    for (int guess = 1; guess <= 6; ++guess) EXPECT_EQ(AnswerTo(bob, fmt::format("/login guess{}", guess)), "");
+    bob.Quit();
+    bob = town.Join("Bob");
+    EXPECT_EQ(AnswerTo(bob, std::string("/login ") + Town::ADMIN_PASSWORD), "") << "not even the right one, for now";
+    EXPECT_TRUE(town.Server().HasLogged("127.0.0.1 is locked out for 30 seconds."));
+    EXPECT_TRUE(town.Server().HasLogged("tried an admin login while 127.0.0.1 is locked out"));
+    town.Wait(30);
+    LogIn(bob);
+}
+
 TEST(Administration, TeleportsMovePlayersToPlacesEachOtherAndSavedSpots) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
@@ -165,6 +178,14 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
                                                          "  Version     : 4.3.0\n  Connected   : [0-9]+ seconds ago\n"
                                                          "  Admin       : no\n  Points      : 90 \\(SILVER\\)\n"
                                                          "  Leaderboard : none\n.*own save\\)"));
+
+    std::string speech;
+    for (int word = 0; word < 500; ++word) speech += fmt::format("word{:03} ", word);
+    EXPECT_EQ(Console(town, "connectmsg " + speech),
+              "OK: Connection message set to: \"" + speech.substr(0, 199) + "…\" (cut to 200 characters)");
+    const Player late = town.Join("Late");
+    late.WaitFor("word000");
+    EXPECT_THAT(late.Do("chat-log"), Contains(AllOf(HasSubstr("word024"), Not(HasSubstr("word025")))));
 }
 
 TEST(Administration, ARestartCountsDownAndAQuitWarnsAndCleansUp) {

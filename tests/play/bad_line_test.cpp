@@ -74,12 +74,12 @@ TEST(BadLine, AFloodOfHandshakesFromOneMachineLeavesRoomForPlayersAndTheLogNames
     FloodWithHandshakes(town.Port(), 4100);
     town.Wait(0.5);
     town.Join("Ann");
-    EXPECT_THAT(Console(town, "status"), HasSubstr("Players       : 1 (+16 connecting)\n"));
+    EXPECT_THAT(Console(town, "status"), HasSubstr("Players       : 1 (+24 connecting)\n"));
 
     // Joins, sends the game what it cannot read and leaves, all before the server's next frame.
     SendFrom("127.0.0.3", 20'000, town.Port(), {{3, 1, 2, 3, 4}, {0, 255, 255, 255, 255, 255, 1}, {5}});
     town.WaitUntil("the stranger to be sent away", [&] { return server.HasLogged("it sent a malformed"); });
-    EXPECT_TRUE(server.HasLogged("Disconnected client 17 (127.0.0.3:20000): it sent a malformed or oversized message"));
+    EXPECT_TRUE(server.HasLogged("Disconnected client 25 (127.0.0.3:20000): it sent a malformed or oversized message"));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <regex>
+
 #include "play/fixture/console.h"
 
 namespace pimlet::play {
@@ -166,6 +169,110 @@ TEST(Leaderboard, APlayerHasOneEntryOnEachOfTwoServers) {
     there.Do("join Ann");
     town.Wait(2);
     EXPECT_THAT(there.Do("all-time-leaderboard"), ElementsAre("Ann 100 online"));
+}
+
+std::string SaveOf(const Town& town, const std::string& name) {
+    std::ifstream file(town.DataDirOf(name) / "SaveFileV5.json");
+    return {std::istreambuf_iterator(file), {}};
+}
+
+// The server is known by the identity that it gives, not by the address that the player typed.
+TEST(Leaderboard, OnePlayerHasOneEntryByEveryNameTransportAndPortOfOneServer) {
+    Town town;
+    const int webPort = Town::FreePort("ws");
+    town.StartServer({"--listen", fmt::format("ws://127.0.0.1:{}", webPort)});
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
+    for (const std::string& address :
+         {fmt::format("udp://127.0.0.1:{}", town.Port()), fmt::format("udp://localhost:{}", town.Port()),
+          fmt::format("ws://127.0.0.1:{}", webPort)}) {
+        Player ann = town.Launch("Ann", {"--connect", address});
+        ann.Do("join Ann");
+        town.Wait(2);
+        EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online")) << address;
+        ann.Quit();
+    }
+
+    town.Server().Quit();
+    const Town::OtherServer moved = town.StartAnotherServer("server");
+    Player ann = town.Launch("Ann", moved.connectOptions);
+    ann.Do("join Ann");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online")) << "on another port";
+}
+
+// A pair from before servers had an identity is offered to each server only as a proof, which only the server that
+// issued it can check; that server keeps it, and the old pair is gone.
+TEST(Leaderboard, AnOldEntryStaysWithTheServerThatIssuedIt) {
+    Town town;
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
+    Player ann = town.Join("Ann");
+    town.Wait(2);
+    ann.Quit();
+    const std::string issued = SaveOf(town, "Ann");
+    std::smatch token;
+    ASSERT_TRUE(
+        std::regex_search(issued, token, std::regex(R"re("LEADERBOARD_TOKEN_KEY#[0-9a-f]{32}": "([0-9a-f]{32})")re")));
+    town.WriteSave("Ann", fmt::format(R"({{"MINIGAME_POINTS_KEY": 150, "LEADERBOARD_ID_KEY": 0, )"
+                                      R"("LEADERBOARD_TOKEN_KEY": "{}"}})",
+                                      token[1].str()));
+
+    const Town::OtherServer other = town.StartAnotherServer("other");
+    Player elsewhere = town.Launch("Ann", other.connectOptions);
+    elsewhere.Do("join Ann");
+    town.Wait(2);
+    elsewhere.Quit();
+    EXPECT_THAT(SaveOf(town, "Ann"), HasSubstr(fmt::format(R"("LEADERBOARD_TOKEN_KEY": "{}")", token[1].str())))
+        << "kept for the server that issued it";
+
+    ann = town.Join("Ann");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online"));
+    ann.Quit();
+    const std::string after = SaveOf(town, "Ann");
+    EXPECT_THAT(after, Not(HasSubstr(R"("LEADERBOARD_TOKEN_KEY":)")));
+    EXPECT_THAT(after, HasSubstr(token[1].str()));
+}
+
+// Everybody plays from 127.0.0.1, as a household behind one router would from its address.
+TEST(Leaderboard, AHouseholdGetsItsEntriesSoonAndIsToldHowSoon) {
+    Town town;
+    for (int player = 1; player <= 12; ++player) {
+        const std::string name = fmt::format("Player{}", player);
+        town.WriteSave(name, R"({"MINIGAME_POINTS_KEY": 150})");
+        Player early = town.Join(name);
+        town.Wait(1);
+        early.Quit();
+    }
+    town.Server().Quit();
+    town.StartServer();
+
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
+    town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 150})");
+    const Player ann = town.Join("Ann");
+    town.Wait(1);
+    const Player bob = town.Join("Bob");
+    town.Wait(1);
+    ann.WaitFor("so yours follows in about 6 minutes");
+    bob.WaitFor("so yours follows in about 12 minutes");
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), AllOf(SizeIs(12), Not(Contains(HasSubstr("Ann")))))
+        << "a restart gave no fresh allowance";
+    ann.Do("add-points 1");
+    town.Wait(1);
+    EXPECT_EQ(std::ranges::count_if(
+                  ann.Do("chat-log"),
+                  [](const std::string& line) { return line.find("Your place on the leaderboard") != line.npos; }),
+              1)
+        << "told once";
+
+    town.SkipAhead(6 * 60);
+    ann.Do("add-points 1");
+    bob.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), AllOf(SizeIs(13), Contains("Ann 152 online")));
+    town.SkipAhead(6 * 60);
+    bob.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(bob.Do("all-time-leaderboard"), AllOf(SizeIs(14), Contains("Bob 152 online")));
 }
 
 } // namespace

@@ -115,6 +115,12 @@ TEST(Saves, ADamagedSettingTakesItsDefault) {
     Player ann = town.PlayOffline("Ann");
     EXPECT_THAT(ann.Do("settings"), IsSupersetOf({"Master 0.8", "Sfx 0.8", "Music 0.3"}));
     EXPECT_TRUE(ann.HasLogged("Failed to load 'SFX_VOLUME'"));
+    ann.Quit();
+
+    town.WriteSave("Bob", R"({"MASTER_VOLUME": null, "MUSIC_VOLUME": null, "SELECTED_USERNAME": null})");
+    Player bob = town.PlayOffline("Bob");
+    EXPECT_THAT(bob.Do("settings"), IsSupersetOf({"Master 0.8", "Music 0.8"}));
+    EXPECT_TRUE(bob.HasLogged("Failed to load 'MASTER_VOLUME'"));
 }
 
 TEST(Language, AFrenchSystemStartsInEnglishWithOneHint) {

@@ -1,5 +1,7 @@
 #include "clients/bare_client.h"
 
+#include <atomic>
+
 #include "engine/net/transports/udp_transport.h"
 #include "transport/adapter/nerivo.h"
 
@@ -24,6 +26,15 @@ std::unique_ptr<Transport> MakeTransport(SteppedLoop* nerivoLoop) {
     return std::make_unique<Nerivo>(nerivo::NerivoConfig{}, [nerivoLoop] { return nerivoLoop->MakeLoop(); });
 }
 
+// Households of a few players each, every one from a loopback address of its own: the server holds one address to a
+// few connections and a few new leaderboard entries at a time, as it would a real machine.
+std::string NextSourceAddress() {
+    constexpr int PLAYERS_PER_HOUSEHOLD = 8, ADDRESSES_PER_BLOCK = 250;
+    static std::atomic<int> s_clients = 0;
+    const int household = s_clients++ / PLAYERS_PER_HOUSEHOLD;
+    return fmt::format("127.1.{}.{}", household / ADDRESSES_PER_BLOCK, household % ADDRESSES_PER_BLOCK + 1);
+}
+
 } // namespace
 
 BareClient::BareClient(const TownFacts& town, uint16_t port, Identity identity)
@@ -33,6 +44,7 @@ BareClient::BareClient(const TownFacts& town, uint16_t port, Identity identity)
       m_transport(MakeTransport(m_nerivoLoop.get())),
       m_link(*m_transport, NetSide::Client, NO_CLIENT, MessageLink::MAX_QUEUED_BYTES) {
     m_transport->Initialize(*this);
+    if (auto* udp = dynamic_cast<UdpTransport*>(m_transport.get())) udp->SetClientSourceAddress(NextSourceAddress());
     m_transport->SetClientAddress("127.0.0.1");
     m_transport->SetPort(port);
 }

@@ -7,6 +7,7 @@
 #include "chat/ui_chat_log.h"
 #include "core/game_manager.h"
 #include "core/leaderboard/leaderboard_manager.h"
+#include "core/leaderboard/leaderboard_store.h"
 #include "core/progress_manager.h"
 #include "core/saves/save_utils.h"
 #include "engine/net/network_manager.h"
@@ -54,6 +55,8 @@ void PimletProgress::Reset() {
     m_currentRank = Rank::NONE;
     m_joiningRank.reset();
     m_initAchievementPoints = false;
+    m_legacyClaim.reset();
+    m_tokenArrived = false;
 }
 
 void PimletProgress::StartAsOwner() {
@@ -62,15 +65,37 @@ void PimletProgress::StartAsOwner() {
     m_joiningRank = Ranks().GetRank(SavedPoints());
     RefreshJumpMaxCount();
     AchievementSeenTracker::Init(m_saved.unlocked);
-    // Before entries were kept per server, one id and token served them all. The token proves whose entry it is, so
-    // the old pair is still offered to a server for which the player holds none.
-    std::string idKey = LeaderboardKey(LEADERBOARD_ID_KEY), tokenKey = LeaderboardKey(LEADERBOARD_TOKEN_KEY);
-    if (!m_avatar.Network().IsHost() && !SaveUtils::KeyExists(tokenKey)) {
-        idKey = LEADERBOARD_ID_KEY;
-        tokenKey = LEADERBOARD_TOKEN_KEY;
+    const LeaderboardClaim claim = ChooseLeaderboardClaim();
+    RpcServer_InitPlayer(claim.id, claim.token, SavedPoints());
+}
+
+// A player keeps an entry for each server under the identity that the server gives. Pairs from before that were kept
+// by the address as typed, or under no server at all; such a pair is not offered as it is, but by a proof that only
+// the server that issued it can check. Once that server has taken it, it is kept under its identity instead. A server
+// that gives no identity is from before, and is offered only the pair kept for its address.
+PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
+    m_legacyClaim.reset();
+    m_tokenArrived = false;
+    const auto load = [](std::string_view idKey, std::string_view tokenKey) -> std::optional<LeaderboardClaim> {
+        const auto token = SaveUtils::LoadOr(tokenKey, std::string());
+        if (token.empty()) return std::nullopt;
+        return LeaderboardClaim{SaveUtils::LoadOr<int16_t>(idKey, -1), token, std::string(idKey),
+                                std::string(tokenKey)};
+    };
+
+    const std::string serverId = LeaderboardManager::ServerIdOnClient();
+    if (m_avatar.Network().IsHost() || serverId.empty()) {
+        return load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))
+            .value_or(LeaderboardClaim{});
     }
-    RpcServer_InitPlayer(SaveUtils::LoadOr<int16_t>(idKey, -1), SaveUtils::LoadOr(tokenKey, std::string()),
-                         SavedPoints());
+    if (auto own = load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))) return *own;
+    for (const std::string& suffix : {AddressSuffix(), std::string()}) {
+        auto legacy = load(std::string(LEADERBOARD_ID_KEY) + suffix, std::string(LEADERBOARD_TOKEN_KEY) + suffix);
+        if (!legacy || legacy->id < 0) continue;
+        m_legacyClaim = legacy;
+        return {legacy->id, LeaderboardStore::ProofOf(legacy->token, serverId)};
+    }
+    return {};
 }
 
 void PimletProgress::UpdatePassiveAchievementPoints(float deltaTime) {
@@ -203,21 +228,40 @@ void PimletProgress::AnnounceRankUp(Rank previous, int16_t points) {
 
 void PimletProgress::OnLeaderboardIdChanged(int16_t id) {
     // Every avatar spawns with -1, which must not replace the id that the player is about to prove.
-    if (m_avatar.IsOwner() && id >= 0) SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), id);
+    if (m_avatar.IsOwner() && id >= 0) {
+        // A new entry's token comes before its id.
+        if (m_legacyClaim && m_legacyClaim->id == id && !m_tokenArrived) AdoptLegacyClaim();
+        m_legacyClaim.reset();
+        SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), id);
+    }
     if (auto* leaderboard = LeaderboardManager::Instance()) leaderboard->TrySetPointsForPlayer_Client(m_avatar);
 }
 
+// The server knew the old pair: from now on it is this server's, and offered nowhere else.
+void PimletProgress::AdoptLegacyClaim() {
+    SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), m_legacyClaim->token);
+    SaveUtils::DeleteKey(m_legacyClaim->idKey);
+    SaveUtils::DeleteKey(m_legacyClaim->tokenKey);
+    Log::Info("[Leaderboard] Entry {} from before is now kept for server {}", m_legacyClaim->id,
+              LeaderboardManager::ServerIdOnClient());
+}
+
 void PimletProgress::SaveLeaderboardToken(const std::string& token) {
+    m_tokenArrived = true;
     SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), token);
 }
 
 // Every server has a leaderboard of its own, and so has the offline game: the entry on one must not take the place of
-// the entry on another.
+// the entry on another. A server is known by its identity, whatever address or transport leads to it.
 std::string PimletProgress::LeaderboardKey(std::string_view key) const {
-    NetworkManager& network = m_avatar.Network();
-    if (network.IsHost()) return std::string(key).append("_OFFLINE");
-    const std::optional<NetAddress>& server = network.Settings().connect;
-    return server ? fmt::format("{}@{}", key, server->ToString()) : std::string(key);
+    if (m_avatar.Network().IsHost()) return std::string(key).append("_OFFLINE");
+    const std::string& serverId = LeaderboardManager::ServerIdOnClient();
+    return serverId.empty() ? std::string(key).append(AddressSuffix()) : fmt::format("{}#{}", key, serverId);
+}
+
+std::string PimletProgress::AddressSuffix() const {
+    const std::optional<NetAddress>& server = m_avatar.Network().Settings().connect;
+    return server ? "@" + server->ToString() : std::string();
 }
 
 void PimletProgress::AcceptInit(int16_t leaderboardId, const std::string& token, int16_t points) {

@@ -40,6 +40,16 @@ public:
     TargetCall<std::string> RpcClient_SetLeaderboardToken;
 
 private:
+    // An entry's id and the token, or the proof, that claims it, and where they are kept.
+    struct LeaderboardClaim {
+        int16_t id = -1;
+        std::string token;
+        std::string idKey, tokenKey;
+    };
+
+    LeaderboardClaim ChooseLeaderboardClaim();
+    void AdoptLegacyClaim();
+    std::string AddressSuffix() const;
     void AcceptInit(int16_t leaderboardId, const std::string& token, int16_t points);
     void AcceptPoints(int16_t additionalPoints);
     void SaveLeaderboardToken(const std::string& token);
@@ -62,6 +72,9 @@ private:
     Rank m_currentRank = Rank::NONE;
     std::optional<Rank> m_joiningRank;
     bool m_initAchievementPoints = false;
+    // On the owner: the pair from before that was offered, until the server has answered.
+    std::optional<LeaderboardClaim> m_legacyClaim;
+    bool m_tokenArrived = false;
 };
 
 } // namespace pimlet

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/text.h"
+#include "engine/net/net_address.h"
 
 namespace pimlet {
 
@@ -16,6 +17,7 @@ void ChatSessions::Begin(const Connection& connection) {
 
 void ChatSessions::End(const Connection& connection) {
     m_sessions.erase(connection.ClientId());
+    m_refusedLogins.Forget(connection.ClientId());
 }
 
 bool ChatSessions::IsAuthenticated(const Connection& connection) const {
@@ -48,14 +50,28 @@ void ChatSessions::SetAuthenticated(const Connection& connection, bool authentic
     if (ChatManager* chat = ChatManager::Instance()) chat->RpcClient_SetAdminStatus(connection, authenticated);
 }
 
-// A failed attempt gets no reply, so that a stranger learns nothing, not even that there is a password.
+// A failed attempt gets no reply, so that a stranger learns nothing, not even that there is a password. Nor does one
+// from an address that is locked out, whose password is not even compared.
 void ChatSessions::HandleLogin(const CommandCall& call) {
     const Connection& connection = *call.requester;
     if (IsAuthenticated(connection)) return call.Reply("You are already logged in as an admin.");
     if (m_adminPassword.empty() || call.args.empty()) return;
-    if (!SecretsEqual(call.Rest(), m_adminPassword)) {
-        return Log::Warning("[CMD] Client {} failed an admin login attempt (wrong password).", connection.ClientId());
+    const std::string network = NetworkOf(connection.Address());
+    const double now = Clock::RealTime();
+    if (const auto locked = m_loginGuard.LockedFor(network, now)) {
+        return m_refusedLogins.Write(connection.ClientId(),
+                                     "[CMD] Client {} tried an admin login while {} is locked out ({} more)",
+                                     connection.ClientId(), network, FormatDuration(*locked));
     }
+    if (!SecretsEqual(call.Rest(), m_adminPassword)) {
+        const double lockout = m_loginGuard.NoteFailure(network, now);
+        const std::string then =
+            lockout > 0 ? fmt::format(" {} is locked out for {}.", network, FormatDuration(lockout)) : std::string();
+        return m_refusedLogins.Write(connection.ClientId(),
+                                     "[CMD] Client {} failed an admin login attempt (wrong password).{}",
+                                     connection.ClientId(), then);
+    }
+    m_loginGuard.NoteSuccess(network);
     SetAuthenticated(connection, true);
     call.Reply("Admin access granted. Type '{}help' for commands.", call.Prefix());
     Log::Info("[CMD] Client {} authenticated as admin via chat.", connection.ClientId());

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "chat/admin/command_call.h"
+#include "chat/admin/login_guard.h"
+#include "engine/base/refusal_log.h"
 
 namespace pimlet {
 
@@ -42,6 +44,8 @@ private:
 
     std::string m_adminPassword;
     std::unordered_map<int, Session> m_sessions;
+    LoginGuard m_loginGuard;
+    RefusalLog m_refusedLogins{LogLevel::Warning};
 };
 
 } // namespace pimlet

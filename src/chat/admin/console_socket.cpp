@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int SOCKET_FLAGS = SOCK_NONBLOCK | SOCK_CLOEXEC;
 constexpr int BACKLOG = 5;
-constexpr size_t MAX_CLIENTS = 32;
 // A long script is run a part at a time, between frames.
 constexpr size_t BYTES_PER_POLL = 2048;
 
@@ -67,7 +67,7 @@ uint64_t InodeOf(const std::filesystem::path& path) {
 
 class ConsoleSocket::Client {
 public:
-    explicit Client(int descriptor) : m_descriptor(descriptor) {
+    explicit Client(int descriptor) : m_descriptor(descriptor), m_lastHeard(Clock::RealTime()) {
         for (const char* line : {"=== Game Server Admin Console ===", "Type 'help' for available commands.", ""}) {
             Reply(line);
         }
@@ -76,6 +76,15 @@ public:
 
     // The end of input is not enough: a piped command still has its reply to get.
     bool IsDone() const { return m_inputEnded && m_unsent.empty(); }
+    double LastHeard() const { return m_lastHeard; }
+
+    // Says why, sends what it can and takes no more.
+    void PushOut(std::string_view reason) {
+        Reply(std::string(reason));
+        Write();
+        m_inputEnded = true;
+        m_unsent.clear();
+    }
 
     void Read(const LineHandler& handle) {
         if (m_inputEnded) return;
@@ -86,6 +95,7 @@ public:
             m_inputEnded = true;
             return RunLine(handle);
         }
+        m_lastHeard = Clock::RealTime();
         for (const char letter : std::string_view(buffer, static_cast<size_t>(size))) {
             letter == '\n' || letter == '\r' ? RunLine(handle) : m_line.push_back(letter);
             if (m_line.size() > MAX_LINE_SIZE) return GiveUp("the line is too long");
@@ -118,6 +128,7 @@ private:
     }
 
     int m_descriptor;
+    double m_lastHeard;
     std::string m_line;
     std::string m_unsent;
     bool m_inputEnded = false;
@@ -161,16 +172,27 @@ void ConsoleSocket::Close() {
     if (IsOpen()) close(std::exchange(m_listener, -1));
 }
 
+// The operator must always get in, and a session that was left open is the one to go.
+void ConsoleSocket::PushOutIdlest() {
+    const auto idlest = std::ranges::min_element(m_clients, {}, &Client::LastHeard);
+    const double idle = Clock::RealTime() - (*idlest)->LastHeard();
+    (*idlest)->PushOut("Closed: the console is full, and this session had been idle longest.");
+    m_clients.erase(idlest);
+    Log::Warning("[CMD] The console is full ({} sessions): closed the one idle longest ({:.0f} s) for a new one",
+                 MAX_CLIENTS, idle);
+}
+
 void ConsoleSocket::Poll(const LineHandler& handle) {
     // Asked first, because even an accept that finds nobody makes and drops a socket.
     pollfd listener{m_listener, POLLIN};
-    while (IsOpen() && m_clients.size() < MAX_CLIENTS && poll(&listener, 1, 0) > 0) {
+    while (IsOpen() && poll(&listener, 1, 0) > 0) {
         const int descriptor = accept4(m_listener, nullptr, nullptr, SOCKET_FLAGS);
         // Logged once: out of descriptors, it fails again in every frame.
         const bool failed = descriptor < 0 && !WouldBlock();
         if (!std::exchange(m_acceptFailed, failed) && failed)
             Log::Error("[CMD] Accept error: {}", std::strerror(errno));
         if (descriptor < 0) break;
+        if (m_clients.size() >= MAX_CLIENTS) PushOutIdlest();
         m_clients.push_back(std::make_unique<Client>(descriptor));
     }
     for (const auto& client : m_clients) {

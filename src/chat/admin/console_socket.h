@@ -14,6 +14,8 @@ class ConsoleSocket {
 public:
     static constexpr size_t MAX_LINE_SIZE = 16 * 1024;
     static constexpr size_t MAX_UNREAD_REPLIES = 4 * 1024 * 1024;
+    // One more pushes out the session that has sent nothing for longest.
+    static constexpr size_t MAX_CLIENTS = 32;
 
     using Replier = std::function<void(const std::string& line)>;
     using LineHandler = std::function<void(const std::string& line, const Replier& reply)>;
@@ -34,6 +36,7 @@ private:
     class Client;
 
     void Listen(const std::filesystem::path& path);
+    void PushOutIdlest();
 
     int m_listener = -1;
     std::filesystem::path m_path;

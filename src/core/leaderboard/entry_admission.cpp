@@ -2,49 +2,62 @@
 
 #include <algorithm>
 
+#include "engine/net/net_address.h"
+
 namespace pimlet {
 
+// A clock that was set back gives nothing, and takes nothing either.
 double EntryAdmission::Bucket::At(const Allowance& allowance, double now) const {
-    return std::min(allowance.burst, entries + (now - since) / allowance.secondsPerEntry);
+    return std::min(allowance.burst, entries + std::max(0.0, now - since) / allowance.secondsPerEntry);
+}
+
+double EntryAdmission::Bucket::SecondsUntilOne(const Allowance& allowance, double now) const {
+    return std::max(0.0, (1 - At(allowance, now)) * allowance.secondsPerEntry);
 }
 
 bool EntryAdmission::TryAdmit(int connectionId, std::string_view address, double now) {
-    const std::string_view host = HostOf(address);
     auto perConnection = m_connections.try_emplace(connectionId, Bucket{PER_CONNECTION.burst, now}).first;
     Bucket& connection = perConnection->second;
     connection = {connection.At(PER_CONNECTION, now), now};
-    if (IsLoopback(host)) {
-        if (connection.entries < 1) return false;
-        connection.entries -= 1;
-        return true;
-    }
 
-    auto perAddress = m_addresses.find(host);
+    const std::string network = NetworkOf(address);
+    auto perAddress = m_addresses.find(network);
     if (perAddress == m_addresses.end()) {
         PruneFullAddresses(now);
-        perAddress = m_addresses.emplace(std::string(host), Bucket{PER_ADDRESS.burst, now}).first;
+        perAddress = m_addresses.emplace(network, Bucket{PER_ADDRESS.burst, now}).first;
     }
-
-    Bucket& machine = perAddress->second;
-    machine = {machine.At(PER_ADDRESS, now), now};
-    if (connection.entries < 1 || machine.entries < 1) return false;
+    Bucket& household = perAddress->second;
+    household = {household.At(PER_ADDRESS, now), now};
+    if (connection.entries < 1 || household.entries < 1) return false;
     connection.entries -= 1;
-    machine.entries -= 1;
+    household.entries -= 1;
     return true;
 }
 
-std::string_view EntryAdmission::HostOf(std::string_view address) {
-    if (address.starts_with('[')) {
-        const size_t close = address.find(']');
-        return close == address.npos ? address : address.substr(1, close - 1);
-    }
-    const size_t colon = address.find(':');
-    const bool hostAndPort = colon != address.npos && address.find(':', colon + 1) == address.npos;
-    return hostAndPort ? address.substr(0, colon) : address;
+double EntryAdmission::SecondsUntilAdmitted(int connectionId, std::string_view address, double now) const {
+    double wait = 0;
+    if (const auto connection = m_connections.find(connectionId); connection != m_connections.end())
+        wait = connection->second.SecondsUntilOne(PER_CONNECTION, now);
+    if (const auto household = m_addresses.find(NetworkOf(address)); household != m_addresses.end())
+        wait = std::max(wait, household->second.SecondsUntilOne(PER_ADDRESS, now));
+    return wait;
 }
 
-bool EntryAdmission::IsLoopback(std::string_view host) {
-    return host == "::1" || host.starts_with("127.") || host == "localhost";
+std::vector<EntryAdmission::StoredAddress> EntryAdmission::Saved(double now) const {
+    std::vector<StoredAddress> saved;
+    for (const auto& [network, bucket] : m_addresses) {
+        const double entries = bucket.At(PER_ADDRESS, now);
+        if (entries < PER_ADDRESS.burst) saved.push_back({network, entries, now});
+    }
+    return saved;
+}
+
+void EntryAdmission::Restore(const std::vector<StoredAddress>& addresses) {
+    m_connections.clear();
+    m_addresses.clear();
+    for (const StoredAddress& address : addresses) {
+        m_addresses[address.Network] = {std::clamp(address.Entries, 0.0, PER_ADDRESS.burst), address.Since};
+    }
 }
 
 // An address whose allowance has grown back in full is as good as new, so that many passers-by cost no memory.

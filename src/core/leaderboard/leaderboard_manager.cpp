@@ -1,7 +1,14 @@
 #include "core/leaderboard/leaderboard_manager.h"
 
+#include <cmath>
+#include <ranges>
+
 #include "avatar/networked_pimlet.h"
+#include "chat/chat_manager.h"
+#include "core/messages/connection_messages.h"
+#include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
+#include "engine/net/net_address.h"
 #include "engine/net/network_manager.h"
 
 namespace pimlet {
@@ -10,6 +17,12 @@ namespace {
 constexpr float ASK_SYNC_DELAY = 1;
 
 Ref<LeaderboardManager> s_instance;
+// On a client: the identity of the server that it is connected to, once that has told it.
+ProcessWide<std::string> s_serverId;
+
+double UtcSeconds() {
+    return Clock::UtcNow().seconds;
+}
 
 void SortByPoints(std::vector<LeaderboardManager::CompleteLeaderboardData>& rows) {
     std::ranges::stable_sort(rows, std::greater{}, [](const auto& row) { return row.Data.AchievementPoints; });
@@ -19,6 +32,10 @@ void SortByPoints(std::vector<LeaderboardManager::CompleteLeaderboardData>& rows
 
 LeaderboardManager* LeaderboardManager::Instance() {
     return s_instance.Get();
+}
+
+const std::string& LeaderboardManager::ServerIdOnClient() {
+    return *s_serverId;
 }
 
 void LeaderboardManager::Describe(Fields& fields) {
@@ -32,19 +49,23 @@ void LeaderboardManager::OnCreate() {
 void LeaderboardManager::OnStartServer() {
     m_store.Load();
     m_elapsedTime = 0;
-    m_admission = {};
     m_waiting.clear();
     Network().Server().OnRemoteConnectionState.Connect(this, [this](Connection& client, RemoteConnectionState state) {
         if (state != RemoteConnectionState::Stopped) return;
         m_syncedConnections.erase(client.ClientId());
-        m_admission.Forget(client.ClientId());
+        m_store.Admission().Forget(client.ClientId());
         m_waiting.erase(client.ClientId());
+    });
+    // The avatar spawns a round trip later, so its owner knows which entry to claim.
+    Network().Server().OnClientLoadedStartScenes.Connect(this, [this](Connection& client) {
+        Network().Server().Broadcast(client, ServerIdentityBroadcast{m_store.ServerId()});
     });
 }
 
 // Quitting stops the server too.
 void LeaderboardManager::OnStopServer() {
     Network().Server().OnRemoteConnectionState.Disconnect(this);
+    Network().Server().OnClientLoadedStartScenes.Disconnect(this);
     m_syncedConnections.clear();
     SaveNow();
 }
@@ -92,13 +113,31 @@ void LeaderboardManager::AddEntryFor(NetworkedPimlet& pimlet) {
     m_hasNewEntries = true;
 }
 
-// The entry is asked for again with the player's next points.
+// The entry is asked for again with the player's next points, which come at least once a minute.
 bool LeaderboardManager::AdmitsNewEntry(const NetworkedPimlet& pimlet) {
     const Connection* owner = pimlet.Owner();
-    if (!owner || m_admission.TryAdmit(owner->ClientId(), owner->Address(), Clock::UnscaledTime())) return true;
-    if (m_waiting.insert(owner->ClientId()).second) {
-        Log::Warning("[Leaderboard] No entry for {} yet: {} has opened its share of new entries for now",
-                     pimlet.UserName(), owner->ToString());
+    if (!owner || owner->IsLocalClient()) return true;
+    EntryAdmission& admission = m_store.Admission();
+    if (admission.TryAdmit(owner->ClientId(), owner->Address(), UtcSeconds())) {
+        m_waiting.erase(owner->ClientId());
+        return true;
+    }
+    if (m_waiting.contains(owner->ClientId())) return false;
+
+    // Those who wait on the same network take the entries that grow back one by one.
+    const std::string network = NetworkOf(owner->Address());
+    const auto ahead = std::ranges::count(m_waiting | std::views::values, network);
+    m_waiting.emplace(owner->ClientId(), network);
+    const double wait = admission.SecondsUntilAdmitted(owner->ClientId(), owner->Address(), UtcSeconds()) +
+                        static_cast<double>(ahead) * EntryAdmission::PER_ADDRESS.secondsPerEntry;
+    const int minutes = std::max(1, static_cast<int>(std::ceil(wait / 60)));
+    Log::Warning("[Leaderboard] No entry for {} yet: {} has opened its share of new entries for now ({} min)",
+                 pimlet.UserName(), owner->ToString(), minutes);
+    if (ChatManager* chat = ChatManager::Instance()) {
+        chat->RpcClient_SendSystemMessageTo(
+            *owner, fmt::format("Your place on the leaderboard is on its way: many players on your network have "
+                                "just earned theirs, so yours follows in about {} minute{}. Your points are all kept.",
+                                minutes, minutes == 1 ? "" : "s"));
     }
     return false;
 }
@@ -115,10 +154,16 @@ void LeaderboardManager::OnAskSync(Connection& sender) {
 }
 
 void LeaderboardManager::OnStartClient() {
+    s_serverId->clear();
+    // It becomes part of save keys, so a server that sends anything else is taken for one from before.
+    Network().Client().RegisterBroadcast<ServerIdentityBroadcast>(this, [](const ServerIdentityBroadcast& identity) {
+        if (LeaderboardStore::IsServerId(identity.ServerId)) *s_serverId = identity.ServerId;
+    });
     StartRoutine(AskSyncSoon());
 }
 
 void LeaderboardManager::OnStopClient() {
+    Network().Client().UnregisterBroadcast<ServerIdentityBroadcast>(this);
     StopAllRoutines();
     m_initClient = false;
     m_clientCopy.clear();

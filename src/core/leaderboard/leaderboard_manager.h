@@ -2,9 +2,9 @@
 // avatars that it sees. An entry belongs to whoever holds the secret token that was handed out with its id.
 #pragma once
 
+#include <unordered_map>
 #include <unordered_set>
 
-#include "core/leaderboard/entry_admission.h"
 #include "core/leaderboard/leaderboard_store.h"
 #include "engine/net/net_component.h"
 
@@ -25,6 +25,9 @@ public:
 
     // Null outside the main scene.
     static LeaderboardManager* Instance();
+    // On a client, the identity of the server that it plays on: empty in an offline game, until the server has told
+    // it, and for a server from before servers had one.
+    static const std::string& ServerIdOnClient();
 
     // On the server, with an entry's id and its player's name, whenever that is set. Houses show their owners' names.
     Signal<int16_t, const std::string&> OnOwnerNameChanged_Server;
@@ -66,9 +69,8 @@ private:
 
     LeaderboardStore m_store;
     std::unordered_set<int> m_syncedConnections;
-    EntryAdmission m_admission;
-    // Connections told once that their entry has to wait.
-    std::unordered_set<int> m_waiting;
+    // Connections told once that their entry has to wait, with the network that they wait on.
+    std::unordered_map<int, std::string> m_waiting;
     double m_elapsedTime = 0;
     // These do not wait for the delay. All that one frame brings share a write.
     bool m_hasNewEntries = false;

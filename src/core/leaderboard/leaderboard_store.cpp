@@ -1,6 +1,7 @@
 #include "core/leaderboard/leaderboard_store.h"
 
 #include "core/saves/save_utils.h"
+#include "engine/base/clock.h"
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
 
@@ -28,10 +29,33 @@ std::string LeaderboardStore::NewToken() {
     return ToHex(SecureRandomBytes(TOKEN_BYTES));
 }
 
+std::string LeaderboardStore::ProofOf(std::string_view token, std::string_view serverId) {
+    return std::string(PROOF_PREFIX) + ToHex(HmacSha256(HashOf(token), serverId));
+}
+
+bool LeaderboardStore::IsServerId(std::string_view text) {
+    return text.size() == 2 * TOKEN_BYTES && text.find_first_not_of("0123456789abcdef") == text.npos;
+}
+
+void LeaderboardStore::LoadServerId() {
+    const auto stored = SaveUtils::LoadOr(SERVER_ID_KEY, std::string());
+    if (IsServerId(stored)) {
+        m_serverId = stored;
+        return;
+    }
+    m_serverId = NewToken();
+    if (!SaveUtils::File().Save(SERVER_ID_KEY, m_serverId)) {
+        Log::Warning(
+            "[Leaderboard] The server's identity could not be saved: clients will take it for a new server "
+            "after a restart");
+    }
+}
+
 void LeaderboardStore::Load() {
     bool failed = false;
     m_dataPerLeaderboardId = LoadList<LeaderboardData>(LEADERBOARD_DATA_KEY, failed);
     m_tokensPerLeaderboardId = LoadList<std::string>(LEADERBOARD_TOKENS_KEY, failed);
+    m_admission.Restore(LoadList<EntryAdmission::StoredAddress>(LEADERBOARD_ADMISSION_KEY, failed));
     m_changesToSave = false;
     if (failed && !SaveUtils::ReadFailed()) {
         Log::Error("[Leaderboard] The stored leaderboard is damaged: {}. Copy: {}", SaveUtils::SaveFilePath(),
@@ -42,6 +66,7 @@ void LeaderboardStore::Load() {
     std::vector<std::string>& tokens = m_tokensPerLeaderboardId;
     while (tokens.size() < m_dataPerLeaderboardId.size()) tokens.push_back(HashOf(NewToken()));
     tokens.resize(m_dataPerLeaderboardId.size());
+    LoadServerId();
 }
 
 bool LeaderboardStore::HasChangesToSave() {
@@ -58,12 +83,18 @@ void LeaderboardStore::Save() {
 void LeaderboardStore::StartSaving() {
     if (!HasChangesToSave()) return;
     m_changesToSave = false;
-    SaveUtils::File().SaveInBackground(
-        {{LEADERBOARD_TOKENS_KEY, m_tokensPerLeaderboardId}, {LEADERBOARD_DATA_KEY, m_dataPerLeaderboardId}});
+    SaveUtils::File().SaveInBackground({{LEADERBOARD_ADMISSION_KEY, m_admission.Saved(Clock::UtcNow().seconds)},
+                                        {LEADERBOARD_TOKENS_KEY, m_tokensPerLeaderboardId},
+                                        {LEADERBOARD_DATA_KEY, m_dataPerLeaderboardId}});
 }
 
 bool LeaderboardStore::IsOwnedBy(int id, std::string_view token) const {
-    return Has(id) && !token.empty() && SecretsEqual(m_tokensPerLeaderboardId[id], HashOf(token));
+    if (!Has(id) || token.empty()) return false;
+    const std::string& hash = m_tokensPerLeaderboardId[id];
+    if (token.starts_with(PROOF_PREFIX)) {
+        return SecretsEqual(std::string(PROOF_PREFIX) + ToHex(HmacSha256(hash, m_serverId)), token);
+    }
+    return SecretsEqual(hash, HashOf(token));
 }
 
 std::optional<LeaderboardStore::Claim> LeaderboardStore::Add(LeaderboardData entry) {

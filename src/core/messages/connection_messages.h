@@ -47,4 +47,14 @@ struct VersionResultBroadcast {
     void Serialize(auto& wire) { wire(Status, RequiredVersion); }
 };
 
+// From the server to each client that has loaded the town, before its avatar spawns: the identity under which the
+// client keeps its leaderboard entry for this server, whatever address it came by. Older clients ignore it.
+struct ServerIdentityBroadcast {
+    static constexpr uint8_t BROADCAST_ID = 5;
+
+    std::string ServerId;
+
+    void Serialize(auto& wire) { wire(ServerId); }
+};
+
 } // namespace pimlet

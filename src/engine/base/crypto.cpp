@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <openssl/crypto.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -12,6 +13,14 @@ namespace pimlet {
 std::array<uint8_t, 32> Sha256(std::string_view data) {
     std::array<uint8_t, 32> digest;
     SHA256(reinterpret_cast<const uint8_t*>(data.data()), data.size(), digest.data());
+    return digest;
+}
+
+std::array<uint8_t, 32> HmacSha256(std::string_view key, std::string_view message) {
+    std::array<uint8_t, 32> digest;
+    unsigned int size = digest.size();
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const uint8_t*>(message.data()),
+         message.size(), digest.data(), &size);
     return digest;
 }
 

@@ -11,6 +11,7 @@
 namespace pimlet {
 
 std::array<uint8_t, 32> Sha256(std::string_view data);
+std::array<uint8_t, 32> HmacSha256(std::string_view key, std::string_view message);
 std::vector<uint8_t> SecureRandomBytes(size_t count);
 
 // Two lower-case digits for each byte.

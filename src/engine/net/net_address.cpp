@@ -1,5 +1,8 @@
 #include "engine/net/net_address.h"
 
+#include <arpa/inet.h>
+
+#include <array>
 #include <charconv>
 #include <map>
 
@@ -59,6 +62,28 @@ void RegisterTransport(std::string_view scheme, TransportFactory factory) {
 
 bool IsKnownTransport(std::string_view scheme) {
     return Factories().contains(scheme);
+}
+
+std::string NetworkOf(std::string_view connectionAddress) {
+    std::string_view host = connectionAddress;
+    if (host.starts_with('[')) {
+        host = host.substr(1, host.find(']') - 1);
+    } else if (const size_t colon = host.find(':'); colon != host.npos && host.find(':', colon + 1) == host.npos) {
+        host = host.substr(0, colon);
+    }
+    const std::string text(host);
+    std::array<uint8_t, 16> bytes{};
+    if (inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1) return text;
+
+    constexpr std::array<uint8_t, 12> MAPPED_V4{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    char written[INET6_ADDRSTRLEN] = {};
+    if (std::equal(MAPPED_V4.begin(), MAPPED_V4.end(), bytes.begin())) {
+        inet_ntop(AF_INET, bytes.data() + 12, written, sizeof written);
+        return written;
+    }
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    inet_ntop(AF_INET6, bytes.data(), written, sizeof written);
+    return std::string(written) + "/64";
 }
 
 std::unique_ptr<Transport> CreateTransport(const NetAddress& address) {

@@ -33,6 +33,11 @@ using TransportFactory = std::function<std::unique_ptr<Transport>()>;
 void RegisterTransport(std::string_view scheme, TransportFactory factory);
 bool IsKnownTransport(std::string_view scheme);
 
+// What one household or one machine holds of the address that a transport gives for a connection: an IPv4 address,
+// or the /64 of an IPv6 one, written as "2001:db8:0:1::/64". The port is left out, and an IPv4 address in IPv6 dress
+// counts as the IPv4 one. Limits of one address count by this. Anything else comes back as it is, without a port.
+std::string NetworkOf(std::string_view connectionAddress);
+
 // A transport set up to listen on, or to connect to, the address. Empty for an unknown scheme.
 std::unique_ptr<Transport> CreateTransport(const NetAddress& address);
 

@@ -33,6 +33,7 @@ bool NetServer::Start(std::span<const NetAddress> addresses) {
     auto multiplexer = std::make_unique<TransportMultiplexer>();
     multiplexer->Initialize(*inbox);
     multiplexer->SetTimeout(2 * CONNECTION_TIMEOUT, NetSide::Server);
+    multiplexer->SetMaximumConnectionsPerAddress(NetworkSettings::Get().connectionsPerAddress);
     for (const NetAddress& address : addresses) {
         auto transport = CreateTransport(address);
         if (!transport) {

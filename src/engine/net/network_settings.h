@@ -24,6 +24,8 @@ struct NetworkSettings {
     std::optional<NetAddress> connect;
     uint16_t tickRate = NetTime::DEFAULT_TICK_RATE;
     std::optional<LinkConditions> simulatedLink;
+    // Connections that one IPv4 address or IPv6 /64 may hold on a server, over all its transports; 0 is no limit.
+    int connectionsPerAddress = 0;
 
     static NetworkSettings& Get();
 };

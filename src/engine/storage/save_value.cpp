@@ -7,7 +7,6 @@ void SaveValue::ThrowWrongType() {
 }
 
 double SaveValue::Number() const {
-    if (std::holds_alternative<std::monostate>(data)) return std::numeric_limits<double>::quiet_NaN();
     if (const auto* whole = std::get_if<int64_t>(&data)) return static_cast<double>(*whole);
     if (const auto* large = std::get_if<uint64_t>(&data)) return static_cast<double>(*large);
     return Expect<double>();

@@ -26,9 +26,12 @@ struct SaveValue {
     template <class T>
     static SaveValue From(const T& value);
 
-    // A value of another type, or out of range, is a Damaged error. Null reads as an empty string or as NaN.
+    // A value of another type, or out of range, is a Damaged error. Null is a value only of an optional, which it
+    // leaves empty; a record's field that is null keeps its default, as one that is absent does.
     template <class T>
     T To() const;
+
+    bool IsNull() const { return std::holds_alternative<std::monostate>(data); }
 
 private:
     [[noreturn]] static void ThrowWrongType();
@@ -55,7 +58,7 @@ public:
     StoredFields& operator()(std::string_view name, T& value) {
         if (m_writing) {
             m_writing->emplace_back(name, SaveValue::From(value));
-        } else if (const SaveValue* stored = Find(name)) {
+        } else if (const SaveValue* stored = Find(name); stored && !stored->IsNull()) {
             value = stored->To<T>();
         }
         return *this;
@@ -109,9 +112,9 @@ T SaveValue::To() const {
         if (std::abs(number) > std::numeric_limits<T>::max() && std::isfinite(number)) ThrowWrongType();
         return static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return std::holds_alternative<std::monostate>(data) ? std::string() : Expect<std::string>();
+        return Expect<std::string>();
     } else if constexpr (requires(T maybe) { maybe.has_value(); }) {
-        return std::holds_alternative<std::monostate>(data) ? T() : T(To<typename T::value_type>());
+        return IsNull() ? T() : T(To<typename T::value_type>());
     } else if constexpr (requires(T list) { list.begin(); }) {
         T list;
         for (const SaveValue& item : Expect<List>()) list.push_back(item.To<typename T::value_type>());

@@ -2,6 +2,7 @@
 
 #include "engine/base/clock.h"
 #include "engine/base/color.h"
+#include "engine/base/crypto.h"
 #include "engine/base/date_time.h"
 #include "engine/base/enum_names.h"
 #include "engine/base/log.h"
@@ -69,6 +70,11 @@ TEST(Log, EveryLineOnStandardOutputStartsWithTheLocalTime) {
     EXPECT_EQ(Log::Stamped(LogLevel::Warning, "[Net] Slow"), "[2026-01-01 13:01:59] warning: [Net] Slow");
     EXPECT_EQ(Log::Stamped(LogLevel::Error, "x"), "[2026-01-01 13:01:59] error: x");
     Clock::UseManualTime(nullptr);
+}
+
+TEST(Crypto, HmacMatchesTheStandardsVector) {
+    EXPECT_EQ(ToHex(HmacSha256("Jefe", "what do ya want for nothing?")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
 
 TEST(EnumNames, ComeFromTheCompiler) {

@@ -50,10 +50,11 @@ protected:
         End end;
     };
 
-    Client& AddClient() {
+    Client& AddClient(const std::string& source = {}) {
         Client& client = *clients.emplace_back(std::make_unique<Client>());
         client.end.now = serverEnd.now;
         client.transport.Initialize(client.end);
+        client.transport.SetClientSourceAddress(source);
         client.transport.SetClientAddress("127.0.0.1");
         client.transport.SetPort(server.GetPort());
         EXPECT_TRUE(client.transport.StartConnection(NetSide::Client));
@@ -81,6 +82,13 @@ protected:
     UdpTransport server;
     std::vector<std::unique_ptr<Client>> clients;
 };
+
+TEST_F(UdpTransportTest, AClientSendsFromTheAddressItIsGiven) {
+    AddClient("127.0.0.42");
+    AddClient();
+    EXPECT_THAT(server.GetConnectionAddress(IdOf(0)), testing::StartsWith("127.0.0.42:"));
+    EXPECT_THAT(server.GetConnectionAddress(IdOf(1)), testing::StartsWith("127.0.0.1:"));
+}
 
 TEST_F(UdpTransportTest, AnAcknowledgementAFrameLateDoesNotHaveAPacketSentTwice) {
     Client& ann = AddClient();

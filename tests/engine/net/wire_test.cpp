@@ -104,5 +104,20 @@ TEST(NetAddress, ReadsSchemeHostAndPort) {
     }
 }
 
+TEST(NetAddress, OneHouseholdIsAnIPv4AddressOrAnIPv6Slash64) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"10.0.0.1:5000", "10.0.0.1"},
+        {"10.0.0.1", "10.0.0.1"},
+        {"[2001:db8:1:2:aaaa::1]:5000", "2001:db8:1:2::/64"},
+        {"[2001:db8:1:2:ffff:ffff:ffff:ffff]:9", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"[::1]:5000", "::/64"},
+        {"[::ffff:10.0.0.7]:5000", "10.0.0.7"},
+        {"local-3", "local-3"},
+        {"", ""},
+    };
+    for (const auto& [address, network] : cases) EXPECT_EQ(NetworkOf(address), network) << address;
+}
+
 } // namespace
 } // namespace pimlet

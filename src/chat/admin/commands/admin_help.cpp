@@ -39,7 +39,8 @@ const std::vector<ChatHelp::Section>& HelpSections() {
              {"msg <text>",
               "Announce something to all players: a banner on their screen, a chime and a bold message in the chat"},
              {"connectmsg [text]",
-              "Set the message shown when a player connects (no text = clear, kept across restarts)"},
+              "Set the message shown when a player connects, up to 200 characters (no text = clear, kept across "
+              "restarts)"},
              {"event <name> [action]", "Start a game event. Events: concert [song|bonus], train"},
              {"supersaiyan [clientId|all] [on|off]",
               "Flight mode (noclip-style, still collides): camera-steered, Jump = up, Crouch = down, Sprint = boost. "

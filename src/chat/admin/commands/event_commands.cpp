@@ -128,12 +128,14 @@ void CmdBroadcastMessage(const CommandCall& call) {
 void CmdConnectionMessage(const CommandCall& call) {
     ChatManager* chat = ChatManager::Instance();
     if (!chat) return call.Reply("ERROR: ChatManager not available.");
-    const std::string text = call.Rest();
+    const std::string typed = call.Rest();
+    const std::string text = ShortenUtf16(typed, ChatText::MAX_ANNOUNCEMENT_LENGTH);
     chat->SetConnectionMessage(text);
     if (text.empty()) {
         call.Reply("OK: Connection message cleared. Nothing will show when a player connects.");
     } else {
-        call.Reply("OK: Connection message set to: \"{}\"", text);
+        call.Reply("OK: Connection message set to: \"{}\"{}", text,
+                   text == typed ? "" : fmt::format(" (cut to {} characters)", ChatText::MAX_ANNOUNCEMENT_LENGTH));
     }
     Log::Info("[CMD] Connection message set to: \"{}\"", text);
 }

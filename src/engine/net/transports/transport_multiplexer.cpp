@@ -1,6 +1,10 @@
 #include "engine/net/transports/transport_multiplexer.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "engine/base/log.h"
+#include "engine/net/net_address.h"
 
 namespace pimlet {
 
@@ -14,17 +18,32 @@ public:
 
     Transport& Get() const { return *m_transport; }
 
+    // A listener must not call back into its transport, so a refused connection is closed once it has reported.
+    void CloseRefused() {
+        for (const int connectionId : std::exchange(m_refused, {})) m_transport->StopConnection(connectionId, true);
+    }
+
 private:
     void OnRemoteConnectionState(int connectionId, RemoteConnectionState state) override {
         m_multiplexer.RoutesChanged();
         if (state == RemoteConnectionState::Started) {
+            std::string address = m_transport->GetConnectionAddress(connectionId);
+            std::string network = NetworkOf(address);
+            if (!m_multiplexer.AdmitsAnotherFrom(network)) {
+                m_multiplexer.NoteRefusal(address);
+                m_refused.push_back(connectionId);
+                return;
+            }
+            ++m_multiplexer.m_countByNetwork[network];
             const int sharedId = m_sharedIds[connectionId] = m_multiplexer.m_nextConnectionId++;
-            m_multiplexer.m_routes[sharedId] = {m_transport.get(), connectionId,
-                                                m_transport->GetConnectionAddress(connectionId)};
+            m_multiplexer.m_routes[sharedId] = {m_transport.get(), connectionId, std::move(address),
+                                                std::move(network)};
             m_multiplexer.HandleRemoteConnectionState(sharedId, state);
         } else if (const auto ended = m_sharedIds.extract(connectionId)) {
-            if (auto route = m_multiplexer.m_routes.extract(ended.mapped()))
+            if (auto route = m_multiplexer.m_routes.extract(ended.mapped())) {
+                m_multiplexer.ForgetConnectionFrom(route.mapped().network);
                 m_multiplexer.m_endedAddresses[ended.mapped()] = std::move(route.mapped().address);
+            }
             m_multiplexer.HandleRemoteConnectionState(ended.mapped(), state);
         }
     }
@@ -38,6 +57,7 @@ private:
 
     TransportMultiplexer& m_multiplexer;
     std::unordered_map<int, int> m_sharedIds;
+    std::vector<int> m_refused;
     std::unique_ptr<Transport> m_transport;
 };
 
@@ -71,6 +91,34 @@ void TransportMultiplexer::CloseServer() {
     m_routes.clear();
     RoutesChanged();
     m_endedAddresses.clear();
+    m_countByNetwork.clear();
+}
+
+bool TransportMultiplexer::AdmitsAnotherFrom(const std::string& network) const {
+    if (m_maximumPerAddress <= 0) return true;
+    const auto found = m_countByNetwork.find(network);
+    return found == m_countByNetwork.end() || found->second < m_maximumPerAddress;
+}
+
+void TransportMultiplexer::ForgetConnectionFrom(const std::string& network) {
+    const auto found = m_countByNetwork.find(network);
+    if (found != m_countByNetwork.end() && --found->second <= 0) m_countByNetwork.erase(found);
+}
+
+void TransportMultiplexer::NoteRefusal(const std::string& address) {
+    ++m_unloggedRefusals;
+    m_lastRefused = address;
+    LogRefusals();
+}
+
+void TransportMultiplexer::LogRefusals() {
+    if (m_unloggedRefusals == 0 || Now() - m_refusalLogTime < 1) return;
+    m_refusalLogTime = Now();
+    Log::Warning(
+        "[Network] Refused {} connection{} from an address that held {}, the limit of one address; the "
+        "latest from {}",
+        m_unloggedRefusals, m_unloggedRefusals == 1 ? "" : "s", m_maximumPerAddress, m_lastRefused);
+    m_unloggedRefusals = 0;
 }
 
 const TransportMultiplexer::Route* TransportMultiplexer::FindRoute(int connectionId) const {
@@ -99,7 +147,11 @@ void TransportMultiplexer::SendToClient(Channel channel, ByteSpan data, int conn
 
 void TransportMultiplexer::IterateIncoming(NetSide side) {
     m_endedAddresses.clear();
-    for (const auto& branch : m_branches) branch->Get().IterateIncoming(side);
+    for (const auto& branch : m_branches) {
+        branch->Get().IterateIncoming(side);
+        branch->CloseRefused();
+    }
+    LogRefusals();
 }
 
 void TransportMultiplexer::IterateOutgoing(NetSide side) {

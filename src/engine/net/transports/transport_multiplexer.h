@@ -20,6 +20,10 @@ public:
     void Add(std::unique_ptr<Transport> transport);
     const Transport& At(size_t index) const;
 
+    // Connections that one address (an IPv6 /64) may hold on all the transports together; 0 is no limit. One more is
+    // closed at once, before the server hears of it.
+    void SetMaximumConnectionsPerAddress(int count) { m_maximumPerAddress = count; }
+
     std::string_view Name() const override { return "TransportMultiplexer"; }
     bool StopConnection(int connectionId, bool immediately) override;
     std::string GetConnectionAddress(int connectionId) const override;
@@ -37,7 +41,14 @@ private:
         Transport* transport;
         int connectionId;
         std::string address; // Taken at the start: the server may ask after the transport has forgotten it.
+        std::string network;
     };
+
+    bool AdmitsAnotherFrom(const std::string& network) const;
+    void ForgetConnectionFrom(const std::string& network);
+    void NoteRefusal(const std::string& address);
+    void LogRefusals();
+    void CloseRefused();
 
     // Starts every transport or none.
     bool OpenServer() override;
@@ -57,6 +68,13 @@ private:
     std::unordered_map<int, std::string> m_endedAddresses;
     int m_nextConnectionId = 0;
     std::vector<std::unique_ptr<Branch>> m_branches;
+
+    int m_maximumPerAddress = 0;
+    std::unordered_map<std::string, int> m_countByNetwork;
+    // A flood of refusals gets one line in a second.
+    double m_refusalLogTime = -1;
+    int m_unloggedRefusals = 0;
+    std::string m_lastRefused;
 };
 
 } // namespace pimlet

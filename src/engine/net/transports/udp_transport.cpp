@@ -300,7 +300,12 @@ bool UdpTransport::OpenClient() {
         Log::Warning("[Network] Could not resolve server address: {}", GetClientAddress());
         return false;
     }
-    ENetHost* client = enet_host_create(nullptr, 1, CHANNEL_COUNT, 0, 0);
+    ENetAddress source{ENET_HOST_ANY, 0};
+    if (!m_clientSource.empty() && enet_address_set_host_ip(&source, m_clientSource.c_str()) != 0) {
+        Log::Warning("[Network] Not an address to send from: {}", m_clientSource);
+        return false;
+    }
+    ENetHost* client = enet_host_create(m_clientSource.empty() ? nullptr : &source, 1, CHANNEL_COUNT, 0, 0);
     if (!client) {
         Log::Warning("[Network] Cannot open a UDP socket: {}", std::strerror(errno));
         return false;

@@ -27,6 +27,10 @@ public:
     // What that side's line has carried to it, with every header from IP's on. It wraps at 4 GB.
     uint32_t GetReceivedBytes(NetSide side) const;
 
+    // The address that a client sends from; empty leaves it to the system. A crowd on one machine dials from many
+    // loopback addresses, so that the server sees households rather than one machine.
+    void SetClientSourceAddress(std::string address) { m_clientSource = std::move(address); }
+
 private:
     class Socket;
 
@@ -38,6 +42,7 @@ private:
 
     std::unique_ptr<Socket> m_server;
     std::unique_ptr<Socket> m_client;
+    std::string m_clientSource;
 };
 
 } // namespace pimlet

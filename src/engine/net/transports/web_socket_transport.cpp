@@ -75,7 +75,9 @@ public:
     std::string Address() const {
         ErrorCode ignored;
         const tcp::endpoint remote = m_stream.next_layer().remote_endpoint(ignored);
-        return fmt::format("{}:{}", remote.address().to_string(), remote.port());
+        const std::string host = remote.address().to_string();
+        return remote.address().is_v6() ? fmt::format("[{}]:{}", host, remote.port())
+                                        : fmt::format("{}:{}", host, remote.port());
     }
 
     size_t QueuedBytes() const { return m_queuedBytes; }
