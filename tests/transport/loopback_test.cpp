@@ -110,6 +110,35 @@ TEST(Loopback, ManagersCanBeStoppedAndDestroyedInMidFlight) {
     }
 }
 
+// What a handler sends waits for the end of its turn and then leaves from another thread, a batch at a time, and the
+// loop's thread does not wait for it. None of it may be lost or reordered on the way, nor when the socket closes at
+// once behind it.
+TEST(Loopback, WhatAHandlerSendsLeavesInOrderEvenWhenItsManagerStopsRightAfter) {
+    constexpr uint32_t REPLIES = 300; // Several batches' worth.
+    for (int round = 0; round < 5; ++round) {
+        Tally replied, received;
+        uint32_t next = 0;
+        NerivoManager server(OnLoopback()), client(OnLoopback());
+        server.PacketReceived.Add([&](const auto& event) {
+            for (uint32_t i = 0; i < REPLIES; ++i) (void)server.SendAsync(event.Connection, Numbered(i, 8), false);
+            replied.Add();
+        });
+        client.PacketReceived.Add([&](const auto& event) {
+            EXPECT_EQ(Bytes(event.Payload.begin(), event.Payload.end()), Numbered(next++, 8));
+            received.Add();
+        });
+        ASSERT_TRUE(server.StartAsync() && client.StartAsync());
+        const ConnectionPtr connection = client.ConnectAsync(server.LocalEndPoints()[0]).Connection;
+        ASSERT_TRUE(client.SendAsync(connection, Bytes{1}, true));
+
+        ASSERT_TRUE(replied.Reaches(1));
+        server.StopAsync();
+        EXPECT_TRUE(received.Reaches(REPLIES)) << "round " << round << ": " << next << " arrived";
+        client.StopAsync();
+        EXPECT_EQ(next, REPLIES);
+    }
+}
+
 TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {
     NerivoManager first(OnLoopback());
     ASSERT_TRUE(first.StartAsync());

@@ -7,9 +7,15 @@
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
+
+#include <sys/socket.h>
 
 #include "transport/io/event_loop.h"
 
@@ -26,6 +32,12 @@ constexpr size_t RECEIVE_BUFFER_SIZE = 65535;
 
 // Enough to spare a trip through the reactor for each datagram of a burst, too few to starve the timers.
 constexpr int DATAGRAMS_PER_TURN = 64;
+// Datagrams that one system call sends.
+constexpr size_t SEND_BATCH = 64;
+// What a turn sends itself, rather than hand it to the sending thread.
+constexpr size_t SENT_AT_ONCE = 4;
+// What the loop's thread may have handed to its sending thread and not yet seen sent: some turns of a crowd's sends.
+constexpr size_t MAX_HANDED_BYTES = 2 << 20;
 
 udp::endpoint ToAsio(const EndPoint& endPoint, bool isV6Socket) {
     const IpAddress& address = endPoint.Address;
@@ -51,13 +63,173 @@ std::error_code FromAsio(const AsioError& error) {
     return error ? std::error_code(error.value(), std::system_category()) : std::error_code();
 }
 
+// What the loop's sockets send during a turn: a server's turn sends to hundreds of peers, a datagram or two each, and
+// the system's work for each datagram would take as long as all the rest of the protocol. So they wait until the turn
+// ends, or until a batch is full, and go to a thread of the loop's own, which sends them in batches of system calls
+// while the loop's thread gets on with the protocol. Sends outside a turn, as from a call that waits for its answer or
+// once the loop has stopped, leave at once and report their error.
+class Outbox {
+public:
+    // Begins a turn, and ends it when destroyed. Turns nest.
+    class Turn {
+    public:
+        explicit Turn(Outbox& outbox) : m_outbox(outbox) { ++m_outbox.m_depth; }
+        ~Turn() {
+            if (--m_outbox.m_depth == 0) m_outbox.HandOver();
+        }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        Outbox& m_outbox;
+    };
+
+    Outbox() = default;
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
+
+    ~Outbox() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_isStopping = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    std::error_code SendTo(udp::socket& socket, const udp::endpoint& target, ByteView datagram) {
+        if (m_depth == 0) {
+            WaitUntilSent(); // What was sent before goes first.
+            AsioError error;
+            socket.send_to(asio::buffer(datagram.data(), datagram.size()), target, 0, error);
+            return FromAsio(error);
+        }
+        m_queued.Add(socket.native_handle(), target, datagram);
+        if (m_queued.entries.size() >= SEND_BATCH) HandOver();
+        return {};
+    }
+
+    // Until the thread has sent all that the sockets were given. A socket is closed only after that.
+    void WaitUntilSent() {
+        HandOver();
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_handed.Empty() && !m_isSending; });
+    }
+
+private:
+    struct Batch {
+        struct Entry {
+            int socket;
+            udp::endpoint target;
+            size_t offset;
+            size_t size;
+        };
+        std::vector<Entry> entries;
+        std::vector<uint8_t> bytes;
+
+        bool Empty() const { return entries.empty(); }
+        void Clear() {
+            entries.clear();
+            bytes.clear();
+        }
+        void Add(int socket, const udp::endpoint& target, ByteView datagram) {
+            entries.push_back({socket, target, bytes.size(), datagram.size()});
+            bytes.insert(bytes.end(), datagram.begin(), datagram.end());
+        }
+    };
+
+    // A few datagrams, as a reply to one, leave at once while the thread has nothing in hand: waking it would make the
+    // round trip wait for the scheduler. A thread that cannot keep up holds the loop's up, as the system calls did,
+    // rather than let the batches grow.
+    void HandOver() {
+        if (m_queued.Empty()) return;
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_queued.entries.size() <= SENT_AT_ONCE && m_handed.Empty() && !m_isSending) {
+                lock.unlock();
+                Send(m_queued);
+                m_queued.Clear();
+                return;
+            }
+            m_changed.wait(lock, [this] { return m_handed.bytes.size() < MAX_HANDED_BYTES; });
+            if (m_handed.Empty()) {
+                std::swap(m_handed, m_queued);
+            } else {
+                const size_t base = m_handed.bytes.size();
+                m_handed.bytes.insert(m_handed.bytes.end(), m_queued.bytes.begin(), m_queued.bytes.end());
+                for (Batch::Entry entry : m_queued.entries) {
+                    entry.offset += base;
+                    m_handed.entries.push_back(entry);
+                }
+            }
+            if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+        }
+        m_queued.Clear();
+        m_changed.notify_all();
+    }
+
+    void Run() {
+        Batch sending;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_handed.Empty() || m_isStopping; });
+            if (m_handed.Empty()) return;
+            std::swap(sending, m_handed);
+            m_isSending = true;
+            lock.unlock();
+            m_changed.notify_all(); // There is room again.
+            Send(sending);
+            sending.Clear();
+            lock.lock();
+            m_isSending = false;
+            m_changed.notify_all();
+        }
+    }
+
+    // A datagram that the system refuses, as when the socket is full, is lost, as it would have been sent alone.
+    static void Send(Batch& batch) {
+        std::array<mmsghdr, SEND_BATCH> messages{};
+        std::array<iovec, SEND_BATCH> parts{};
+        for (size_t next = 0; next < batch.entries.size();) {
+            const int socket = batch.entries[next].socket;
+            size_t count = 0;
+            for (; count < SEND_BATCH && next + count < batch.entries.size(); ++count) {
+                Batch::Entry& entry = batch.entries[next + count];
+                if (entry.socket != socket) break;
+                parts[count] = {batch.bytes.data() + entry.offset, entry.size};
+                messages[count] = {};
+                messages[count].msg_hdr.msg_name = entry.target.data();
+                messages[count].msg_hdr.msg_namelen = static_cast<socklen_t>(entry.target.size());
+                messages[count].msg_hdr.msg_iov = &parts[count];
+                messages[count].msg_hdr.msg_iovlen = 1;
+            }
+            const int sent =
+                sendmmsg(socket, messages.data(), static_cast<unsigned>(count), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) continue;
+            next += sent > 0 ? static_cast<size_t>(sent) : 1;
+        }
+    }
+
+    int m_depth = 0;
+    Batch m_queued; // The loop's thread's own.
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Batch m_handed;
+    bool m_isSending = false;
+    bool m_isStopping = false;
+    std::thread m_thread;
+};
+
 // A completion may be queued already when its socket or timer is destroyed, so both keep their state in a block that
 // the completion shares.
 class AsioSocket final : public IDatagramSocket {
 public:
-    AsioSocket(udp::socket socket, bool isV6) : m_state(std::make_shared<State>(std::move(socket))), m_isV6(isV6) {}
+    AsioSocket(udp::socket socket, bool isV6, Outbox& outbox)
+        : m_state(std::make_shared<State>(std::move(socket), outbox)), m_isV6(isV6) {}
 
     ~AsioSocket() override {
+        m_state->outbox.WaitUntilSent();
         AsioError ignored;
         m_state->socket.close(ignored);
     }
@@ -70,9 +242,7 @@ public:
     }
 
     std::error_code SendTo(const EndPoint& target, ByteView datagram) override {
-        AsioError error;
-        m_state->socket.send_to(asio::buffer(datagram.data(), datagram.size()), ToAsio(target, m_isV6), 0, error);
-        return FromAsio(error);
+        return m_state->outbox.SendTo(m_state->socket, ToAsio(target, m_isV6), datagram);
     }
 
     // Into a buffer of its own: the one of the receive in progress may hold a datagram that is yet to be delivered.
@@ -90,9 +260,10 @@ public:
 
 private:
     struct State {
-        explicit State(udp::socket opened) : socket(std::move(opened)) {}
+        State(udp::socket opened, Outbox& outbox) : socket(std::move(opened)), outbox(outbox) {}
 
         udp::socket socket;
+        Outbox& outbox;
         Receiver receiver;
         udp::endpoint source;
         std::array<uint8_t, RECEIVE_BUFFER_SIZE> buffer;
@@ -104,6 +275,7 @@ private:
         state->socket.async_receive_from(asio::buffer(state->buffer), state->source,
                                          [state](AsioError error, size_t size) {
                                              if (!state->socket.is_open()) return;
+                                             const Outbox::Turn turn(state->outbox);
                                              DeliverBurst(*state, error, size);
                                              Receive(state);
                                          });
@@ -123,8 +295,11 @@ private:
 
 class AsioTimer final : public ITimer {
 public:
-    AsioTimer(asio::io_context& context, std::function<void()> onFire)
-        : m_timer(context), m_state(std::make_shared<State>(State{std::move(onFire)})) {}
+    AsioTimer(asio::io_context& context, Outbox& outbox, std::function<void()> onFire)
+        : m_timer(context), m_state(std::make_shared<State>(State{[&outbox, onFire = std::move(onFire)] {
+              const Outbox::Turn turn(outbox);
+              onFire();
+          }})) {}
 
     ~AsioTimer() override { ++m_state->generation; }
 
@@ -178,7 +353,7 @@ public:
     }
 
     std::unique_ptr<ITimer> MakeTimer(std::function<void()> onFire) override {
-        return std::make_unique<AsioTimer>(m_context, std::move(onFire));
+        return std::make_unique<AsioTimer>(m_context, m_outbox, std::move(onFire));
     }
 
     std::unique_ptr<IDatagramSocket> Bind(const EndPoint& local, const SocketOptions& options,
@@ -192,7 +367,7 @@ public:
             if (options.SendBufferBytes != 0) socket.set_option(udp::socket::send_buffer_size(options.SendBufferBytes));
             socket.non_blocking(true);
             socket.bind(ToAsio(local, isV6));
-            return std::make_unique<AsioSocket>(std::move(socket), isV6);
+            return std::make_unique<AsioSocket>(std::move(socket), isV6, m_outbox);
         } catch (const boost::system::system_error& failure) {
             error = FromAsio(failure.code());
             return nullptr;
@@ -221,6 +396,7 @@ public:
         if (m_isWakeQueued.exchange(true)) return;
         asio::post(m_context, asio::bind_allocator(WakeAllocator<void>(m_wakeBlock), [this] {
                        m_isWakeQueued = false;
+                       const Outbox::Turn turn(m_outbox);
                        m_onWake();
                    }));
     }
@@ -244,6 +420,7 @@ private:
     WakeBlock m_stopBlock; // So that stopping, which the destructor does, cannot fail for want of memory.
     std::atomic<bool> m_isWakeQueued = false;
     std::function<void()> m_onWake;
+    Outbox m_outbox; // Before the context and the sockets, whose completions reach it.
     asio::io_context m_context{1};
     std::recursive_mutex m_threadMutex; // Keeps a stop from stranding an Invoke.
     std::thread m_thread;
