@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <array>
 #include <csignal>
 #include <thread>
 
@@ -18,6 +19,16 @@ namespace {
 
 // How many times the process was told to end, and the last signal that told it.
 volatile std::sig_atomic_t s_toldToEnd = 0, s_endSignal = 0;
+
+// A closed terminal is a stop like any other, with everything saved.
+constexpr std::array END_SIGNALS{SIGINT, SIGTERM, SIGHUP};
+
+void MaskEndSignals(int how) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : END_SIGNALS) sigaddset(&signals, signal);
+    sigprocmask(how, &signals, nullptr);
+}
 
 void NoteEndSignal(int signal) {
     s_toldToEnd = s_toldToEnd + 1;
@@ -84,9 +95,10 @@ Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::str
 }
 
 int Game::Run() {
-    // A closed terminal is a stop like any other, with everything saved.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, NoteEndSignal);
+    for (int signal : END_SIGNALS) std::signal(signal, NoteEndSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    // One that came while a restart started this program again is taken now.
+    MaskEndSignals(SIG_UNBLOCK);
 
     for (double due = Clock::RealTime(); !Application::IsQuitRequested(); due = WaitForNextFrame(due)) {
         if (s_toldToEnd > 0 && !TellPlayersOfTheEnd()) break;
@@ -100,6 +112,14 @@ int Game::Run() {
 
 void Game::StartLeaving() {
     if (NetworkManager* network = NetworkManager::Instance()) network->LeaveServer();
+}
+
+void Game::HoldBackEndSignals() {
+    MaskEndSignals(SIG_BLOCK);
+}
+
+bool Game::WasToldToEnd() {
+    return s_toldToEnd > 0;
 }
 
 bool Game::IsLeaving() {

@@ -24,6 +24,13 @@ public:
     static void StartLeaving();
     static bool IsLeaving();
 
+    // True once the process has been told to end by a signal, even one that came after the frames stopped: a restart
+    // that a service stop overtakes must not start the server again.
+    static bool WasToldToEnd();
+    // Keeps the signals that end the game waiting, as a restart must across the exec: the new program's Run lets them
+    // in once it can end in order.
+    static void HoldBackEndSignals();
+
 private:
     bool TellPlayersOfTheEnd();
 

@@ -27,7 +27,8 @@ int RunServer(LaunchOptions options, const Relauncher& relauncher) {
         const std::optional<int> restartTickRate = ServerControl::RequestedRestart();
         // Stopping the game saves everything, and frees the ports, the console's socket and the save lock.
         game.reset();
-        if (!restartTickRate) return exitCode;
+        // A stop asked for while the restart was saving wins: the service manager waits for this process to end.
+        if (!restartTickRate || Game::WasToldToEnd()) return exitCode;
         try {
             relauncher.Relaunch(*restartTickRate);
         } catch (const std::system_error& error) {

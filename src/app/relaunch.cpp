@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/game.h"
 #include "engine/base/program_file.h"
 
 namespace pimlet {
@@ -32,6 +33,8 @@ void Relauncher::Relaunch(int tickRate) const {
     for (std::string& word : words) pointers.push_back(word.data());
     pointers.push_back(nullptr);
     std::fflush(nullptr);
+    // A stop that comes from here on waits for the new program, which ends in order.
+    Game::HoldBackEndSignals();
     execv(program.c_str(), pointers.data());
     throw std::system_error(errno, std::generic_category(), "cannot restart " + program.string());
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "engine/base/application.h"
@@ -140,6 +141,17 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
     EXPECT_THAT(server.Ask("restart 20\nrestart 20"),
                 HasSubstr("ERROR: cannot restart, " + (Application::BuildDir() / copy).string() +
                           " does not start (No such file or directory). The server runs on."));
+    EXPECT_THAT(server.Log(), HasSubstr("] error: [CMD] Restart failed: ERROR: cannot restart"));
+
+    // A file that starts and never answers is given up on, soon enough that nobody times out meanwhile.
+    {
+        std::ofstream hangs(Application::BuildDir() / copy);
+        hangs << "#!/bin/sh\nexec sleep 60\n";
+    }
+    std::filesystem::permissions(Application::BuildDir() / copy, std::filesystem::perms::owner_all);
+    EXPECT_THAT(server.Ask("restart 20\nrestart 20"), HasSubstr("(it did not answer --version within 2 s)"));
+    std::filesystem::remove(Application::BuildDir() / copy);
+
     EXPECT_THAT(server.Ask("restart in 0.1\nrestart in 0.1"), HasSubstr("OK: restart with tick rate 30 Hz"));
     EXPECT_TRUE(Eventually([&] { return server.Log().find("Scheduled restart failed") != std::string::npos; }));
     EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Running"));
@@ -165,6 +177,17 @@ TEST(ServerProcess, EndsInOrderOnEachSignalThatAsksItTo) {
                     MatchesRegex("(\\[[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\] [^\n]*\n)+"))
             << "every line has its time";
     }
+}
+
+// The service manager's stop, sent while a restart saves or starts the program again, ends the process in order.
+TEST(ServerProcess, AStopOvertakesARestartUnderWay) {
+    ServerProcess server("udp://127.0.0.1:0");
+    ASSERT_TRUE(server.ComesUpAt("30 Hz"));
+    ASSERT_THAT(server.Ask("restart 20\nrestart 20"), HasSubstr("Server restarting"));
+    ASSERT_TRUE(Eventually([&] { return server.Log().find("[Game] Quitting") != std::string::npos; }));
+    server.Terminate();
+    EXPECT_EQ(server.ExitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(server.Socket()));
 }
 
 TEST(ServerProcess, TellsAPlayerThatItRestartsWhenTheServiceStops) {

@@ -9,12 +9,16 @@
 #include <cstring>
 #include <thread>
 
+#include <fmt/core.h>
+
 extern char** environ;
 
 namespace pimlet {
 namespace {
 
-constexpr auto PATIENCE = std::chrono::seconds(10);
+// The answer takes some 30 ms; the frames stand still while it is awaited, so a file that hangs must not hold the
+// town for long.
+constexpr auto PATIENCE = std::chrono::seconds(2);
 constexpr auto POLL = std::chrono::milliseconds(2);
 
 std::string DescribeEnd(int status) {
@@ -52,7 +56,7 @@ std::optional<std::string> ProgramFile::WhyItCannotStart() {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            return "it did not answer --version within 10 s";
+            return fmt::format("it did not answer --version within {} s", PATIENCE.count());
         }
         std::this_thread::sleep_for(POLL);
     }

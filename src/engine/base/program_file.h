@@ -14,7 +14,8 @@ public:
     static const std::filesystem::path& Path();
 
     // Empty when the file at Path() starts and answers --version; otherwise why it does not, in a few words. It may be
-    // gone, half written by a build, or unable to load its libraries. Waits for the answer, which takes some 30 ms.
+    // gone, half written by a build, or unable to load its libraries. Waits for the answer, which takes some 30 ms, and
+    // gives up after 2 s.
     static std::optional<std::string> WhyItCannotStart();
 };
 

@@ -108,7 +108,10 @@ void ServerControl::RestartAtOnce(const std::string& command, int tickRate, cons
             "here, for testing.)");
     }
     if (!ConfirmDangerousCommand(command, call)) return;
-    if (const auto error = TryRestartNow(tickRate)) return call.reply(*error);
+    if (const auto error = TryRestartNow(tickRate)) {
+        Log::Error("[CMD] Restart failed: {}", *error);
+        return call.reply(*error);
+    }
     call.Reply("Server restarting with tick rate {} Hz...", tickRate);
 }
 
