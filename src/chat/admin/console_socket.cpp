@@ -1,5 +1,6 @@
 #include "chat/admin/console_socket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
