@@ -1,5 +1,7 @@
 #include "core/leaderboard/entry_admission.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
