@@ -43,9 +43,7 @@ ServerProcess::ServerProcess(Program program, const std::filesystem::path& saves
     if (program == Program::WithTickLog) words = {std::filesystem::read_symlink("/proc/self/exe"), "--serve"};
     words.insert(words.end(), {"--server", "--listen", transport + "://127.0.0.1:0", "--data-dir", saves,
                                "--console-socket", m_socket});
-    // Every client of the bench comes from the one address.
-    if (transport == "nerivo")
-        words.insert(words.end(), {"--nerivo-connections-per-address", "0", "--nerivo-receive-buffer", "4194304"});
+    if (transport == "nerivo") words.insert(words.end(), {"--nerivo-receive-buffer", "4194304"});
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("Cannot open a pipe");

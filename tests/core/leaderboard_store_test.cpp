@@ -58,14 +58,21 @@ TEST_F(Leaderboard, TheServerIsKnownByAnIdentityOfItsOwnAndAnOldTokenIsProvenOnl
     Restart();
     EXPECT_EQ(store.ServerId(), serverId) << "kept across a restart";
 
-    const std::string proof = LeaderboardStore::ProofOf(ann->token, serverId);
+    // A server that claims this identity gets a proof for the challenge that it gave, which opens nothing here.
+    const std::string challenge = LeaderboardStore::NewToken(), otherChallenge = LeaderboardStore::NewToken();
+    const std::string proof = LeaderboardStore::ProofOf(ann->token, serverId, challenge);
     EXPECT_THAT(proof, Not(HasSubstr(ann->token)));
-    EXPECT_TRUE(store.IsOwnedBy(0, proof));
-    for (const std::string& wrong : {LeaderboardStore::ProofOf(ann->token, LeaderboardStore::NewToken()),
-                                     LeaderboardStore::ProofOf(LeaderboardStore::NewToken(), serverId),
-                                     std::string(LeaderboardStore::PROOF_PREFIX), proof.substr(0, proof.size() - 1)}) {
-        EXPECT_FALSE(store.IsOwnedBy(0, wrong)) << wrong;
-    }
+    EXPECT_TRUE(store.IsOwnedBy(0, proof, challenge));
+    const std::pair<std::string, std::string> wrong[] = {
+        {LeaderboardStore::ProofOf(ann->token, LeaderboardStore::NewToken(), challenge), challenge},
+        {LeaderboardStore::ProofOf(LeaderboardStore::NewToken(), serverId, challenge), challenge},
+        {proof, otherChallenge},
+        {proof, ""},
+        {LeaderboardStore::ProofOf(ann->token, serverId, ""), ""},
+        {std::string(LeaderboardStore::PROOF_PREFIX), challenge},
+        {proof.substr(0, proof.size() - 1), challenge},
+    };
+    for (const auto& [offered, given] : wrong) EXPECT_FALSE(store.IsOwnedBy(0, offered, given)) << offered << given;
 }
 
 TEST_F(Leaderboard, AFailedWriteIsTriedAgain) {

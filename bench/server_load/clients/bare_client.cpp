@@ -45,6 +45,7 @@ BareClient::BareClient(const TownFacts& town, uint16_t port, Identity identity)
       m_link(*m_transport, NetSide::Client, NO_CLIENT, MessageLink::MAX_QUEUED_BYTES) {
     m_transport->Initialize(*this);
     if (auto* udp = dynamic_cast<UdpTransport*>(m_transport.get())) udp->SetClientSourceAddress(NextSourceAddress());
+    if (auto* nerivo = dynamic_cast<Nerivo*>(m_transport.get())) nerivo->SetClientSourceAddress(NextSourceAddress());
     m_transport->SetClientAddress("127.0.0.1");
     m_transport->SetPort(port);
 }

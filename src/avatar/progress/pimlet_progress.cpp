@@ -69,10 +69,12 @@ void PimletProgress::StartAsOwner() {
     RpcServer_InitPlayer(claim.id, claim.token, SavedPoints());
 }
 
-// A player keeps an entry for each server under the identity that the server gives. Pairs from before that were kept
-// by the address as typed, or under no server at all; such a pair is not offered as it is, but by a proof that only
-// the server that issued it can check. Once that server has taken it, it is kept under its identity instead. A server
-// that gives no identity is from before, and is offered only the pair kept for its address.
+// A player keeps an entry for each server under the identity that the server gives. Anybody may claim an identity,
+// so the token itself is never sent where one was given, only a proof that answers this connection's challenge and
+// that only the server holding the token's hash can check. Pairs from before were kept by the address as typed, or
+// under no server at all; such a pair is offered by proof too, and once the server has taken it, it is kept under the
+// server's identity instead. A server that gives no identity is from before, and is offered only the pair kept for its
+// address.
 PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
     m_legacyClaim.reset();
     m_tokenArrived = false;
@@ -88,12 +90,15 @@ PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
         return load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))
             .value_or(LeaderboardClaim{});
     }
-    if (auto own = load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))) return *own;
+    const std::string& challenge = LeaderboardManager::ChallengeOnClient();
+    if (auto own = load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))) {
+        return {own->id, LeaderboardStore::ProofOf(own->token, serverId, challenge)};
+    }
     for (const std::string& suffix : {AddressSuffix(), std::string()}) {
         auto legacy = load(std::string(LEADERBOARD_ID_KEY) + suffix, std::string(LEADERBOARD_TOKEN_KEY) + suffix);
         if (!legacy || legacy->id < 0) continue;
         m_legacyClaim = legacy;
-        return {legacy->id, LeaderboardStore::ProofOf(legacy->token, serverId)};
+        return {legacy->id, LeaderboardStore::ProofOf(legacy->token, serverId, challenge)};
     }
     return {};
 }
@@ -269,7 +274,8 @@ void PimletProgress::AcceptInit(int16_t leaderboardId, const std::string& token,
         return Log::Warning("[Leaderboard] Ignored repeated InitPlayer from client {}", m_avatar.OwnerId());
     }
     LeaderboardManager* leaderboard = LeaderboardManager::Instance();
-    m_avatar.m_leaderboardId = leaderboard && leaderboard->IsEntryOwnedBy(leaderboardId, token) ? leaderboardId : -1;
+    const bool owned = leaderboard && leaderboard->IsEntryOwnedBy(leaderboardId, token, m_avatar.OwnerId());
+    m_avatar.m_leaderboardId = owned ? leaderboardId : -1;
     m_avatar.m_achievementPoints = ProgressManager::ClampPoints(points);
     if (!leaderboard) return;
     if (!m_avatar.UserName().empty()) {

@@ -19,6 +19,7 @@ constexpr float ASK_SYNC_DELAY = 1;
 Ref<LeaderboardManager> s_instance;
 // On a client: the identity of the server that it is connected to, once that has told it.
 ProcessWide<std::string> s_serverId;
+ProcessWide<std::string> s_challenge;
 
 double UtcSeconds() {
     return Clock::UtcNow().seconds;
@@ -38,6 +39,10 @@ const std::string& LeaderboardManager::ServerIdOnClient() {
     return *s_serverId;
 }
 
+const std::string& LeaderboardManager::ChallengeOnClient() {
+    return *s_challenge;
+}
+
 void LeaderboardManager::Describe(Fields& fields) {
     fields("saveDelay", m_saveDelay);
 }
@@ -55,10 +60,12 @@ void LeaderboardManager::OnStartServer() {
         m_syncedConnections.erase(client.ClientId());
         m_store.Admission().Forget(client.ClientId());
         m_waiting.erase(client.ClientId());
+        m_challenges.erase(client.ClientId());
     });
     // The avatar spawns a round trip later, so its owner knows which entry to claim.
     Network().Server().OnClientLoadedStartScenes.Connect(this, [this](Connection& client) {
-        Network().Server().Broadcast(client, ServerIdentityBroadcast{m_store.ServerId()});
+        const std::string& challenge = m_challenges[client.ClientId()] = LeaderboardStore::NewToken();
+        Network().Server().Broadcast(client, ServerIdentityBroadcast{m_store.ServerId(), challenge});
     });
 }
 
@@ -67,6 +74,7 @@ void LeaderboardManager::OnStopServer() {
     Network().Server().OnRemoteConnectionState.Disconnect(this);
     Network().Server().OnClientLoadedStartScenes.Disconnect(this);
     m_syncedConnections.clear();
+    m_challenges.clear();
     SaveNow();
 }
 
@@ -83,8 +91,10 @@ void LeaderboardManager::SaveNow() {
     m_elapsedTime = 0;
 }
 
-bool LeaderboardManager::IsEntryOwnedBy(int16_t leaderboardId, std::string_view token) const {
-    return RequireServer() && m_store.IsOwnedBy(leaderboardId, token);
+bool LeaderboardManager::IsEntryOwnedBy(int16_t leaderboardId, std::string_view token, int clientId) const {
+    if (!RequireServer()) return false;
+    const auto challenge = m_challenges.find(clientId);
+    return m_store.IsOwnedBy(leaderboardId, token, challenge == m_challenges.end() ? "" : challenge->second);
 }
 
 void LeaderboardManager::TrySetPointsForPlayer_Server(NetworkedPimlet& pimlet) {
@@ -155,9 +165,13 @@ void LeaderboardManager::OnAskSync(Connection& sender) {
 
 void LeaderboardManager::OnStartClient() {
     s_serverId->clear();
+    s_challenge->clear();
     // It becomes part of save keys, so a server that sends anything else is taken for one from before.
     Network().Client().RegisterBroadcast<ServerIdentityBroadcast>(this, [](const ServerIdentityBroadcast& identity) {
-        if (LeaderboardStore::IsServerId(identity.ServerId)) *s_serverId = identity.ServerId;
+        if (!LeaderboardStore::IsServerId(identity.ServerId) || !LeaderboardStore::IsServerId(identity.Challenge))
+            return;
+        *s_serverId = identity.ServerId;
+        *s_challenge = identity.Challenge;
     });
     StartRoutine(AskSyncSoon());
 }

@@ -28,6 +28,8 @@ public:
     // On a client, the identity of the server that it plays on: empty in an offline game, until the server has told
     // it, and for a server from before servers had one.
     static const std::string& ServerIdOnClient();
+    // With it, the challenge that this connection's proof of its entry answers.
+    static const std::string& ChallengeOnClient();
 
     // On the server, with an entry's id and its player's name, whenever that is set. Houses show their owners' names.
     Signal<int16_t, const std::string&> OnOwnerNameChanged_Server;
@@ -36,8 +38,8 @@ public:
 
     void Describe(Fields& fields) override;
 
-    // On the server.
-    bool IsEntryOwnedBy(int16_t leaderboardId, std::string_view token) const;
+    // On the server. A proof counts only from the connection whose challenge it answers.
+    bool IsEntryOwnedBy(int16_t leaderboardId, std::string_view token, int clientId = -1) const;
     void TrySetPointsForPlayer_Server(NetworkedPimlet& pimlet);
     void TryUpdateLeaderboardUsername(int16_t leaderboardId, const std::string& userName);
     void SaveNow();
@@ -69,6 +71,8 @@ private:
 
     LeaderboardStore m_store;
     std::unordered_set<int> m_syncedConnections;
+    // The challenge given to each connection with the server's identity.
+    std::unordered_map<int, std::string> m_challenges;
     // Connections told once that their entry has to wait, with the network that they wait on.
     std::unordered_map<int, std::string> m_waiting;
     double m_elapsedTime = 0;

@@ -29,8 +29,17 @@ std::string LeaderboardStore::NewToken() {
     return ToHex(SecureRandomBytes(TOKEN_BYTES));
 }
 
-std::string LeaderboardStore::ProofOf(std::string_view token, std::string_view serverId) {
-    return std::string(PROOF_PREFIX) + ToHex(HmacSha256(HashOf(token), serverId));
+namespace {
+
+std::string ProofOfHash(std::string_view hash, std::string_view serverId, std::string_view challenge) {
+    return std::string(LeaderboardStore::PROOF_PREFIX) +
+           ToHex(HmacSha256(hash, std::string(serverId).append(challenge)));
+}
+
+} // namespace
+
+std::string LeaderboardStore::ProofOf(std::string_view token, std::string_view serverId, std::string_view challenge) {
+    return ProofOfHash(HashOf(token), serverId, challenge);
 }
 
 bool LeaderboardStore::IsServerId(std::string_view text) {
@@ -88,11 +97,11 @@ void LeaderboardStore::StartSaving() {
                                         {LEADERBOARD_DATA_KEY, m_dataPerLeaderboardId}});
 }
 
-bool LeaderboardStore::IsOwnedBy(int id, std::string_view token) const {
+bool LeaderboardStore::IsOwnedBy(int id, std::string_view token, std::string_view challenge) const {
     if (!Has(id) || token.empty()) return false;
     const std::string& hash = m_tokensPerLeaderboardId[id];
     if (token.starts_with(PROOF_PREFIX)) {
-        return SecretsEqual(std::string(PROOF_PREFIX) + ToHex(HmacSha256(hash, m_serverId)), token);
+        return !challenge.empty() && SecretsEqual(ProofOfHash(hash, m_serverId, challenge), token);
     }
     return SecretsEqual(hash, HashOf(token));
 }

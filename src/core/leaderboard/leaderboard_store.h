@@ -25,9 +25,10 @@ public:
 
     // 32 lower-case hexadecimal digits, from the secure generator.
     static std::string NewToken();
-    // What a player who holds a token from before tokens were kept per server offers in its place: it shows the server
-    // that issued the token that the player holds it, and is worth nothing to any other server.
-    static std::string ProofOf(std::string_view token, std::string_view serverId);
+    // What a player offers in place of the token to a server that gives an identity: it shows the server that issued
+    // the token that the player holds it, and answers the challenge of one connection. Any other server, even one
+    // that claims the same identity, learns nothing from it that the issuing server would take later.
+    static std::string ProofOf(std::string_view token, std::string_view serverId, std::string_view challenge);
 
     void Load();
     // Changes count as unsaved again once their write has failed.
@@ -45,8 +46,8 @@ public:
     const std::vector<LeaderboardData>& Entries() const { return m_dataPerLeaderboardId; }
     bool Has(int id) const { return id >= 0 && id < std::ssize(m_dataPerLeaderboardId); }
     bool IsFull() const { return Has(MAX_ENTRIES - 1); }
-    // By the token, or by its proof.
-    bool IsOwnedBy(int id, std::string_view token) const;
+    // By the token, or by its proof for the challenge given to the claiming connection.
+    bool IsOwnedBy(int id, std::string_view token, std::string_view challenge = {}) const;
 
     // Nothing when the board is full, or when the stored one could not be read: a new token would then replace the
     // one that the player holds for it.

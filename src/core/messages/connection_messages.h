@@ -48,13 +48,15 @@ struct VersionResultBroadcast {
 };
 
 // From the server to each client that has loaded the town, before its avatar spawns: the identity under which the
-// client keeps its leaderboard entry for this server, whatever address it came by. Older clients ignore it.
+// client keeps its leaderboard entry for this server, whatever address it came by, and a challenge made for this
+// connection alone, which the client's proof of its entry must answer. Older clients ignore it.
 struct ServerIdentityBroadcast {
     static constexpr uint8_t BROADCAST_ID = 5;
 
     std::string ServerId;
+    std::string Challenge;
 
-    void Serialize(auto& wire) { wire(ServerId); }
+    void Serialize(auto& wire) { wire(ServerId, Challenge); }
 };
 
 } // namespace pimlet

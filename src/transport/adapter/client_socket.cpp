@@ -64,7 +64,13 @@ bool ClientSocket::StartSocket(const std::string& address, nerivo::NerivoConfig 
 }
 
 nerivo::Status ClientSocket::Dial(const nerivo::EndPoint& server, nerivo::NerivoConfig config) {
-    config.BindEndPoints = {{server.Address.IsV6() ? nerivo::IpAddress::AnyV6() : nerivo::IpAddress(), 0}};
+    nerivo::IpAddress source = server.Address.IsV6() ? nerivo::IpAddress::AnyV6() : nerivo::IpAddress();
+    if (!m_sourceAddress.empty()) {
+        const std::optional<nerivo::IpAddress> parsed = nerivo::IpAddress::Parse(m_sourceAddress);
+        if (!parsed) return {nerivo::StatusCode::ArgumentOutOfRange, "not an address to send from: " + m_sourceAddress};
+        source = *parsed;
+    }
+    config.BindEndPoints = {{source, 0}};
     config.MaximumConcurrentConnections = 1; // The server takes the only place, so nobody else's handshake is accepted.
     if (nerivo::Status status = StartManager(std::move(config), server); !status) return status;
 

@@ -16,6 +16,8 @@ public:
     bool StopConnection();
 
     uint16_t GetPort() const { return m_serverPort; }
+    // The local address to dial from, such as one of the loopback addresses; any when empty.
+    void SetSourceAddress(std::string address) { m_sourceAddress = std::move(address); }
     size_t GetQueuedBytes() const { return m_serverConnection ? m_serverConnection->QueuedBytes() : 0; }
 
     void SendToServer(Channel channel, ByteSpan data);
@@ -29,6 +31,7 @@ private:
     bool OnNotice(const Notice& notice, ByteSpan bytes);
 
     uint16_t m_serverPort = 0;
+    std::string m_sourceAddress;
     std::optional<PeerLink> m_serverConnection;
     bool m_hasServerAnswered = false;
 };

@@ -27,6 +27,8 @@ public:
     float GetTimeout(NetSide) const override;
 
     bool StartConnection(NetSide side) override;
+    // The local address that the client dials from; any when empty.
+    void SetClientSourceAddress(std::string address) { m_clientSocket.SetSourceAddress(std::move(address)); }
     bool StopConnection(NetSide side) override;
 
     // Never immediate: what was queued for the client, such as the reason for a kick, is delivered first.

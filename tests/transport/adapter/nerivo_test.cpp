@@ -81,6 +81,15 @@ struct Adapter : testing::Test {
     Side second{network, NetSide::Client, "10.0.0.3"};
 };
 
+// A crowd on one machine dials from loopback addresses of its own, as households would, and the server sees each.
+TEST_F(Adapter, DialsFromTheSourceAddressThatItIsGiven) {
+    client.transport.SetClientSourceAddress("10.0.0.9");
+    second.transport.SetClientSourceAddress("not an address");
+    Connect();
+    EXPECT_THAT(server.transport.GetConnectionAddress(0), testing::StartsWith("10.0.0.9:"));
+    EXPECT_FALSE(second.transport.StartConnection(NetSide::Client));
+}
+
 TEST_F(Adapter, CarriesBothChannelsToOneClientOrAll) {
     client.transport.SendToServer(Channel::Reliable, Bytes{'x'}); // Not started: dropped.
     Connect();
