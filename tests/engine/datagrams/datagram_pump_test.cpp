@@ -178,6 +178,7 @@ TEST_F(DatagramPumpTest, StoppingSendsWhatWasQueuedAndTheSocketIsPlainAgain) {
 }
 
 TEST_F(DatagramPumpTest, AFullSocketHoldsUpAHandOverForAtMostAMomentInAll) {
+    g_waitedForRoomMs = 0; // The total is the process's own, and a test may run more than once in it.
     g_fullSocket = server.fd;
     for (uint32_t number = 0; number < 200; ++number) SendAsENet(server, client, number);
     pump->HandOver();
