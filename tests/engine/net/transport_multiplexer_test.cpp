@@ -19,6 +19,7 @@ public:
     std::vector<int> stopped;
 
 private:
+    using BasicTransport::StopConnection;
     std::string_view Name() const override { return "Fake"; }
     bool OpenServer() override { return true; }
     bool OpenClient() override { return false; }
