@@ -221,7 +221,9 @@ void NerivoManager::RunCommands(size_t limit) {
             for (IngressEngine& ingress : m_ingressEngines) ingress.Socket().ReceiveWaiting();
         }
     }
-    if (m_nextCommand < m_runningCommands.Count()) m_loop->Wake(); // Behind whatever has arrived meanwhile.
+    // Behind whatever has arrived meanwhile. A turn that only finishes the batch before leaves what was queued since
+    // for the next turn, whose wakes this turn has spent: without one more, those would wait for whatever is sent next.
+    if (m_nextCommand < m_runningCommands.Count() || !m_commands.IsEmpty()) m_loop->Wake();
 }
 
 void NerivoManager::Run(const Command& command, ByteView bytes) {

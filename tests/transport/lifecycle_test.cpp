@@ -285,5 +285,67 @@ TEST(Manager, RefusesCallsThatComeOutOfTurn) {
     EXPECT_THAT(pair.client.story, ElementsAre("established"));
 }
 
+// The system's loops keep at most one wake queued, and take it off the queue as it starts to run. This one serves it
+// when the test says, so that the test can send while a turn is due.
+class HeldWakeLoop final : public IEventLoop {
+public:
+    explicit HeldWakeLoop(std::unique_ptr<IEventLoop> inner) : m_inner(std::move(inner)) {}
+
+    // Whether a wake was due.
+    bool ServeWake() {
+        if (!std::exchange(m_isWakeDue, false)) return false;
+        m_inner->Invoke(m_onWake);
+        return true;
+    }
+
+    Ticks Now() const override { return m_inner->Now(); }
+    std::unique_ptr<ITimer> MakeTimer(std::function<void()> onFire) override {
+        return m_inner->MakeTimer(std::move(onFire));
+    }
+    std::unique_ptr<IDatagramSocket> Bind(const EndPoint& local, const SocketOptions& options,
+                                          std::error_code& error) override {
+        return m_inner->Bind(local, options, error);
+    }
+    void Start(std::function<void()> onWake) override {
+        m_onWake = onWake;
+        m_inner->Start(std::move(onWake));
+    }
+    void Stop() override { m_inner->Stop(); }
+    void Wake() override { m_isWakeDue = true; }
+    void Invoke(const std::function<void()>& work) override { m_inner->Invoke(work); }
+    bool IsCurrentThread() const override { return m_inner->IsCurrentThread(); }
+
+private:
+    std::unique_ptr<IEventLoop> m_inner;
+    std::function<void()> m_onWake;
+    bool m_isWakeDue = false;
+};
+
+// A server's tick hands over more than one turn runs. What the next tick hands over while the last of that is due must
+// leave with the turn after, not wait for a tick that sends again.
+TEST(Manager, SendsHandedOverWhileATurnIsDueAreNotLeftBehind) {
+    constexpr uint32_t TICK = 1000;
+    SimulatedNetwork network;
+    const NerivoConfig unpaced{
+        .Security = {.MaximumPacketsPerSecond = SecurityConfig::DisabledMaximumPacketsPerSecond}};
+    auto held = std::make_unique<HeldWakeLoop>(network.MakeLoop(SERVER.Address.ToString()));
+    HeldWakeLoop& loop = *held;
+    Peer server(network, SERVER, unpaced, std::move(held));
+    Peer client(network, CLIENT, unpaced);
+    client.Dial(SERVER);
+    network.Advance(2);
+    ASSERT_TRUE(server.connection);
+
+    for (uint32_t number = 0; number < TICK; ++number) ASSERT_TRUE(server.Send(Numbered(number), false));
+    ASSERT_TRUE(loop.ServeWake());
+    ASSERT_TRUE(server.Send(Numbered(TICK), false));
+    int turns = 1;
+    while (loop.ServeWake()) ++turns;
+    network.Advance(1);
+
+    ASSERT_EQ(client.received.size(), TICK + 1) << "after " << turns << " turns";
+    EXPECT_EQ(client.received.back(), Numbered(TICK));
+}
+
 } // namespace
 } // namespace nerivo::test

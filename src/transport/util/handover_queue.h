@@ -51,6 +51,11 @@ public:
         m_filling.m_bytes.insert(m_filling.m_bytes.end(), bytes.begin(), bytes.end());
     }
 
+    bool IsEmpty() {
+        std::lock_guard lock(m_mutex);
+        return m_filling.m_entries.empty();
+    }
+
     // Replaces the batch's contents with everything pushed since the last call.
     void TakeInto(Batch& batch) {
         batch.Clear();

@@ -21,8 +21,10 @@ struct Violation {
 };
 
 struct Peer {
-    Peer(SimulatedNetwork& network, const EndPoint& local, NerivoConfig config = {})
-        : manager(BoundTo(local, std::move(config)), network.MakeLoop(local.Address.ToString())) {
+    Peer(SimulatedNetwork& network, const EndPoint& local, NerivoConfig config = {},
+         std::unique_ptr<IEventLoop> loop = nullptr)
+        : manager(BoundTo(local, std::move(config)),
+                  loop ? std::move(loop) : network.MakeLoop(local.Address.ToString())) {
         manager.PacketReceived.Add(
             [this](const auto& event) { received.emplace_back(event.Payload.begin(), event.Payload.end()); });
         manager.ConnectionEstablished.Add([this](const auto& event) {
