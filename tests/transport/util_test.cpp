@@ -79,9 +79,13 @@ TEST_F(Util, APoolKeeps100ForEachThreadAnd200ForAll) {
         while (count-- > 0) used += std::exchange(items.emplace_back(ObjectPool<Item>::Rent())->isUsed, true);
         return used;
     };
-    std::jthread([&] { EXPECT_EQ(rentUsed(150), 0); }).join();
+    // The stacks last as long as the process, so whatever ran before leaves them as this thread does: 100 of its 400
+    // stay with it and the shared stack is full; its own are shared when it ends, and find no room.
+    std::jthread([&] { rentUsed(400); }).join();
+
+    std::jthread([&] { EXPECT_EQ(rentUsed(150), 150); }).join(); // 50 are left to share, and 50 more come back.
     std::jthread([&] {
-        EXPECT_EQ(rentUsed(400), 150); // The first thread's own 100 were shared when it ended.
+        EXPECT_EQ(rentUsed(400), 200); // The first thread's own 100 were shared when it ended.
         EXPECT_EQ(rentUsed(400), 300);
     }).join();
     std::jthread([&] { EXPECT_EQ(rentUsed(400), 200); }).join();
@@ -255,10 +259,18 @@ TEST_F(Util, TextIsEncodedStrictlyIntoAPooledArray) {
     EXPECT_THROW(StringExtensions::ToBytesNonAllocated(std::u16string(1, 0xD83D)), std::invalid_argument);
 }
 
+// A type is measured once in the life of the process, however often the test runs.
 TEST_F(Util, OnlyPlainDataHasAMeasuredSize) {
+    static bool s_hasRun = false;
+    const bool isFirstRun = !std::exchange(s_hasRun, true);
     EXPECT_EQ(ManagedSizeOf<LoggerLevel>::Value(), 1);
     EXPECT_EQ(ManagedSizeOf<std::string>::Value(), 0);
-    EXPECT_THAT(log->lines, ElementsAre(testing::HasSubstr("caused an exception")));
+    EXPECT_EQ(ManagedSizeOf<std::string>::Value(), 0);
+    if (isFirstRun) {
+        EXPECT_THAT(log->lines, ElementsAre(testing::HasSubstr("caused an exception")));
+    } else {
+        EXPECT_THAT(log->lines, IsEmpty());
+    }
 }
 
 } // namespace
