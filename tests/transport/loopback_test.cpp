@@ -2,7 +2,35 @@
 #include <condition_variable>
 #include <thread>
 
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "transport/support/simulated_peer.h"
+
+namespace {
+
+// Loopback never runs out of room, so the system refuses the batches for this port as it would a full socket's.
+std::atomic<uint16_t> g_fullPort = 0;
+std::atomic<int> g_refusedCalls = 0;
+
+bool IsForFullPort(const mmsghdr& message) {
+    const auto* address = static_cast<const sockaddr_in*>(message.msg_hdr.msg_name);
+    return address && address->sin_family == AF_INET && ntohs(address->sin_port) == g_fullPort.load();
+}
+
+} // namespace
+
+extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int flags) {
+    using Real = int(int, mmsghdr*, unsigned int, int);
+    static Real* const real = reinterpret_cast<Real*>(dlsym(RTLD_NEXT, "sendmmsg"));
+    if (count > 0 && IsForFullPort(messages[0])) {
+        ++g_refusedCalls;
+        errno = EAGAIN;
+        return -1;
+    }
+    return real(socket, messages, count, flags);
+}
 
 namespace nerivo::test {
 namespace {
@@ -137,6 +165,36 @@ TEST(Loopback, WhatAHandlerSendsLeavesInOrderEvenWhenItsManagerStopsRightAfter) 
         client.StopAsync();
         EXPECT_EQ(next, REPLIES);
     }
+}
+
+// The sending thread learns of a refusal after the loop's thread has counted the datagram as sent.
+TEST(Loopback, DatagramsThatTheSystemRefusesAreNotCountedAsSent) {
+    constexpr int REPLIES = 300;
+    Tally replied;
+    int64_t packetsBefore = 0, bytesBefore = 0;
+    NerivoManager server(OnLoopback()), client(OnLoopback());
+    server.PacketReceived.Add([&](const auto& event) {
+        packetsBefore = server.Telemetry().PacketsOut();
+        bytesBefore = server.Telemetry().BytesOut();
+        g_fullPort = event.Connection->RemoteEndPoint.Port;
+        for (int i = 0; i < REPLIES; ++i) (void)server.SendAsync(event.Connection, Numbered(i, 8), false);
+        replied.Add();
+    });
+    Tally established;
+    client.ConnectionEstablished.Add([&](const auto&) { established.Add(); });
+    ASSERT_TRUE(server.StartAsync() && client.StartAsync());
+    g_refusedCalls = 0;
+    const ConnectionPtr connection = client.ConnectAsync(server.LocalEndPoints()[0]).Connection;
+    ASSERT_TRUE(established.Reaches(1)); // So the server's answer has left before its sends are refused.
+    ASSERT_TRUE(client.SendAsync(connection, Bytes{1}, false));
+
+    ASSERT_TRUE(replied.Reaches(1));
+    server.StopAsync(); // Its sockets close once the sending thread has done with them.
+    g_fullPort = 0;
+    EXPECT_GE(g_refusedCalls.load(), REPLIES);
+    EXPECT_EQ(server.Telemetry().PacketsOut(), packetsBefore);
+    EXPECT_EQ(server.Telemetry().BytesOut(), bytesBefore);
+    client.StopAsync();
 }
 
 TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {

@@ -97,14 +97,16 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
-    std::error_code SendTo(udp::socket& socket, const udp::endpoint& target, ByteView datagram) {
+    // The handler stays with its socket, which waits until all that it was given is sent.
+    std::error_code SendTo(udp::socket& socket, const IDatagramSocket::RefusalHandler& onRefused,
+                           const udp::endpoint& target, ByteView datagram) {
         if (m_depth == 0) {
             WaitUntilSent(); // What was sent before goes first.
             AsioError error;
             socket.send_to(asio::buffer(datagram.data(), datagram.size()), target, 0, error);
             return FromAsio(error);
         }
-        m_queued.Add(socket.native_handle(), target, datagram);
+        m_queued.Add(socket.native_handle(), &onRefused, target, datagram);
         if (m_queued.entries.size() >= SEND_BATCH) HandOver();
         return {};
     }
@@ -120,6 +122,7 @@ private:
     struct Batch {
         struct Entry {
             int socket;
+            const IDatagramSocket::RefusalHandler* onRefused;
             udp::endpoint target;
             size_t offset;
             size_t size;
@@ -132,8 +135,9 @@ private:
             entries.clear();
             bytes.clear();
         }
-        void Add(int socket, const udp::endpoint& target, ByteView datagram) {
-            entries.push_back({socket, target, bytes.size(), datagram.size()});
+        void Add(int socket, const IDatagramSocket::RefusalHandler* onRefused, const udp::endpoint& target,
+                 ByteView datagram) {
+            entries.push_back({socket, onRefused, target, bytes.size(), datagram.size()});
             bytes.insert(bytes.end(), datagram.begin(), datagram.end());
         }
     };
@@ -186,7 +190,8 @@ private:
         }
     }
 
-    // A datagram that the system refuses, as when the socket is full, is lost, as it would have been sent alone.
+    // A datagram that the system refuses, as when the socket is full, is lost, as it would have been sent alone, and
+    // its socket is told.
     static void Send(Batch& batch) {
         std::array<mmsghdr, SEND_BATCH> messages{};
         std::array<iovec, SEND_BATCH> parts{};
@@ -206,6 +211,10 @@ private:
             const int sent =
                 sendmmsg(socket, messages.data(), static_cast<unsigned>(count), MSG_DONTWAIT | MSG_NOSIGNAL);
             if (sent < 0 && errno == EINTR) continue;
+            if (sent <= 0) {
+                const Batch::Entry& refused = batch.entries[next];
+                if (*refused.onRefused) (*refused.onRefused)(refused.size);
+            }
             next += sent > 0 ? static_cast<size_t>(sent) : 1;
         }
     }
@@ -242,8 +251,10 @@ public:
     }
 
     std::error_code SendTo(const EndPoint& target, ByteView datagram) override {
-        return m_state->outbox.SendTo(m_state->socket, ToAsio(target, m_isV6), datagram);
+        return m_state->outbox.SendTo(m_state->socket, m_state->onRefused, ToAsio(target, m_isV6), datagram);
     }
+
+    void SetRefusalHandler(RefusalHandler handler) override { m_state->onRefused = std::move(handler); }
 
     // Into a buffer of its own: the one of the receive in progress may hold a datagram that is yet to be delivered.
     void ReceiveWaiting() override {
@@ -264,6 +275,7 @@ private:
 
         udp::socket socket;
         Outbox& outbox;
+        RefusalHandler onRefused;
         Receiver receiver;
         udp::endpoint source;
         std::array<uint8_t, RECEIVE_BUFFER_SIZE> buffer;

@@ -28,8 +28,15 @@ public:
     virtual EndPoint LocalEndPoint() const = 0;
     virtual void StartReceiving(Receiver receiver) = 0;
 
-    // Never waits: a datagram that the system has no room for is an error.
+    // Told of each datagram that SendTo took without an error and the system then refused, as one that another thread
+    // sends is known to be refused only later. It may be called on that thread.
+    using RefusalHandler = std::function<void(size_t bytes)>;
+
+    // Never waits: a datagram that the system has no room for is an error, or is told of later.
     virtual std::error_code SendTo(const EndPoint& target, ByteView datagram) = 0;
+
+    // Before the first send. A socket that sends at once has nothing to tell.
+    virtual void SetRefusalHandler(RefusalHandler) {}
 
     // Hands the receiver some of what waits to be read, at once, for a thread that is long busy sending. One that
     // delivers as datagrams arrive need do nothing.

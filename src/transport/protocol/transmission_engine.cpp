@@ -30,6 +30,11 @@ TransmissionEngine::~TransmissionEngine() = default;
 void TransmissionEngine::Open(IDatagramSocket& ipv4Socket, IDatagramSocket* ipv6Socket) {
     m_ipv4Socket = &ipv4Socket;
     m_ipv6Socket = ipv6Socket;
+    for (IDatagramSocket* socket : {m_ipv4Socket, m_ipv6Socket}) {
+        if (socket)
+            socket->SetRefusalHandler(
+                [&telemetry = m_telemetry](size_t bytes) { telemetry.OnRefusedAfterSending(bytes); });
+    }
     if (!m_config.LatencySimulator.IsEnabled) return;
     m_latencySimulator = std::make_unique<LatencySimulator>(m_config.LatencySimulator, m_loop, m_telemetry,
                                                             std::bind_front(&TransmissionEngine::SendDirect, this));
