@@ -148,6 +148,7 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
         {"props",
          "/prop is ON, 1 player(s) disguised. Usage: props on|off, props all [prop|off], props <clientId> [prop|off]"},
         {"props all pimlet", "OK: 2 player(s) turned back into Pimlets."},
+        {"bots 0", "OK: 0 bots (50% spamming emotes, new ones around the spawn)."},
         {"bots 70 101", "emote% must be between 0 and 100."},
         {"bots 100000",
          "OK: 500 bots (50% spamming emotes, new ones around the spawn). That is the most that one server carries."},
@@ -170,6 +171,15 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
 
     zoe.WaitFor("Cake in the square");
     EXPECT_THAT(zed.Do("chat-log"), Contains(HasSubstr("An admin turned you into Rubber duck! Type /prop off")));
+    // The request comes first, and a crowd that it leaves as it was has nothing more to say.
+    Lines botLines = Split(town.Server().Log(), '\n');
+    std::erase_if(botLines, [](const std::string& line) {
+        return line.find("[CMD] Bots") == line.npos && line.find("[Bots]") == line.npos;
+    });
+    EXPECT_THAT(botLines,
+                ElementsAre(EndsWith("] [CMD] Bots set to 0 (50% emote spammers)"), HasSubstr("] [CMD] Bots set to "),
+                            EndsWith("] [CMD] Bots set to 3 (0% emote spammers)"),
+                            EndsWith("] [Bots] 3 bots in town, as asked")));
     EXPECT_THAT(Console(town, "achievement lock race 1"), StartsWith("'race' is ambiguous, did you mean: 15: RACE1 ("));
     EXPECT_THAT(Console(town, "help t"), StartsWith("Teleport:\n  tp <targetId> - "));
     EXPECT_THAT(Console(town, "status"), StartsWith("Status        : Running\nVersion       : 4.3.0\n"
