@@ -17,6 +17,7 @@ constexpr int CONSOLE_REQUESTER = NO_CLIENT;
 constexpr std::string_view RESTART_USAGE = "Usage: restart [tickrate] [in <minutes>] | restart cancel";
 constexpr const char* ALREADY_IN_PROGRESS = "A shutdown/restart is already in progress.";
 constexpr const char* RESTART_CANCELLED = "The scheduled server restart has been cancelled.";
+constexpr const char* RESTART_OVERTAKEN = "The restart is called off: the server stops instead.";
 
 ProcessWide<std::optional<int>> s_restartTickRate;
 
@@ -120,9 +121,10 @@ void ServerControl::ScheduleRestart(int tickRate, double delay) {
 }
 
 void ServerControl::CancelScheduledRestart(const CommandCall& call) {
-    // One that fell due is still called off while its program has yet to answer.
-    const bool falling = m_restartCheck && !m_restartCheck->reply;
-    if (!std::exchange(m_scheduledRestart, std::nullopt) && !falling) return call.Reply("No restart is scheduled.");
+    // One that has fallen due may still be called off while its program has yet to answer.
+    const bool dueAndChecked = m_restartCheck && !m_restartCheck->reply;
+    if (!std::exchange(m_scheduledRestart, std::nullopt) && !dueAndChecked)
+        return call.Reply("No restart is scheduled.");
     m_restartCheck.reset();
     BroadcastAnnouncement(RESTART_CANCELLED);
     call.Reply("OK: scheduled restart cancelled.");
@@ -189,8 +191,7 @@ void ServerControl::RefuseRestart(const std::string& why, const CommandCall::Rep
 }
 
 void ServerControl::BeginShutdown(double delay, std::optional<int> restartTickRate) {
-    if (m_restartCheck && m_restartCheck->reply)
-        m_restartCheck->reply("The restart is called off: the server stops instead.");
+    if (m_restartCheck && m_restartCheck->reply) m_restartCheck->reply(RESTART_OVERTAKEN);
     m_restartCheck.reset();
     m_shutdown = {Clock::Time() + delay, restartTickRate};
     if (ChatManager* chat = ChatManager::Instance()) {
