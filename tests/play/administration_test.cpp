@@ -71,6 +71,16 @@ TEST(Administration, OnlyTheRightPasswordGrantsCommandsAndOnlyForThatConnection)
     EXPECT_LT(ann.PimletAt().y, 1) << "flight ended with the connection";
 }
 
+// The program is started first, and the answer comes a frame later: the chat still brings it.
+TEST(Administration, AnAdministratorInTheChatHearsThatTheRestartGoesAhead) {
+    Town town;
+    const Player ann = town.Join("Ann");
+    LogIn(ann);
+    EXPECT_THAT(AnswerTo(ann, "/restart 20"), EndsWith("Type '/restart 20' again within 15 s to confirm."));
+    EXPECT_THAT(AnswerTo(ann, "/restart 20"), AllOf(StartsWith("[System] Server restarting with tick rate 20 Hz...\n"),
+                                                    EndsWith("The server is restarting. See you again in a moment!")));
+}
+
 TEST(Administration, WrongPasswordsLockTheAddressOutWhateverTheConnection) {
     Town town;
     Player bob = town.Join("Bob");
