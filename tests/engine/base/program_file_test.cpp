@@ -1,5 +1,6 @@
 // A restart's check of the program file. The program is real, and so is its patience.
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 
