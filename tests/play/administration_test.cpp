@@ -79,6 +79,7 @@ TEST(Administration, AnAdministratorInTheChatHearsThatTheRestartGoesAhead) {
     EXPECT_THAT(AnswerTo(ann, "/restart 20"), EndsWith("Type '/restart 20' again within 15 s to confirm."));
     EXPECT_THAT(AnswerTo(ann, "/restart 20"), AllOf(StartsWith("[System] Server restarting with tick rate 20 Hz...\n"),
                                                     EndsWith("The server is restarting. See you again in a moment!")));
+    ann.Photograph("restart_from_chat");
 }
 
 TEST(Administration, WrongPasswordsLockTheAddressOutWhateverTheConnection) {
