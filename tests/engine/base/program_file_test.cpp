@@ -42,11 +42,16 @@ protected:
         return {shell, sleeper};
     }
 
-    // Reaped, or at least no longer running: one that lost its parent waits for the system to reap it.
-    static bool HasEnded(pid_t process) {
-        std::ifstream stat(fmt::format("/proc/{}/stat", process));
-        std::string id, name, state;
-        return !(stat >> id >> name >> state) || state == "Z";
+    // Reaped, or at least no longer running: one that lost its parent waits for the system to reap it. A signal
+    // reaches another process a moment after it is sent.
+    static bool Ends(pid_t process) {
+        for (auto deadline = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < deadline;) {
+            std::ifstream stat(fmt::format("/proc/{}/stat", process));
+            std::string id, name, state;
+            if (!(stat >> id >> name >> state) || state == "Z") return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
     }
 
     const TempFolder m_folder;
@@ -78,7 +83,7 @@ TEST_F(ProgramCheckTest, OnAManualClockTellsAtOnceWhyAProgramDoesNotStart) {
     EXPECT_TRUE(check->Poll());
     EXPECT_THAT(check->Problem(), Optional(std::string("it did not answer --version within 0.2 s")));
     EXPECT_EQ(kill(shell, 0), -1) << "reaped";
-    EXPECT_TRUE(HasEnded(sleeper)) << "its own programs go with it";
+    EXPECT_TRUE(Ends(sleeper)) << "its own programs go with it";
     Clock::UseManualTime(nullptr);
 }
 
@@ -89,7 +94,7 @@ TEST_F(ProgramCheckTest, NeverWaitsForAProgramNorLeavesOneBehind) {
     EXPECT_FALSE(check->Poll());
     check.reset();
     EXPECT_EQ(kill(shell, 0), -1) << "reaped";
-    EXPECT_TRUE(HasEnded(sleeper));
+    EXPECT_TRUE(Ends(sleeper));
 }
 
 } // namespace
