@@ -160,10 +160,17 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
     EXPECT_THAT(server.Log(), HasSubstr("] error: [CMD] Restart failed: ERROR: cannot restart"));
 
     // A file that starts and never answers is given up on, soon enough that nobody times out meanwhile, and is not
-    // left behind. A second restart meanwhile is told that one is on its way.
+    // left behind. The town runs on while it is awaited, and a second restart is told that one is on its way.
     const std::filesystem::path pid = server.Folder() / "hanging.pid";
     WriteHangingProgram(Application::BuildDir() / copy, pid);
-    EXPECT_THAT(server.Ask("restart 20\nrestart 20\nrestart"),
+    ConsoleClient restarting(server.Socket());
+    restarting.Send("restart 20\nrestart 20\nrestart\n");
+    restarting.EndInput();
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(pid); }));
+    EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Running"));
+    EXPECT_THAT(restarting.Received(), Not(HasSubstr("ERROR"))) << "the town stood still while the program was awaited";
+    EXPECT_TRUE(Eventually([&] { return restarting.IsClosed(); }));
+    EXPECT_THAT(restarting.Received(),
                 HasSubstr("A shutdown/restart is already in progress.\nERROR: cannot restart, " +
                           (Application::BuildDir() / copy).string() +
                           " does not start (it did not answer --version within 2 s). The server runs on."));
