@@ -22,6 +22,21 @@ namespace {
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
+
+// Writes its process id, and never answers. It takes the place of a program that may be running.
+void WriteHangingProgram(const std::filesystem::path& program, const std::filesystem::path& pid) {
+    std::filesystem::remove(program);
+    std::ofstream(program) << fmt::format("#!/bin/sh\necho $$ > {}.part\nmv {}.part {}\nexec sleep 60\n", pid.string(),
+                                          pid.string(), pid.string());
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+// The process that wrote the file has ended and has been reaped.
+bool HasEnded(const std::filesystem::path& pidFile) {
+    pid_t process = 0;
+    return std::ifstream(pidFile) >> process && kill(process, 0) != 0 && errno == ESRCH;
+}
 
 bool Eventually(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + 120s;
@@ -82,6 +97,7 @@ public:
         m_process.emplace(words, m_folder.Path() / "log");
     }
 
+    const std::filesystem::path& Folder() const { return m_folder.Path(); }
     std::filesystem::path Socket() const { return m_folder.Path() / "console.sock"; }
     std::string Saved() const { return m_folder.Read("SaveFileV5.json"); }
     std::string Log() const { return m_folder.Read("log"); }
@@ -143,13 +159,22 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
                           " does not start (No such file or directory). The server runs on."));
     EXPECT_THAT(server.Log(), HasSubstr("] error: [CMD] Restart failed: ERROR: cannot restart"));
 
-    // A file that starts and never answers is given up on, soon enough that nobody times out meanwhile.
-    {
-        std::ofstream hangs(Application::BuildDir() / copy);
-        hangs << "#!/bin/sh\nexec sleep 60\n";
-    }
-    std::filesystem::permissions(Application::BuildDir() / copy, std::filesystem::perms::owner_all);
-    EXPECT_THAT(server.Ask("restart 20\nrestart 20"), HasSubstr("(it did not answer --version within 2 s)"));
+    // A file that starts and never answers is given up on, soon enough that nobody times out meanwhile, and is not
+    // left behind. The town runs on while it is awaited, and a second restart is told that one is on its way.
+    const std::filesystem::path pid = server.Folder() / "hanging.pid";
+    WriteHangingProgram(Application::BuildDir() / copy, pid);
+    ConsoleClient restarting(server.Socket());
+    restarting.Send("restart 20\nrestart 20\nrestart\n");
+    restarting.EndInput();
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(pid); }));
+    EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Running"));
+    EXPECT_THAT(restarting.Received(), Not(HasSubstr("ERROR"))) << "the town stood still while the program was awaited";
+    EXPECT_TRUE(Eventually([&] { return restarting.IsClosed(); }));
+    EXPECT_THAT(restarting.Received(),
+                HasSubstr("A shutdown/restart is already in progress.\nERROR: cannot restart, " +
+                          (Application::BuildDir() / copy).string() +
+                          " does not start (it did not answer --version within 2 s). The server runs on."));
+    EXPECT_TRUE(HasEnded(pid));
     std::filesystem::remove(Application::BuildDir() / copy);
 
     EXPECT_THAT(server.Ask("restart in 0.1\nrestart in 0.1"), HasSubstr("OK: restart with tick rate 30 Hz"));
@@ -188,6 +213,36 @@ TEST(ServerProcess, AStopOvertakesARestartUnderWay) {
     server.Terminate();
     EXPECT_EQ(server.ExitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(server.Socket()));
+}
+
+// A stop that comes while the program is started to see whether it can restart ends the server, and the program.
+TEST(ServerProcess, AStopOvertakesARestartWhoseProgramHasYetToAnswer) {
+    {
+        ServerProcess server("udp://127.0.0.1:0");
+        ASSERT_TRUE(server.ComesUpAt("30 Hz"));
+        // Every line that comes at once runs before the program can have answered.
+        EXPECT_THAT(server.Ask("restart 20\nrestart 20\nquit\nquit\n"),
+                    HasSubstr("Server shutting down...\nThe restart is called off: the server stops instead.\n"));
+        EXPECT_EQ(server.ExitCode(), 0);
+        EXPECT_THAT(server.Log(), Not(HasSubstr("Restarting with tick rate")));
+    }
+
+    const std::filesystem::path copy = fmt::format("pimlet-stop-test-{}", getpid());
+    std::filesystem::copy_file(Application::BuildDir() / "pimlet", Application::BuildDir() / copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    ServerProcess server("udp://127.0.0.1:0", copy);
+    ASSERT_TRUE(server.ComesUpAt("30 Hz"));
+    const std::filesystem::path pid = server.Folder() / "hanging.pid";
+    WriteHangingProgram(Application::BuildDir() / copy, pid);
+    ConsoleClient console(server.Socket());
+    console.Send("restart 20\nrestart 20\n");
+    const bool started = Eventually([&] { return std::filesystem::exists(pid); });
+    std::filesystem::remove(Application::BuildDir() / copy);
+    ASSERT_TRUE(started);
+    server.Terminate();
+    EXPECT_EQ(server.ExitCode(), 0);
+    EXPECT_TRUE(HasEnded(pid));
+    EXPECT_THAT(console.Received(), HasSubstr("The restart is called off: the server stops instead."));
 }
 
 TEST(ServerProcess, TellsAPlayerThatItRestartsWhenTheServiceStops) {

@@ -21,6 +21,7 @@ struct AdminConsole : Test {
             console.Poll([this](const std::string& line, const ConsoleSocket::Replier& reply) {
                 if (line.empty()) return;
                 lines.push_back(line);
+                if (line == "later") return kept.push_back(reply);
                 reply(line == "lots" ? std::string(100'000, 'x') : "got " + line);
             });
         }
@@ -30,6 +31,7 @@ struct AdminConsole : Test {
     fs::path path = engine.saves.Path() / "console.sock";
     ConsoleSocket console;
     std::vector<std::string> lines;
+    std::vector<ConsoleSocket::Replier> kept;
 };
 
 TEST_F(AdminConsole, EachConsoleGetsItsOwnRepliesEvenAfterItsInputEnds) {
@@ -44,6 +46,27 @@ TEST_F(AdminConsole, EachConsoleGetsItsOwnRepliesEvenAfterItsInputEnds) {
     EXPECT_TRUE(piped.IsClosed());
     EXPECT_EQ(typing.Received(), GREETING + "got four\n");
     EXPECT_FALSE(typing.IsClosed());
+}
+
+// A command that answers in a later frame, as a restart does once its program has answered.
+TEST_F(AdminConsole, APipedConsoleWaitsForAnAnswerThatComesLater) {
+    ASSERT_TRUE(console.Open(path));
+    ConsoleClient piped(path);
+    std::optional<ConsoleClient> gone(std::in_place, path);
+    piped.Send("later\nnow\n");
+    piped.EndInput();
+    gone->Send("later\n");
+    Poll();
+    EXPECT_EQ(piped.Received(), GREETING + "got now\n");
+    EXPECT_FALSE(piped.IsClosed());
+
+    gone.reset();
+    Poll();
+    for (const auto& reply : kept) reply("done");
+    kept.clear();
+    Poll();
+    EXPECT_EQ(piped.Received(), GREETING + "got now\ndone\n");
+    EXPECT_TRUE(piped.IsClosed());
 }
 
 TEST_F(AdminConsole, OneThatVanishesRamblesOrStopsReadingHarmsNobody) {

@@ -71,6 +71,17 @@ TEST(Administration, OnlyTheRightPasswordGrantsCommandsAndOnlyForThatConnection)
     EXPECT_LT(ann.PimletAt().y, 1) << "flight ended with the connection";
 }
 
+// The program is started first, and the answer comes a frame later: the chat still brings it.
+TEST(Administration, AnAdministratorInTheChatHearsThatTheRestartGoesAhead) {
+    Town town;
+    const Player ann = town.Join("Ann");
+    LogIn(ann);
+    EXPECT_THAT(AnswerTo(ann, "/restart 20"), EndsWith("Type '/restart 20' again within 15 s to confirm."));
+    EXPECT_THAT(AnswerTo(ann, "/restart 20"), AllOf(StartsWith("[System] Server restarting with tick rate 20 Hz...\n"),
+                                                    EndsWith("The server is restarting. See you again in a moment!")));
+    ann.Photograph("restart_from_chat");
+}
+
 TEST(Administration, WrongPasswordsLockTheAddressOutWhateverTheConnection) {
     Town town;
     Player bob = town.Join("Bob");
@@ -148,6 +159,7 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
         {"props",
          "/prop is ON, 1 player(s) disguised. Usage: props on|off, props all [prop|off], props <clientId> [prop|off]"},
         {"props all pimlet", "OK: 2 player(s) turned back into Pimlets."},
+        {"bots 0", "OK: 0 bots (50% spamming emotes, new ones around the spawn)."},
         {"bots 70 101", "emote% must be between 0 and 100."},
         {"bots 100000",
          "OK: 500 bots (50% spamming emotes, new ones around the spawn). That is the most that one server carries."},
@@ -170,6 +182,15 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
 
     zoe.WaitFor("Cake in the square");
     EXPECT_THAT(zed.Do("chat-log"), Contains(HasSubstr("An admin turned you into Rubber duck! Type /prop off")));
+    // The request comes first, and a crowd that it leaves as it was has nothing more to say.
+    Lines botLines = Split(town.Server().Log(), '\n');
+    std::erase_if(botLines, [](const std::string& line) {
+        return line.find("[CMD] Bots") == line.npos && line.find("[Bots]") == line.npos;
+    });
+    EXPECT_THAT(botLines,
+                ElementsAre(EndsWith("] [CMD] Bots set to 0 (50% emote spammers)"), HasSubstr("] [CMD] Bots set to "),
+                            EndsWith("] [CMD] Bots set to 3 (0% emote spammers)"),
+                            EndsWith("] [Bots] 3 bots in town, as asked")));
     EXPECT_THAT(Console(town, "achievement lock race 1"), StartsWith("'race' is ambiguous, did you mean: 15: RACE1 ("));
     EXPECT_THAT(Console(town, "help t"), StartsWith("Teleport:\n  tp <targetId> - "));
     EXPECT_THAT(Console(town, "status"), StartsWith("Status        : Running\nVersion       : 4.3.0\n"

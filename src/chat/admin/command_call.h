@@ -16,6 +16,7 @@ struct CommandCall {
     using Replier = std::function<void(const std::string& line)>;
 
     std::vector<std::string> args;
+    // May be kept, for an answer that comes in a later frame.
     Replier reply;
     // Null for the console.
     Connection* requester = nullptr;

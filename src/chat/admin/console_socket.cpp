@@ -75,16 +75,16 @@ public:
     }
     ~Client() { close(m_descriptor); }
 
-    // The end of input is not enough: a piped command still has its reply to get.
-    bool IsDone() const { return m_inputEnded && m_unsent.empty(); }
+    // The end of input is not enough: a piped command still has its reply to get, and one that answers later holds a
+    // copy of the way to answer.
+    bool IsDone() const { return m_inputEnded && m_unsent->empty() && m_unsent.use_count() == 1; }
     double LastHeard() const { return m_lastHeard; }
 
     // Says why, sends what it can and takes no more.
     void PushOut(std::string_view reason) {
         Reply(std::string(reason));
         Write();
-        m_inputEnded = true;
-        m_unsent.clear();
+        Forsake();
     }
 
     void Read(const LineHandler& handle) {
@@ -100,38 +100,45 @@ public:
         for (const char letter : std::string_view(buffer, static_cast<size_t>(size))) {
             letter == '\n' || letter == '\r' ? RunLine(handle) : m_line.push_back(letter);
             if (m_line.size() > MAX_LINE_SIZE) return GiveUp("the line is too long");
-            if (m_unsent.size() > MAX_UNREAD_REPLIES) return GiveUp("it does not read its replies");
+            if (m_unsent->size() > MAX_UNREAD_REPLIES) return GiveUp("it does not read its replies");
         }
     }
 
     void Write() {
-        if (m_unsent.empty()) return;
-        const ssize_t sent = send(m_descriptor, m_unsent.data(), m_unsent.size(), MSG_NOSIGNAL);
+        if (m_unsent->empty()) return;
+        const ssize_t sent = send(m_descriptor, m_unsent->data(), m_unsent->size(), MSG_NOSIGNAL);
         if (sent >= 0) {
-            m_unsent.erase(0, static_cast<size_t>(sent));
+            m_unsent->erase(0, static_cast<size_t>(sent));
         } else if (!WouldBlock()) {
             // It has gone, but what it sent before is still run.
-            m_unsent.clear();
+            m_unsent = std::make_shared<std::string>();
         }
     }
 
 private:
-    void Reply(const std::string& line) { m_unsent += line + '\n'; }
+    void Reply(const std::string& line) { *m_unsent += line + '\n'; }
 
+    // The way to answer may be kept, and used after the session has gone: it writes to what the session sends.
     void RunLine(const LineHandler& handle) {
-        handle(Trim(std::exchange(m_line, {})), [this](const std::string& line) { Reply(line); });
+        handle(Trim(std::exchange(m_line, {})),
+               [unsent = m_unsent](const std::string& line) { *unsent += line + '\n'; });
     }
 
     void GiveUp(std::string_view reason) {
         Log::Warning("[CMD] Client error: {}", reason);
+        Forsake();
+    }
+
+    // Takes no more, and sends nothing more, not even a late answer.
+    void Forsake() {
         m_inputEnded = true;
-        m_unsent.clear();
+        m_unsent = std::make_shared<std::string>();
     }
 
     int m_descriptor;
     double m_lastHeard;
     std::string m_line;
-    std::string m_unsent;
+    std::shared_ptr<std::string> m_unsent = std::make_shared<std::string>();
     bool m_inputEnded = false;
 };
 

@@ -17,6 +17,8 @@ public:
     // One more pushes out the session that has sent nothing for longest.
     static constexpr size_t MAX_CLIENTS = 32;
 
+    // May be kept to answer in a later frame: the session stays open until its last copy is gone, and a session that
+    // has closed meanwhile takes the answer to nobody.
     using Replier = std::function<void(const std::string& line)>;
     using LineHandler = std::function<void(const std::string& line, const Replier& reply)>;
 

@@ -28,6 +28,28 @@ std::pair<std::string, std::vector<std::string>> SplitCommand(std::string_view t
     return {std::move(word), std::move(pieces)};
 }
 
+// What a command says to a player in the chat: one message for all that it says at once, and one for each line that
+// it says later, while the player is still there.
+class ChatAnswer {
+public:
+    explicit ChatAnswer(Connection& connection) : m_connection(&connection) {}
+
+    void Add(const std::string& line) {
+        if (!m_sent) return m_lines.push_back(line);
+        if (m_connection) ServerCommandProcessor::SendChatReply(*m_connection, line);
+    }
+
+    void Send() {
+        m_sent = true;
+        if (m_connection && !m_lines.empty()) ServerCommandProcessor::SendChatReply(*m_connection, Join(m_lines, "\n"));
+    }
+
+private:
+    Ref<Connection> m_connection;
+    std::vector<std::string> m_lines;
+    bool m_sent = false;
+};
+
 } // namespace
 
 AdminHooks& AdminHooks::Get() {
@@ -159,11 +181,11 @@ bool ServerCommandProcessor::TryProcessChatCommand(Connection& connection, const
     if (text.empty()) return false;
 
     auto [word, args] = SplitCommand(text);
-    std::vector<std::string> replies;
-    const auto gather = [&](const std::string& reply) { replies.push_back(reply); };
+    const auto answer = std::make_shared<ChatAnswer>(connection);
+    const auto reply = [answer](const std::string& line) { answer->Add(line); };
     try {
-        DispatchChatCommand(word, {std::move(args), gather, &connection, m_commandPrefix});
-        if (!replies.empty()) SendChatReply(connection, Join(replies, "\n"));
+        DispatchChatCommand(word, {std::move(args), reply, &connection, m_commandPrefix});
+        answer->Send();
     } catch (const std::exception& error) {
         Log::Error("[CMD] Error processing command: {}", error.what());
     }

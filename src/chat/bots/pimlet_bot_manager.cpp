@@ -81,12 +81,14 @@ std::optional<int> PimletBotManager::SetBotCount(int count, float emoteSpammerRa
 }
 
 Routine PimletBotManager::MoveCountTowards(int target) {
+    // A count already reached has nothing to add to the request's own line, which comes after this.
+    const bool moves = BotCount() != target;
     for (int count = BotCount(); count != target && CanSpawn(); count = BotCount()) {
         for (int i = 0; i < BOTS_PER_FRAME && count + i < target; ++i) m_dance ? SpawnDancer() : SpawnWanderer();
         for (int i = 0; i < BOTS_PER_FRAME && count - i > target; ++i) DespawnNewest();
         co_await NextFrame();
     }
-    if (CanSpawn()) Log::Info("[Bots] {} bots in town, as asked", target);
+    if (moves && CanSpawn()) Log::Info("[Bots] {} bots in town, as asked", target);
     if (!m_dance) co_return;
 
     // Time for all to land and reach the clients, so that they start on the same beat.

@@ -5,25 +5,47 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include <fmt/core.h>
+
+#include "engine/base/clock.h"
 
 extern char** environ;
 
 namespace pimlet {
 namespace {
 
-// The answer takes some 30 ms; the frames stand still while it is awaited, so a file that hangs must not hold the
-// town for long.
-constexpr auto PATIENCE = std::chrono::seconds(2);
-constexpr auto POLL = std::chrono::milliseconds(2);
+constexpr auto MANUAL_CLOCK_POLL = std::chrono::milliseconds(1);
 
 std::string DescribeEnd(int status) {
     if (WIFEXITED(status)) return "it ended with exit code " + std::to_string(WEXITSTATUS(status));
     return std::string("it was ended by ") + strsignal(WTERMSIG(status));
+}
+
+// In a process group of its own, so that whatever it starts goes with it, and so that a Ctrl+C meant for the server
+// reaches only the server.
+int Spawn(const std::string& program, pid_t& child) {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&quiet, stream, "/dev/null", O_RDWR, 0);
+    }
+    posix_spawnattr_t group;
+    posix_spawnattr_init(&group);
+    posix_spawnattr_setflags(&group, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&group, 0);
+
+    std::string option = "--version";
+    std::string name = program;
+    char* arguments[] = {name.data(), option.data(), nullptr};
+    const int failed = posix_spawn(&child, program.c_str(), &quiet, &group, arguments, environ);
+    posix_spawnattr_destroy(&group);
+    posix_spawn_file_actions_destroy(&quiet);
+    return failed;
 }
 
 } // namespace
@@ -33,35 +55,50 @@ const std::filesystem::path& ProgramFile::Path() {
     return path;
 }
 
-std::optional<std::string> ProgramFile::WhyItCannotStart() {
-    const std::string program = Path().string();
-    if (access(program.c_str(), X_OK) != 0) return std::strerror(errno);
-
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        posix_spawn_file_actions_addopen(&quiet, stream, "/dev/null", O_RDWR, 0);
+ProgramCheck::ProgramCheck(const std::filesystem::path& program, std::chrono::milliseconds patience)
+    : m_patience(patience), m_deadline(std::chrono::steady_clock::now() + patience) {
+    if (access(program.c_str(), X_OK) != 0) {
+        m_problem = std::strerror(errno);
+    } else if (const int failed = Spawn(program.string(), m_child)) {
+        m_child = 0;
+        m_problem = std::strerror(failed);
     }
-    std::string option = "--version";
-    std::string name = program;
-    char* arguments[] = {name.data(), option.data(), nullptr};
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, program.c_str(), &quiet, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (failed != 0) return std::strerror(failed);
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return fmt::format("it did not answer --version within {} s", PATIENCE.count());
+ProgramCheck::~ProgramCheck() {
+    Kill();
+}
+
+// The patience is real time, the program's own; the game's clock may be a test's.
+bool ProgramCheck::Poll() {
+    while (m_child != 0) {
+        int status = 0;
+        const pid_t ended = waitpid(m_child, &status, WNOHANG);
+        if (ended != 0) {
+            m_child = 0;
+            if (ended < 0) {
+                m_problem = std::strerror(errno);
+            } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                m_problem = DescribeEnd(status);
+            }
+        } else if (std::chrono::steady_clock::now() >= m_deadline) {
+            Kill();
+            m_problem = fmt::format("it did not answer --version within {:g} s",
+                                    std::chrono::duration<double>(m_patience).count());
+        } else if (!Clock::IsManual()) {
+            return false;
+        } else {
+            std::this_thread::sleep_for(MANUAL_CLOCK_POLL);
         }
-        std::this_thread::sleep_for(POLL);
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
-    return DescribeEnd(status);
+    return true;
+}
+
+// The one wait there is besides: a process that has been sent SIGKILL ends at once.
+void ProgramCheck::Kill() {
+    if (m_child == 0) return;
+    kill(-m_child, SIGKILL);
+    waitpid(std::exchange(m_child, 0), nullptr, 0);
 }
 
 } // namespace pimlet

@@ -17,6 +17,7 @@ constexpr int CONSOLE_REQUESTER = NO_CLIENT;
 constexpr std::string_view RESTART_USAGE = "Usage: restart [tickrate] [in <minutes>] | restart cancel";
 constexpr const char* ALREADY_IN_PROGRESS = "A shutdown/restart is already in progress.";
 constexpr const char* RESTART_CANCELLED = "The scheduled server restart has been cancelled.";
+constexpr const char* RESTART_OVERTAKEN = "The restart is called off: the server stops instead.";
 
 ProcessWide<std::optional<int>> s_restartTickRate;
 
@@ -73,7 +74,7 @@ void ServerControl::StopOnSignal(std::string_view signalName) {
 
 void ServerControl::CmdRestart(const CommandCall& call) {
     if (call.Lower(0) == "cancel") return CancelScheduledRestart(call);
-    if (m_shutdown) return call.reply(ALREADY_IN_PROGRESS);
+    if (m_shutdown || m_restartCheck) return call.reply(ALREADY_IN_PROGRESS);
     if (m_scheduledRestart) {
         return call.Reply("A restart is already scheduled in {}. Use 'restart cancel' first.",
                           FormatDuration(ScheduledRestartRemaining()));
@@ -108,11 +109,7 @@ void ServerControl::RestartAtOnce(const std::string& command, int tickRate, cons
             "here, for testing.)");
     }
     if (!ConfirmDangerousCommand(command, call)) return;
-    if (const auto error = TryRestartNow(tickRate)) {
-        Log::Error("[CMD] Restart failed: {}", *error);
-        return call.reply(*error);
-    }
-    call.Reply("Server restarting with tick rate {} Hz...", tickRate);
+    if (const auto error = TryRestartNow(tickRate, call.reply)) RefuseRestart(*error, call.reply);
 }
 
 void ServerControl::ScheduleRestart(int tickRate, double delay) {
@@ -124,13 +121,18 @@ void ServerControl::ScheduleRestart(int tickRate, double delay) {
 }
 
 void ServerControl::CancelScheduledRestart(const CommandCall& call) {
-    if (!std::exchange(m_scheduledRestart, std::nullopt)) return call.Reply("No restart is scheduled.");
+    // One that has fallen due may still be called off while its program has yet to answer.
+    const bool dueAndChecked = m_restartCheck && !m_restartCheck->reply;
+    if (!std::exchange(m_scheduledRestart, std::nullopt) && !dueAndChecked)
+        return call.Reply("No restart is scheduled.");
+    m_restartCheck.reset();
     BroadcastAnnouncement(RESTART_CANCELLED);
     call.Reply("OK: scheduled restart cancelled.");
     Log::Info("[CMD] Scheduled restart cancelled.");
 }
 
 void ServerControl::Update() {
+    if (m_restartCheck) return UpdateRestartCheck();
     if (!m_shutdown) return UpdateScheduledRestart();
     if (Clock::Time() >= m_shutdown->at) DoQuit();
 }
@@ -143,28 +145,54 @@ void ServerControl::UpdateScheduledRestart() {
         if (next < RESTART_WARNINGS.size() && remaining <= RESTART_WARNINGS[next]) {
             BroadcastRestartWarning(RESTART_WARNINGS[next++]);
         }
-    } else if (const auto error = TryRestartNow(std::exchange(m_scheduledRestart, std::nullopt)->tickRate)) {
-        Log::Error("[CMD] Scheduled restart failed: {}", *error);
-        BroadcastAnnouncement(RESTART_CANCELLED);
+    } else if (const auto error = TryRestartNow(std::exchange(m_scheduledRestart, std::nullopt)->tickRate, {})) {
+        RefuseRestart(*error, {});
     }
 }
 
-std::optional<std::string> ServerControl::TryRestartNow(int tickRate) {
+ServerControl::RestartCheck::RestartCheck(int tickRate, CommandCall::Replier reply)
+    : program(ProgramFile::Path()), tickRate(tickRate), reply(std::move(reply)) {}
+
+std::optional<std::string> ServerControl::TryRestartNow(int tickRate, CommandCall::Replier reply) {
     if (!LaunchOptions::Current().server) {
         return "ERROR: restart only works on the dedicated server build (Editor: countdown test only, nothing "
                "restarted).";
     }
-    // Before anybody is sent away: a build in progress or a moved folder leaves nothing that could start.
-    if (const auto why = ProgramFile::WhyItCannotStart()) {
-        return fmt::format("ERROR: cannot restart, {} does not start ({}). The server runs on.",
-                           ProgramFile::Path().string(), *why);
-    }
-    Log::Info("[CMD] Restarting with tick rate {} Hz.", tickRate);
-    BeginShutdown(RESTART_DELAY, tickRate);
+    // Before anybody is sent away: a build in progress or a moved folder leaves nothing that could start. The outcome
+    // is known in a later frame, and so after any other line that came with this one.
+    m_restartCheck.emplace(tickRate, std::move(reply));
     return std::nullopt;
 }
 
+void ServerControl::UpdateRestartCheck() {
+    if (!m_restartCheck->program.Poll()) return;
+    const std::optional<std::string> problem = m_restartCheck->program.Problem();
+    const int tickRate = m_restartCheck->tickRate;
+    const CommandCall::Replier reply = std::move(m_restartCheck->reply);
+    m_restartCheck.reset();
+    if (problem) {
+        return RefuseRestart(fmt::format("ERROR: cannot restart, {} does not start ({}). The server runs on.",
+                                         ProgramFile::Path().string(), *problem),
+                             reply);
+    }
+    Log::Info("[CMD] Restarting with tick rate {} Hz.", tickRate);
+    if (reply) reply(fmt::format("Server restarting with tick rate {} Hz...", tickRate));
+    BeginShutdown(RESTART_DELAY, tickRate);
+}
+
+// An operator who asked hears why; the players heard of a scheduled one, and hear that it is off.
+void ServerControl::RefuseRestart(const std::string& why, const CommandCall::Replier& reply) {
+    if (reply) {
+        Log::Error("[CMD] Restart failed: {}", why);
+        return reply(why);
+    }
+    Log::Error("[CMD] Scheduled restart failed: {}", why);
+    BroadcastAnnouncement(RESTART_CANCELLED);
+}
+
 void ServerControl::BeginShutdown(double delay, std::optional<int> restartTickRate) {
+    if (m_restartCheck && m_restartCheck->reply) m_restartCheck->reply(RESTART_OVERTAKEN);
+    m_restartCheck.reset();
     m_shutdown = {Clock::Time() + delay, restartTickRate};
     if (ChatManager* chat = ChatManager::Instance()) {
         chat->RpcClient_SendLocalizedSystemMessage(std::string(ChatManager::RESTART_NOW_KEY));

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "chat/admin/command_call.h"
+#include "engine/base/program_file.h"
 
 namespace pimlet {
 
@@ -55,15 +56,27 @@ private:
         double at;
         std::optional<int> restartTickRate;
     };
+    // A restart waits for the program to answer before anybody is sent away.
+    struct RestartCheck {
+        RestartCheck(int tickRate, CommandCall::Replier reply);
+
+        ProgramCheck program;
+        int tickRate;
+        // Empty for a scheduled restart, whose outcome the players hear instead.
+        CommandCall::Replier reply;
+    };
 
     bool ConfirmDangerousCommand(const std::string& command, const CommandCall& call);
     void RestartAtOnce(const std::string& command, int tickRate, const CommandCall& call);
     void ScheduleRestart(int tickRate, double delay);
     void CancelScheduledRestart(const CommandCall& call);
     void UpdateScheduledRestart();
-    // Sends everybody away and restarts, when this is a dedicated server and its program can be started again.
-    // Otherwise changes nothing and gives the reason.
-    std::optional<std::string> TryRestartNow(int tickRate);
+    // Outside a dedicated server, changes nothing and gives the reason. Otherwise starts the program with --version,
+    // and once it has answered, sends everybody away and restarts, or says why not and runs on.
+    std::optional<std::string> TryRestartNow(int tickRate, CommandCall::Replier reply);
+    void UpdateRestartCheck();
+    void RefuseRestart(const std::string& why, const CommandCall::Replier& reply);
+    // A stop overtakes a restart whose program has yet to answer.
     void BeginShutdown(double delay, std::optional<int> restartTickRate);
     void DoQuit() const;
 
@@ -71,6 +84,7 @@ private:
     std::map<int, Unconfirmed> m_pendingConfirmations;
     std::optional<ScheduledRestart> m_scheduledRestart;
     std::optional<Shutdown> m_shutdown;
+    std::optional<RestartCheck> m_restartCheck;
 };
 
 } // namespace pimlet
