@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btConvexInternalShape.h>
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -22,6 +23,11 @@ public:
 
     // The core's farthest point in a direction, both in world space.
     btVector3 Farthest(const btVector3& direction) const;
+
+    // The two ends of a core that is a line (a capsule's, a sphere's or a point's), in world space.
+    std::optional<std::array<btVector3, 2>> Line() const;
+    // The three corners of a core that is one triangle of a mesh, in world space.
+    std::optional<std::array<btVector3, 3>> Triangle() const;
 
     btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override;
     void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* directions, btVector3* points,
