@@ -30,14 +30,19 @@ std::vector<Case> Cases() {
     const auto between = [&](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
+    // In braces, so that every compiler draws the numbers in the same order.
     const auto anywhere = [&](float reach) {
-        return Vec3(between(-reach, reach), between(-reach, reach), between(-reach, reach));
+        return Vec3{between(-reach, reach), between(-reach, reach), between(-reach, reach)};
     };
     std::vector<Case> cases;
     for (int index = 0; index < 3000; ++index) {
-        Solid moving = index % 4 == 0 ? Solid::Sphere(anywhere(2), between(0.1f, 0.5f))
-                                      : Solid::UprightCapsule(anywhere(2), between(0.2f, 0.5f), between(1, 2));
-        if (index % 9 == 0) moving.rotation = glm::angleAxis(between(0, 3), Normalized(anywhere(1) + Vec3(0.01f)));
+        const Vec3 at = anywhere(2);
+        const float radius = index % 4 == 0 ? between(0.1f, 0.5f) : between(0.2f, 0.5f);
+        Solid moving = index % 4 == 0 ? Solid::Sphere(at, radius) : Solid::UprightCapsule(at, radius, between(1, 2));
+        if (index % 9 == 0) {
+            const float angle = between(0, 3);
+            moving.rotation = glm::angleAxis(angle, Normalized(anywhere(1) + Vec3(0.01f)));
+        }
         Triangle triangle{{.position = anywhere(0.5f), .meshScale = {between(0.5f, 2), 1, between(0.5f, 2)}},
                           {anywhere(1.5f), anywhere(1.5f), anywhere(1.5f)}};
         if (index % 3 == 0) triangle.corners = {Vec3(-2, 0, -2), Vec3(2, 0, -2), Vec3(0, between(-1, 1), 2)};
@@ -48,21 +53,26 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// At the start of each way, halfway and at its end, where the forms come close and often overlap.
 TEST(LineAndTriangle, MeasuresTheGapAsTheGeneralSolverDoes) {
     int measured = 0;
     for (const Case& c : Cases()) {
         const std::array hull = c.triangle.asHull();
-        const std::optional<ConvexGap> exact =
-            MeasureGap(ConvexCore(c.moving), ConvexCore(c.triangle.pose, c.triangle.corners));
-        const std::optional<ConvexGap> general = MeasureGap(ConvexCore(c.moving), ConvexCore(c.triangle.pose, hull));
-        if (exact && general && exact->distance + c.moving.radius < 1e-4) continue; // cores touching: either is right
-        ASSERT_EQ(exact.has_value(), general.has_value());
-        if (!exact) continue;
-        ++measured;
-        EXPECT_NEAR(exact->distance, general->distance, 1e-4);
-        EXPECT_GT(exact->normal.dot(general->normal), 0.999);
+        for (const float share : {0.0f, 0.5f, 1.0f}) {
+            Solid moving = c.moving;
+            moving.position += c.direction * c.distance * share;
+            const std::optional<ConvexGap> exact =
+                MeasureGap(ConvexCore(moving), ConvexCore(c.triangle.pose, c.triangle.corners));
+            const std::optional<ConvexGap> general = MeasureGap(ConvexCore(moving), ConvexCore(c.triangle.pose, hull));
+            if (exact && general && exact->distance + moving.radius < 1e-4) continue; // cores touching: either is right
+            ASSERT_EQ(exact.has_value(), general.has_value());
+            if (!exact) continue;
+            ++measured;
+            EXPECT_NEAR(exact->distance, general->distance, 1e-4);
+            EXPECT_GT(exact->normal.dot(general->normal), 0.999);
+        }
     }
-    EXPECT_GT(measured, 2000) << "the cases test something";
+    EXPECT_GT(measured, 6000) << "the cases test something";
 }
 
 TEST(LineAndTriangle, SweepsToWhereTheGeneralSolverStops) {

@@ -9,6 +9,8 @@ namespace pimlet {
 namespace {
 
 constexpr int MAX_SWEEP_STEPS = 32;
+constexpr int MAX_GAP_STEPS = 64;
+constexpr double GAP_ACCURACY = 1e-12; // the share of the squared gap that a further step must still gain
 
 // Closest points, the first on a line and the second on a triangle, worked out in closed form. A character's capsule
 // against the triangles of the town's ground is most of what a crowd asks, and the general solver takes many times
@@ -95,6 +97,140 @@ std::optional<ConvexGap> GapOf(const btVector3& onFirst, const btVector3& onSeco
     return ConvexGap{distance - firstRadius - secondRadius, normal, onSecond + normal * secondRadius};
 }
 
+// The general solver, for any two cores: it walks the corners of their difference towards the origin (Gilbert,
+// Johnson and Keerthi's method). Bullet has one, but it stops as soon as a corner comes back that it tried in one of
+// its last four steps, though it may have let go of that corner since; two cores with few corners, such as a line and
+// a triangle, bring every corner back often, and it gave gaps up to 20 cm too long. This one stops only when a step
+// gains nothing: when the new corner lies no nearer along the way to the origin, or is one of those it holds.
+struct Corner {
+    btVector3 onFirst, onSecond;
+    btVector3 difference() const { return onFirst - onSecond; }
+};
+
+struct Simplex {
+    std::array<Corner, 4> corners;
+    std::array<double, 4> weights;
+    int size = 0;
+    btVector3 nearest;           // the simplex's point nearest the origin
+    bool holdsTheOrigin = false; // the origin lies inside four corners
+};
+
+// The point of the simplex nearest the origin, keeping only the corners that it lies between. Each subset of the
+// corners is tried: its flat's nearest point counts where it falls inside the subset, and the nearest of those is the
+// simplex's.
+void ReduceToNearest(Simplex& simplex) {
+    const int count = simplex.size;
+    double bestSq = std::numeric_limits<double>::infinity();
+    int bestSubset = 0;
+    std::array<double, 4> bestWeights{};
+    btVector3 bestPoint;
+    for (int subset = 1; subset < 1 << count; ++subset) {
+        std::array<int, 4> members{};
+        int size = 0;
+        for (int i = 0; i < count; ++i)
+            if (subset & 1 << i) members[size++] = i;
+        // The nearest point of the flat through the members: base + sum of share * (member - base), where the
+        // squared length is least.
+        const btVector3 base = simplex.corners[members[0]].difference();
+        std::array<btVector3, 3> edges;
+        for (int i = 1; i < size; ++i) edges[i - 1] = simplex.corners[members[i]].difference() - base;
+        const int unknowns = size - 1;
+        std::array<std::array<double, 4>, 3> system{}; // each row: coefficients, then the right-hand side
+        for (int row = 0; row < unknowns; ++row) {
+            for (int column = 0; column < unknowns; ++column) system[row][column] = edges[row].dot(edges[column]);
+            system[row][unknowns] = -edges[row].dot(base);
+        }
+        // Gaussian elimination with the largest pivot; a flat with no volume of its own is left to its faces.
+        bool isFlat = false;
+        for (int column = 0; column < unknowns && !isFlat; ++column) {
+            int pivot = column;
+            for (int row = column + 1; row < unknowns; ++row)
+                if (std::abs(system[row][column]) > std::abs(system[pivot][column])) pivot = row;
+            std::swap(system[column], system[pivot]);
+            const double scale = edges[column].length2();
+            if (std::abs(system[column][column]) <= 1e-12 * std::max(scale, 1e-30)) {
+                isFlat = true;
+                break;
+            }
+            for (int row = 0; row < unknowns; ++row) {
+                if (row == column) continue;
+                const double factor = system[row][column] / system[column][column];
+                for (int k = column; k <= unknowns; ++k) system[row][k] -= factor * system[column][k];
+            }
+        }
+        if (isFlat) continue;
+        std::array<double, 4> weights{};
+        double baseWeight = 1;
+        bool isInside = true;
+        for (int i = 0; i < unknowns; ++i) {
+            weights[i + 1] = system[i][unknowns] / system[i][i];
+            baseWeight -= weights[i + 1];
+            isInside = isInside && weights[i + 1] > 0;
+        }
+        weights[0] = baseWeight;
+        if (!isInside || baseWeight <= 0) continue;
+        btVector3 point = base;
+        for (int i = 0; i < unknowns; ++i) point += edges[i] * weights[i + 1];
+        if (const double distanceSq = point.length2(); distanceSq < bestSq) {
+            bestSq = distanceSq;
+            bestSubset = subset;
+            bestWeights = weights;
+            bestPoint = point;
+        }
+    }
+    simplex.holdsTheOrigin = bestSubset == (1 << count) - 1 && count == 4;
+    int kept = 0;
+    std::array<Corner, 4> corners;
+    for (int i = 0; i < count; ++i) {
+        if (bestSubset & 1 << i) {
+            corners[kept] = simplex.corners[i];
+            simplex.weights[kept] = bestWeights[kept];
+            ++kept;
+        }
+    }
+    simplex.corners = corners;
+    simplex.size = kept;
+    simplex.nearest = bestPoint;
+}
+
+std::optional<ConvexGap> GapBetweenCores(const ConvexCore& first, const btTransform& pose, const ConvexCore& second) {
+    const auto cornerTowards = [&](const btVector3& direction) {
+        return Corner{pose * first.localGetSupportingVertexWithoutMargin(direction * pose.getBasis()),
+                      second.Farthest(-direction)};
+    };
+    Simplex simplex;
+    btVector3 start = second.pose.getOrigin() - pose.getOrigin();
+    if (start.fuzzyZero()) start = {1, 0, 0};
+    simplex.corners[0] = cornerTowards(start);
+    simplex.weights[0] = 1;
+    simplex.size = 1;
+    simplex.nearest = simplex.corners[0].difference();
+    for (int step = 0; step < MAX_GAP_STEPS; ++step) {
+        const btVector3 toward = simplex.nearest;
+        const double distanceSq = toward.length2();
+        if (distanceSq < CORES_MEET * CORES_MEET) return {};
+        const Corner corner = cornerTowards(-toward);
+        const btVector3 difference = corner.difference();
+        // What the new corner may still gain, which bounds how much the gap is too long.
+        if (distanceSq - toward.dot(difference) <= GAP_ACCURACY * distanceSq) break;
+        bool isHeld = false;
+        for (int i = 0; i < simplex.size; ++i) isHeld = isHeld || simplex.corners[i].difference() == difference;
+        if (isHeld) break;
+        Simplex grown = simplex;
+        grown.corners[grown.size++] = corner;
+        ReduceToNearest(grown);
+        if (grown.holdsTheOrigin) return {};
+        if (grown.size == 0 || grown.nearest.length2() >= distanceSq) break; // rounding: no step gains any more
+        simplex = grown;
+    }
+    btVector3 onFirst(0, 0, 0), onSecond(0, 0, 0);
+    for (int i = 0; i < simplex.size; ++i) {
+        onFirst += simplex.corners[i].onFirst * simplex.weights[i];
+        onSecond += simplex.corners[i].onSecond * simplex.weights[i];
+    }
+    return GapOf(onFirst, onSecond, first.radius, second.radius);
+}
+
 std::optional<ConvexGap> MeasureGapAt(const ConvexCore& first, const btTransform& pose, const ConvexCore& second) {
     if (const auto triangle = second.Triangle()) {
         if (auto line = first.Line()) {
@@ -108,13 +244,7 @@ std::optional<ConvexGap> MeasureGapAt(const ConvexCore& first, const btTransform
             }
         }
     }
-    btGjkEpaSolver2::sResults result;
-    const btVector3 guess = (pose.getOrigin() - second.pose.getOrigin()) * pose.getBasis();
-    if (!btGjkEpaSolver2::Distance(&first, pose, &second, second.pose, guess, result)) return {};
-    if (result.distance < CORES_MEET) return {};
-    const btVector3 normal = (result.witnesses[0] - result.witnesses[1]) / result.distance;
-    return ConvexGap{result.distance - first.radius - second.radius, normal,
-                     result.witnesses[1] + normal * second.radius};
+    return GapBetweenCores(first, pose, second);
 }
 
 double OverlapAlong(const btVector3& direction, const ConvexCore& first, const ConvexCore& second) {

@@ -1,5 +1,6 @@
 // Measures and sweeps one convex form against another. Bullet's own shapes carry a margin that rounds their corners by
-// centimetres, so its distance solver is given bare cores here, and the radii are added afterwards.
+// centimetres, so bare cores are measured here, and the radii are added afterwards. The gap between two cores that do
+// not meet is this file's own solver's; how deep two that meet overlap is Bullet's.
 #pragma once
 
 #include <BulletCollision/CollisionShapes/btConvexInternalShape.h>
