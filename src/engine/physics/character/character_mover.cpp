@@ -38,7 +38,8 @@ void CharacterMover::Move(float deltaTime) {
         const float reach = glm::length(displacement) + m_limits.stepHeight + GROUND_SEARCH + SPARE;
         const Vec3 feet = Position(), across(Radius(), 0, Radius());
         const ColliderIndex::Neighbourhood near(PhysicsWorld::Get().Colliders,
-                                                Bounds{feet - across, feet + across + UP * Height()}.Expanded(reach));
+                                                Bounds{feet - across, feet + across + UP * Height()}.Expanded(reach),
+                                                &m_scenery);
         if (!StaysAtRest(displacement, near)) {
             const QueryFilter obstacles = Obstacles();
             MoveSolver solver(m_limits, obstacles, LeaveOverlaps(RidePlatform(Position(), deltaTime), deltaTime),

@@ -106,6 +106,7 @@ private:
     Vec3 m_acceleration;
     std::optional<PhysicsHit> m_ground;
     Carrier m_platform;
+    ColliderIndex::Neighbourhood::Scenery m_scenery;
     bool m_isConstrained = true;
     float m_unconstrainedTimer = 0;
 };

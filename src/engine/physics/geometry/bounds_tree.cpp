@@ -41,12 +41,15 @@ struct Query {
 
 } // namespace
 
-BoundsTree::BoundsTree(float slack) : m_tree(std::make_unique<btDbvt>()), m_slack(slack) {}
+BoundsTree::BoundsTree(float slack) : m_tree(std::make_unique<btDbvt>()), m_slack(slack) {
+    Changed();
+}
 
 BoundsTree::~BoundsTree() = default;
 
 BoundsTree::Leaf* BoundsTree::Insert(Collider& collider, const Bounds& bounds) {
     ++m_insertedSinceRebalance;
+    Changed();
     return m_tree->insert(VolumeOf(bounds, m_slack), &collider);
 }
 
@@ -54,10 +57,12 @@ void BoundsTree::Move(Leaf* leaf, const Bounds& bounds) {
     if (leaf->volume.Contain(VolumeOf(bounds))) return;
     btDbvtVolume volume = VolumeOf(bounds, m_slack);
     m_tree->update(leaf, volume);
+    Changed();
 }
 
 void BoundsTree::Remove(Leaf* leaf) {
     m_tree->remove(leaf);
+    Changed();
 }
 
 template <class Found>
@@ -120,6 +125,12 @@ void BoundsTree::RebalanceIfGrown() {
     if (m_insertedSinceRebalance < std::max(MIN_GROWTH, m_tree->m_leaves / 2)) return;
     m_insertedSinceRebalance = 0;
     m_tree->optimizeTopDown(BOTTOM_UP_GROUP);
+    Changed();
+}
+
+void BoundsTree::Changed() {
+    static uint64_t changes = 0;
+    m_generation = ++changes;
 }
 
 } // namespace pimlet

@@ -13,10 +13,25 @@ bool Encloses(const Bounds& outer, const Bounds& inner) {
 
 } // namespace
 
-ColliderIndex::Neighbourhood::Neighbourhood(ColliderIndex& index, const Bounds& box) : m_index(index) {
+ColliderIndex::Neighbourhood::Neighbourhood(ColliderIndex& index, const Bounds& box, Scenery* scenery)
+    : m_index(index) {
+    // A character walks this far before its box leaves the one asked for.
+    constexpr float SCENERY_SPARE = 1;
     index.FileMoved();
     index.m_nearLeaves.clear();
-    index.m_scenery.CollectLeaves(box, index.m_nearLeaves);
+    if (!scenery) {
+        index.m_scenery.CollectLeaves(box, index.m_nearLeaves);
+    } else {
+        if (scenery->generation != index.m_scenery.Generation() || !Encloses(scenery->box, box)) {
+            scenery->box = box.Expanded(SCENERY_SPARE);
+            scenery->leaves.clear();
+            index.m_scenery.CollectLeaves(scenery->box, scenery->leaves);
+            scenery->generation = index.m_scenery.Generation();
+        }
+        // The tree's walk finds each leaf that meets the box, in the tree's own order, and so does this.
+        for (const BoundsTree::Leaf* leaf : scenery->leaves)
+            if (BoundsTree::Meets(*leaf, box)) index.m_nearLeaves.push_back(leaf);
+    }
     index.m_moving.CollectLeaves(box, index.m_nearLeaves);
     index.m_neighbourhood = box;
 }

@@ -20,7 +20,15 @@ public:
     // which gives the same colliders in the same order. Anything that is filed, added or removed ends it early.
     class Neighbourhood {
     public:
-        Neighbourhood(ColliderIndex& index, const Bounds& box);
+        // The scenery that a wider box met, kept by one who asks again and again close by, as a walking character
+        // does. Scenery seldom changes, so one walk down its tree serves many steps.
+        struct Scenery {
+            Bounds box;
+            uint64_t generation = 0;
+            std::vector<const BoundsTree::Leaf*> leaves;
+        };
+
+        Neighbourhood(ColliderIndex& index, const Bounds& box, Scenery* scenery = nullptr);
         ~Neighbourhood() { m_index.m_neighbourhood.reset(); }
         Neighbourhood(const Neighbourhood&) = delete;
         Neighbourhood& operator=(const Neighbourhood&) = delete;
