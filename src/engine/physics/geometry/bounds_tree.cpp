@@ -78,6 +78,10 @@ void BoundsTree::Walk(const Bounds& box, Vec3 travel, Found found) {
         if (node->isleaf()) {
             found(node);
         } else {
+            // The nodes lie scattered in memory, and most of a walk waits for them: both are asked for now, and
+            // the first comes while the second's branch is walked.
+            __builtin_prefetch(node->childs[0]);
+            __builtin_prefetch(node->childs[1]);
             m_stack.push_back(node->childs[0]);
             m_stack.push_back(node->childs[1]);
         }
