@@ -23,6 +23,10 @@ struct Line {
 
 std::optional<Line> LineOf(const Solid& solid) {
     if (solid.mesh || solid.halfExtents.x != 0 || solid.halfExtents.z != 0) return {};
+    // A character only turns round the vertical, which leaves its axis exactly upright, as the rotation below would.
+    if (solid.rotation.x == 0 && solid.rotation.z == 0) {
+        return Line{Point(solid.position), Point(0, 1, 0), double(solid.halfExtents.y), double(solid.radius)};
+    }
     const Point axis = glm::dquat(solid.rotation) * Point(0, 1, 0);
     return Line{Point(solid.position), glm::normalize(axis), double(solid.halfExtents.y), double(solid.radius)};
 }
