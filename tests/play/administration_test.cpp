@@ -162,7 +162,7 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
         {"bots 0", "OK: 0 bots (50% spamming emotes, new ones around the spawn)."},
         {"bots 70 101", "emote% must be between 0 and 100."},
         {"bots 100000",
-         "OK: 800 bots (50% spamming emotes, new ones around the spawn). That is the most that one server carries."},
+         "OK: 900 bots (50% spamming emotes, new ones around the spawn). That is the most that one server carries."},
         {"bots 3 0", "OK: 3 bots (0% spamming emotes, new ones around the spawn)."},
         {"list Bot", "No player name contains \"Bot\"."},
         {"achievement unlock 35 0", "Invalid achievement index 35 (0-34). Use 'achievement list' to see them."},

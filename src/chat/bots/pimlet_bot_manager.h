@@ -13,7 +13,7 @@ class NetworkedPimlet;
 class PimletBotManager : public Component {
 public:
     // The most that one server carries at 30 frames a second while they arrive, wander and leave (docs/performance.md).
-    static constexpr int MAX_BOTS = 800;
+    static constexpr int MAX_BOTS = 900;
 
     // Made at its first use.
     static PimletBotManager& Instance();
