@@ -191,6 +191,18 @@ TEST(Administration, TheConsoleAnswersToTheLetter) {
                 ElementsAre(EndsWith("] [CMD] Bots set to 0 (50% emote spammers)"), HasSubstr("] [CMD] Bots set to "),
                             EndsWith("] [CMD] Bots set to 3 (0% emote spammers)"),
                             EndsWith("] [Bots] 3 bots in town, as asked")));
+    // A count that the first of two requests in one frame reaches at once is still said, once, after both.
+    const std::string twoBots = "OK: 2 bots (0% spamming emotes, new ones around the spawn).";
+    EXPECT_EQ(Console(town, "bots 2 0\nbots 2 0"), twoBots + "\n" + twoBots);
+    town.WaitUntil("the crowd's line", [&] { return town.Server().HasLogged("[Bots] 2 bots in town"); });
+    botLines = Split(town.Server().Log(), '\n');
+    std::erase_if(botLines, [](const std::string& line) {
+        return line.find("2 (0% emote") == line.npos && line.find("[Bots] 2") == line.npos;
+    });
+    EXPECT_THAT(botLines, ElementsAre(EndsWith("] [CMD] Bots set to 2 (0% emote spammers)"),
+                                      EndsWith("] [CMD] Bots set to 2 (0% emote spammers)"),
+                                      EndsWith("] [Bots] 2 bots in town, as asked")));
+    Console(town, "bots 3 0");
     EXPECT_THAT(Console(town, "achievement lock race 1"), StartsWith("'race' is ambiguous, did you mean: 15: RACE1 ("));
     EXPECT_THAT(Console(town, "help t"), StartsWith("Teleport:\n  tp <targetId> - "));
     EXPECT_THAT(Console(town, "status"), StartsWith("Status        : Running\nVersion       : 4.3.0\n"

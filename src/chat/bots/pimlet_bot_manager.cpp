@@ -81,14 +81,19 @@ std::optional<int> PimletBotManager::SetBotCount(int count, float emoteSpammerRa
 }
 
 Routine PimletBotManager::MoveCountTowards(int target) {
-    // A count already reached has nothing to add to the request's own line, which comes after this.
-    const bool moves = BotCount() != target;
+    // Each count reached is said once, after the request's own line, which comes after this: a count that was there
+    // already goes unsaid, unless an earlier request reached it just before this one took over.
+    if (BotCount() != target) {
+        m_reachedUnsaid = true;
+    } else if (m_reachedUnsaid) {
+        co_await NextFrame();
+    }
     for (int count = BotCount(); count != target && CanSpawn(); count = BotCount()) {
         for (int i = 0; i < BOTS_PER_FRAME && count + i < target; ++i) m_dance ? SpawnDancer() : SpawnWanderer();
         for (int i = 0; i < BOTS_PER_FRAME && count - i > target; ++i) DespawnNewest();
         co_await NextFrame();
     }
-    if (moves && CanSpawn()) Log::Info("[Bots] {} bots in town, as asked", target);
+    if (std::exchange(m_reachedUnsaid, false) && CanSpawn()) Log::Info("[Bots] {} bots in town, as asked", target);
     if (!m_dance) co_return;
 
     // Time for all to land and reach the clients, so that they start on the same beat.

@@ -35,6 +35,8 @@ private:
 
     std::vector<Ref<NetworkedPimlet>> m_bots;
     RoutineHandle m_setCountCo;
+    // The count aimed at has been reached, or is on its way, and the log has yet to say so.
+    bool m_reachedUnsaid = false;
     int m_botCounter = 0;
     float m_emoteSpammerRatio = 0.5f;
     std::optional<Vec3> m_customCenter;
