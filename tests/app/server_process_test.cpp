@@ -20,6 +20,7 @@ namespace pimlet {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::Not;
@@ -175,6 +176,14 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
                           (Application::BuildDir() / copy).string() +
                           " does not start (it did not answer --version within 2 s). The server runs on."));
     EXPECT_TRUE(HasEnded(pid));
+
+    // A scheduled one that has fallen due can still be called off while its program has yet to answer.
+    std::filesystem::remove(pid);
+    EXPECT_THAT(server.Ask("restart in 0.1\nrestart in 0.1"), HasSubstr("OK: restart with tick rate 30 Hz"));
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(pid); }));
+    EXPECT_THAT(server.Ask("restart cancel"), EndsWith("\n\nOK: scheduled restart cancelled.\n"));
+    EXPECT_TRUE(HasEnded(pid));
+    EXPECT_THAT(server.Log(), Not(HasSubstr("Scheduled restart failed")));
     std::filesystem::remove(Application::BuildDir() / copy);
 
     EXPECT_THAT(server.Ask("restart in 0.1\nrestart in 0.1"), HasSubstr("OK: restart with tick rate 30 Hz"));
