@@ -310,6 +310,34 @@ TEST_P(ObstacleCourse, StandsStillUntilItIsPushedOrItsFloorGoes) {
     EXPECT_NEAR(Feet().z, wall.Position().z + 0.55, 0.01);
 }
 
+// A walker keeps the scenery round it from one step to the next, and must still meet what is put in its way, moved
+// there from afar or taken away, as furniture is in an apartment, at once and not some steps later.
+TEST_P(ObstacleCourse, MeetsSceneryPutMovedAndTakenAwayInItsWay) {
+    Lay(FLOOR);
+    SceneObject& aside = engine.Build("- {at: [20, 1, 0], collider: {box: [4, 2, 0.4]}}");
+    runner->SetMovementDirection(FORWARD);
+    Run(0.5);
+    // A wall just ahead, which the walker reaches within a step.
+    const auto ahead = [&] { return Vec3(0, 1, Feet().z + runner->Mover().Radius() + 0.25f); };
+    const auto expectBlockedBy = [&](const SceneObject& wall) {
+        float farthest = Feet().z;
+        const Tracked watcher;
+        Physics::AfterStep().Connect(&watcher, [&] { farthest = std::max(farthest, Feet().z); });
+        Run(0.5);
+        const float face = wall.Position().z - 0.2f - runner->Mover().Radius();
+        EXPECT_LT(farthest, face + 0.005f);
+        EXPECT_NEAR(Feet().z, face, 0.01);
+    };
+    SceneObject& put = engine.Build(fmt::format("- {{at: [0, 1, {}], collider: {{box: [4, 2, 0.4]}}}}", ahead().z));
+    expectBlockedBy(put);
+    const float stopped = Feet().z;
+    put.SetActive(false);
+    Run(0.3);
+    EXPECT_GT(Feet().z, stopped + 1);
+    aside.SetPosition(ahead());
+    expectBlockedBy(aside);
+}
+
 TEST_P(ObstacleCourse, StandsOnAnotherCharacterAndPartsFromOneInItsPlace) {
     Lay(std::string("- {components: {Character: {}}}\n") + FLOOR, {0.1f, 3, 0});
     Run(1.5);
