@@ -24,17 +24,12 @@ public:
     int64_t SegmentAssembliesPushedOut() const { return m_segmentAssembliesPushedOut; }
 
     void OnReceived(size_t bytes) {
-        Add(m_bytesIn, static_cast<int64_t>(bytes));
+        Add(m_bytesIn, bytes);
         Add(m_packetsIn, 1);
     }
     void OnSent(size_t bytes) {
-        Add(m_bytesOut, static_cast<int64_t>(bytes));
+        Add(m_bytesOut, bytes);
         Add(m_packetsOut, 1);
-    }
-    // A datagram that was counted as it left, and that the system then refused.
-    void OnRefusedAfterSending(size_t bytes) {
-        Add(m_bytesOut, -static_cast<int64_t>(bytes));
-        Add(m_packetsOut, -1);
     }
     void OnSecurityDroppedReceived() { Add(m_packetsDroppedIn, 1); }
     void OnLatencyDroppedSent() { Add(m_packetsDroppedOut, 1); }
@@ -45,8 +40,8 @@ public:
 private:
     using Counter = std::atomic<int64_t>;
 
-    void Add(Counter& counter, int64_t amount) const {
-        if (m_isEnabled) counter.fetch_add(amount, std::memory_order_relaxed);
+    void Add(Counter& counter, size_t amount) const {
+        if (m_isEnabled) counter.fetch_add(static_cast<int64_t>(amount), std::memory_order_relaxed);
     }
 
     const bool m_isEnabled;

@@ -13,6 +13,9 @@ namespace {
 // Loopback never runs out of room, so the system refuses the batches for this port as it would a full socket's.
 std::atomic<uint16_t> g_fullPort = 0;
 std::atomic<int> g_refusedCalls = 0;
+// What the sender's telemetry counted as sent while the system refused.
+std::atomic<const nerivo::Telemetry*> g_watched = nullptr;
+std::atomic<int64_t> g_mostCountedWhileRefusing = 0;
 
 bool IsForFullPort(const mmsghdr& message) {
     const auto* address = static_cast<const sockaddr_in*>(message.msg_hdr.msg_name);
@@ -26,6 +29,8 @@ extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int f
     static Real* const real = reinterpret_cast<Real*>(dlsym(RTLD_NEXT, "sendmmsg"));
     if (count > 0 && IsForFullPort(messages[0])) {
         ++g_refusedCalls;
+        if (const nerivo::Telemetry* watched = g_watched.load())
+            g_mostCountedWhileRefusing = std::max(g_mostCountedWhileRefusing.load(), watched->PacketsOut());
         errno = EAGAIN;
         return -1;
     }
@@ -167,7 +172,8 @@ TEST(Loopback, WhatAHandlerSendsLeavesInOrderEvenWhenItsManagerStopsRightAfter) 
     }
 }
 
-// The sending thread learns of a refusal after the loop's thread has counted the datagram as sent.
+// The sending thread learns of a refusal after the loop's thread has handed the datagram over, and the telemetry never
+// counts it, not even for a while.
 TEST(Loopback, DatagramsThatTheSystemRefusesAreNotCountedAsSent) {
     constexpr int REPLIES = 300;
     Tally replied;
@@ -176,6 +182,8 @@ TEST(Loopback, DatagramsThatTheSystemRefusesAreNotCountedAsSent) {
     server.PacketReceived.Add([&](const auto& event) {
         packetsBefore = server.Telemetry().PacketsOut();
         bytesBefore = server.Telemetry().BytesOut();
+        g_mostCountedWhileRefusing = packetsBefore;
+        g_watched = &server.Telemetry();
         g_fullPort = event.Connection->RemoteEndPoint.Port;
         for (int i = 0; i < REPLIES; ++i) (void)server.SendAsync(event.Connection, Numbered(i, 8), false);
         replied.Add();
@@ -191,7 +199,9 @@ TEST(Loopback, DatagramsThatTheSystemRefusesAreNotCountedAsSent) {
     ASSERT_TRUE(replied.Reaches(1));
     server.StopAsync(); // Its sockets close once the sending thread has done with them.
     g_fullPort = 0;
+    g_watched = nullptr;
     EXPECT_GE(g_refusedCalls.load(), REPLIES);
+    EXPECT_EQ(g_mostCountedWhileRefusing.load(), packetsBefore);
     EXPECT_EQ(server.Telemetry().PacketsOut(), packetsBefore);
     EXPECT_EQ(server.Telemetry().BytesOut(), bytesBefore);
     client.StopAsync();

@@ -98,15 +98,16 @@ public:
     }
 
     // The handler stays with its socket, which waits until all that it was given is sent.
-    std::error_code SendTo(udp::socket& socket, const IDatagramSocket::RefusalHandler& onRefused,
-                           const udp::endpoint& target, ByteView datagram) {
+    std::error_code SendTo(udp::socket& socket, const IDatagramSocket::SentHandler& onSent, const udp::endpoint& target,
+                           ByteView datagram) {
         if (m_depth == 0) {
             WaitUntilSent(); // What was sent before goes first.
             AsioError error;
-            socket.send_to(asio::buffer(datagram.data(), datagram.size()), target, 0, error);
+            const size_t sent = socket.send_to(asio::buffer(datagram.data(), datagram.size()), target, 0, error);
+            if (!error && onSent) onSent(sent);
             return FromAsio(error);
         }
-        m_queued.Add(socket.native_handle(), &onRefused, target, datagram);
+        m_queued.Add(socket.native_handle(), &onSent, target, datagram);
         if (m_queued.entries.size() >= SEND_BATCH) HandOver();
         return {};
     }
@@ -122,7 +123,7 @@ private:
     struct Batch {
         struct Entry {
             int socket;
-            const IDatagramSocket::RefusalHandler* onRefused;
+            const IDatagramSocket::SentHandler* onSent;
             udp::endpoint target;
             size_t offset;
             size_t size;
@@ -135,9 +136,9 @@ private:
             entries.clear();
             bytes.clear();
         }
-        void Add(int socket, const IDatagramSocket::RefusalHandler* onRefused, const udp::endpoint& target,
+        void Add(int socket, const IDatagramSocket::SentHandler* onSent, const udp::endpoint& target,
                  ByteView datagram) {
-            entries.push_back({socket, onRefused, target, bytes.size(), datagram.size()});
+            entries.push_back({socket, onSent, target, bytes.size(), datagram.size()});
             bytes.insert(bytes.end(), datagram.begin(), datagram.end());
         }
     };
@@ -190,8 +191,8 @@ private:
         }
     }
 
-    // A datagram that the system refuses, as when the socket is full, is lost, as it would have been sent alone, and
-    // its socket is told.
+    // A datagram that the system refuses, as when the socket is full, is lost, as it would have been sent alone. Its
+    // socket is told of those that the system took.
     static void Send(Batch& batch) {
         std::array<mmsghdr, SEND_BATCH> messages{};
         std::array<iovec, SEND_BATCH> parts{};
@@ -211,9 +212,8 @@ private:
             const int sent =
                 sendmmsg(socket, messages.data(), static_cast<unsigned>(count), MSG_DONTWAIT | MSG_NOSIGNAL);
             if (sent < 0 && errno == EINTR) continue;
-            if (sent <= 0) {
-                const Batch::Entry& refused = batch.entries[next];
-                if (*refused.onRefused) (*refused.onRefused)(refused.size);
+            if (const IDatagramSocket::SentHandler& onSent = *batch.entries[next].onSent) {
+                for (int index = 0; index < sent; ++index) onSent(messages[static_cast<size_t>(index)].msg_len);
             }
             next += sent > 0 ? static_cast<size_t>(sent) : 1;
         }
@@ -251,10 +251,13 @@ public:
     }
 
     std::error_code SendTo(const EndPoint& target, ByteView datagram) override {
-        return m_state->outbox.SendTo(m_state->socket, m_state->onRefused, ToAsio(target, m_isV6), datagram);
+        return m_state->outbox.SendTo(m_state->socket, m_state->onSent, ToAsio(target, m_isV6), datagram);
     }
 
-    void SetRefusalHandler(RefusalHandler handler) override { m_state->onRefused = std::move(handler); }
+    bool SetSentHandler(SentHandler handler) override {
+        m_state->onSent = std::move(handler);
+        return true;
+    }
 
     // Into a buffer of its own: the one of the receive in progress may hold a datagram that is yet to be delivered.
     void ReceiveWaiting() override {
@@ -275,7 +278,7 @@ private:
 
         udp::socket socket;
         Outbox& outbox;
-        RefusalHandler onRefused;
+        SentHandler onSent;
         Receiver receiver;
         udp::endpoint source;
         std::array<uint8_t, RECEIVE_BUFFER_SIZE> buffer;

@@ -28,15 +28,16 @@ public:
     virtual EndPoint LocalEndPoint() const = 0;
     virtual void StartReceiving(Receiver receiver) = 0;
 
-    // Told of each datagram that SendTo took without an error and the system then refused, as one that another thread
-    // sends is known to be refused only later. It may be called on that thread.
-    using RefusalHandler = std::function<void(size_t bytes)>;
+    // Told of each datagram that the system took, with the bytes that it sent. It may be called on another thread.
+    using SentHandler = std::function<void(size_t bytes)>;
 
-    // Never waits: a datagram that the system has no room for is an error, or is told of later.
+    // Never waits: a datagram that the system has no room for is an error, or, for one that another thread sends, is
+    // never told of.
     virtual std::error_code SendTo(const EndPoint& target, ByteView datagram) = 0;
 
-    // Before the first send. A socket that sends at once has nothing to tell.
-    virtual void SetRefusalHandler(RefusalHandler) {}
+    // Before the first send. Whether the socket tells the handler of every datagram that it sends, at once or later;
+    // one that sends at once leaves that to SendTo's result.
+    virtual bool SetSentHandler(SentHandler) { return false; }
 
     // Hands the receiver some of what waits to be read, at once, for a thread that is long busy sending. One that
     // delivers as datagrams arrive need do nothing.

@@ -30,11 +30,11 @@ TransmissionEngine::~TransmissionEngine() = default;
 void TransmissionEngine::Open(IDatagramSocket& ipv4Socket, IDatagramSocket* ipv6Socket) {
     m_ipv4Socket = &ipv4Socket;
     m_ipv6Socket = ipv6Socket;
-    for (IDatagramSocket* socket : {m_ipv4Socket, m_ipv6Socket}) {
-        if (socket)
-            socket->SetRefusalHandler(
-                [&telemetry = m_telemetry](size_t bytes) { telemetry.OnRefusedAfterSending(bytes); });
-    }
+    // One that another thread sends may yet be refused, so a socket that tells of what the system took has it counted
+    // then. Both come from one loop.
+    const auto countSent = [&telemetry = m_telemetry](size_t bytes) { telemetry.OnSent(bytes); };
+    m_isSentCountedBySocket = ipv4Socket.SetSentHandler(countSent);
+    if (ipv6Socket) ipv6Socket->SetSentHandler(countSent);
     if (!m_config.LatencySimulator.IsEnabled) return;
     m_latencySimulator = std::make_unique<LatencySimulator>(m_config.LatencySimulator, m_loop, m_telemetry,
                                                             std::bind_front(&TransmissionEngine::SendDirect, this));
@@ -128,7 +128,7 @@ std::error_code TransmissionEngine::SendDirect(const EndPoint& target, ByteView 
     IDatagramSocket* socket = target.Address.IsV6() && m_ipv6Socket ? m_ipv6Socket : m_ipv4Socket;
     if (!socket) return std::make_error_code(std::errc::bad_file_descriptor);
     const std::error_code error = socket->SendTo(target, datagram);
-    if (!error) m_telemetry.OnSent(datagram.size());
+    if (!error && !m_isSentCountedBySocket) m_telemetry.OnSent(datagram.size());
     return error;
 }
 

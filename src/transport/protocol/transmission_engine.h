@@ -69,6 +69,7 @@ private:
     const size_t m_maximumUnsegmentedPayload;
     IDatagramSocket* m_ipv4Socket = nullptr;
     IDatagramSocket* m_ipv6Socket = nullptr;
+    bool m_isSentCountedBySocket = false;
     std::unique_ptr<LatencySimulator> m_latencySimulator;
     std::vector<uint8_t> m_scratch;
 };
