@@ -9,20 +9,20 @@ PeerLink::PeerLink(nerivo::NerivoManager& manager, nerivo::ConnectionPtr connect
 
 void PeerLink::Send(Channel channel, ByteSpan data) {
     if (!IsOpen()) return;
-    if (channel == Channel::Unreliable) return m_unreliable.Enqueue(nerivo::RentCopy(data));
+    if (channel == Channel::Unreliable) return m_unreliable.Push(data);
 
     if (m_queuedBytes + data.size() > MAXIMUM_QUEUED_BYTES || m_reliable.Count() >= MAXIMUM_QUEUED_MESSAGES) {
         Log::Warning("[Network] Disconnecting {}: {} reliable messages are waiting for it.",
                      m_connection->RemoteEndPoint.ToString(), m_reliable.Count());
         return CloseNow();
     }
-    m_reliable.Enqueue(nerivo::RentCopy(data));
+    m_reliable.Push(data);
     m_queuedBytes += data.size();
 }
 
 void PeerLink::Flush() {
     HandOverReliable();
-    while (const nerivo::ByteArray message = m_unreliable.Dequeue()) Submit(*message, false);
+    for (; m_unreliable.Count() > 0; m_unreliable.Pop()) Submit(m_unreliable.Front(), false);
 
     if (m_phase != Phase::Closing) return;
     const bool isDelivered = m_reliable.Count() == 0 && m_connection->PendingReliableQueue.Count() == 0;
@@ -47,9 +47,41 @@ void PeerLink::CloseNow() {
 }
 
 void PeerLink::HandOverReliable() {
-    while (m_reliable.Count() > 0 && Submit(*m_reliable.Peek(), true) != nerivo::StatusCode::Backpressure) {
-        m_queuedBytes -= m_reliable.Dequeue()->size();
+    while (m_reliable.Count() > 0 && Submit(m_reliable.Front(), true) != nerivo::StatusCode::Backpressure) {
+        m_queuedBytes -= m_reliable.Front().size();
+        m_reliable.Pop();
     }
+    m_reliable.Compact();
+}
+
+ByteSpan PeerLink::MessageQueue::Front() const {
+    const Entry& entry = m_entries[m_first];
+    return ByteSpan(m_bytes).subspan(entry.offset, entry.size);
+}
+
+void PeerLink::MessageQueue::Push(ByteSpan message) {
+    m_entries.push_back({m_bytes.size(), message.size()});
+    m_bytes.insert(m_bytes.end(), message.begin(), message.end());
+}
+
+void PeerLink::MessageQueue::Pop() {
+    if (++m_first == m_entries.size()) Clear();
+}
+
+// What waits for room in the library's window moves to the front once at least as many messages are spent.
+void PeerLink::MessageQueue::Compact() {
+    if (m_first == 0 || m_first * 2 < m_entries.size()) return;
+    const size_t spent = m_entries[m_first].offset;
+    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(spent));
+    m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(m_first));
+    for (Entry& entry : m_entries) entry.offset -= spent;
+    m_first = 0;
+}
+
+void PeerLink::MessageQueue::Clear() {
+    m_bytes.clear();
+    m_entries.clear();
+    m_first = 0;
 }
 
 nerivo::StatusCode PeerLink::Submit(ByteSpan data, bool isReliable) {

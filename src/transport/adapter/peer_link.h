@@ -2,6 +2,8 @@
 // order, so that none is lost however many are sent in one tick.
 #pragma once
 
+#include <vector>
+
 #include "engine/net/net_types.h"
 #include "transport/nerivo_manager.h"
 
@@ -11,7 +13,7 @@ class PeerLink {
 public:
     // Ten seconds of sending at full pace. A peer that is further behind than this will not catch up.
     static constexpr size_t MAXIMUM_QUEUED_BYTES = 4 << 20;
-    static constexpr int MAXIMUM_QUEUED_MESSAGES = 16384;
+    static constexpr size_t MAXIMUM_QUEUED_MESSAGES = 16384;
 
     // How long a closing link waits for its last messages to be acknowledged.
     static constexpr nerivo::Ticks LINGER = 3 * nerivo::TicksPerSecond;
@@ -36,6 +38,28 @@ public:
 private:
     enum class Phase { Open, Closing, Closed };
 
+    // Messages in line, copied one after another into a buffer that is kept: a server's tick queues thousands, more
+    // than the pools keep, and an array for each would cost the tick an allocation and a release each.
+    class MessageQueue {
+    public:
+        size_t Count() const { return m_entries.size() - m_first; }
+        ByteSpan Front() const;
+        void Push(ByteSpan message);
+        void Pop();
+        void Compact();
+        void Clear();
+
+    private:
+        struct Entry {
+            size_t offset;
+            size_t size;
+        };
+
+        std::vector<uint8_t> m_bytes;
+        std::vector<Entry> m_entries;
+        size_t m_first = 0;
+    };
+
     void HandOverReliable();
     nerivo::StatusCode Submit(ByteSpan data, bool isReliable);
 
@@ -43,8 +67,8 @@ private:
     nerivo::ConnectionPtr m_connection;
     Phase m_phase = Phase::Open;
     nerivo::Ticks m_closeDeadline = 0;
-    nerivo::BoostedQueue<nerivo::ByteArray> m_reliable;
-    nerivo::BoostedQueue<nerivo::ByteArray> m_unreliable;
+    MessageQueue m_reliable;
+    MessageQueue m_unreliable;
     size_t m_queuedBytes = 0;
 };
 
