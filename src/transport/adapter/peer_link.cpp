@@ -79,6 +79,10 @@ void PeerLink::MessageQueue::Compact() {
 }
 
 void PeerLink::MessageQueue::Clear() {
+    if (m_bytes.capacity() + m_entries.capacity() * sizeof(Entry) > KEPT_BYTES) {
+        m_bytes = {};
+        m_entries = {};
+    }
     m_bytes.clear();
     m_entries.clear();
     m_first = 0;

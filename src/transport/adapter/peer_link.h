@@ -38,8 +38,9 @@ public:
 private:
     enum class Phase { Open, Closing, Closed };
 
-    // Messages in line, copied one after another into a buffer that is kept: a server's tick queues thousands, more
-    // than the pools keep, and an array for each would cost the tick an allocation and a release each.
+    // Messages in line, copied one after another into a buffer that is kept: a crowd's server queues more in a tick
+    // than the pools keep, and an array for each would cost the tick an allocation and a release. What a long backlog
+    // made it grow to is let go once the backlog is gone.
     class MessageQueue {
     public:
         size_t Count() const { return m_entries.size() - m_first; }
@@ -50,6 +51,8 @@ private:
         void Clear();
 
     private:
+        static constexpr size_t KEPT_BYTES = 64 << 10;
+
         struct Entry {
             size_t offset;
             size_t size;
