@@ -21,5 +21,19 @@ TEST(ScriptedPlayer, DrawsWhatItBuiltAndFailsWithAMessageAndAPicture) {
     EXPECT_TRUE(std::filesystem::exists(ann.DataDir() / "failure.png"));
 }
 
+// The very first command of a script, on the loading screen and before there is any network to give it to.
+TEST(ScriptedPlayer, GivesTheFirstConnectionABadLineThoughTheTownHasNotLoadedYet) {
+    constexpr double DELAY = 1;
+    Town town;
+    const Player server = town.Server();
+    const Player ann = town.Launch("Ann", town.ConnectOptions());
+    ann.Do("link {} 0", DELAY);
+    ann.Do("join Ann");
+    const double sent = town.Elapsed();
+    ann.Say("Slowly");
+    town.WaitUntil("the line to arrive", [&] { return server.HasLogged("Ann(0): Slowly"); });
+    EXPECT_GE(town.Elapsed() - sent, DELAY);
+}
+
 } // namespace
 } // namespace pimlet::play

@@ -74,8 +74,11 @@ const Command LINK("link", "DELAY LOSS [JITTER]",
                    "gives the next connection a bad line: seconds each way, and a share lost",
                    [](Session&, Arguments& arguments) {
                        const double delay = arguments.Number(), loss = arguments.Number();
-                       Network().Settings().simulatedLink = {
-                           .delay = delay, .jitter = arguments.Number(0), .loss = loss};
+                       const LinkConditions line{.delay = delay, .jitter = arguments.Number(0), .loss = loss};
+                       // Before the town has loaded there is no network yet: the one that it makes starts with
+                       // these settings.
+                       NetworkSettings::Get().simulatedLink = line;
+                       if (NetworkManager::Instance()) NetworkManager::Instance()->Settings().simulatedLink = line;
                    });
 
 const Command DROP_CLIENTS("drop-clients", "", "makes the server close every connection without a word",
