@@ -168,7 +168,7 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
     restarting.Send("restart 20\nrestart 20\nrestart\n");
     restarting.EndInput();
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(pid); }));
-    EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Running"));
+    EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Shutting down"));
     EXPECT_THAT(restarting.Received(), Not(HasSubstr("ERROR"))) << "the town stood still while the program was awaited";
     EXPECT_TRUE(Eventually([&] { return restarting.IsClosed(); }));
     EXPECT_THAT(restarting.Received(),
@@ -181,6 +181,7 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
     std::filesystem::remove(pid);
     EXPECT_THAT(server.Ask("restart in 0.1\nrestart in 0.1"), HasSubstr("OK: restart with tick rate 30 Hz"));
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(pid); }));
+    EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Shutting down"));
     EXPECT_THAT(server.Ask("restart cancel"), EndsWith("\n\nOK: scheduled restart cancelled.\n"));
     EXPECT_TRUE(HasEnded(pid));
     EXPECT_THAT(server.Log(), Not(HasSubstr("Scheduled restart failed")));
@@ -225,15 +226,21 @@ TEST(ServerProcess, AStopOvertakesARestartUnderWay) {
 }
 
 // A stop that comes while the program is started to see whether it can restart ends the server, and the program.
+// Whoever asked is told, and so is the log.
 TEST(ServerProcess, AStopOvertakesARestartWhoseProgramHasYetToAnswer) {
+    constexpr std::string_view CALLED_OFF =
+        "] [CMD] Restart with tick rate 20 Hz called off: the server stops instead.";
     {
         ServerProcess server("udp://127.0.0.1:0");
         ASSERT_TRUE(server.ComesUpAt("30 Hz"));
         // Every line that comes at once runs before the program can have answered.
-        EXPECT_THAT(server.Ask("restart 20\nrestart 20\nquit\nquit\n"),
+        const std::string answer = server.Ask("restart 20\nrestart 20\nstatus\nquit\nquit\n");
+        EXPECT_THAT(answer, HasSubstr("Status        : Shutting down\n"));
+        EXPECT_THAT(answer,
                     HasSubstr("Server shutting down...\nThe restart is called off: the server stops instead.\n"));
         EXPECT_EQ(server.ExitCode(), 0);
         EXPECT_THAT(server.Log(), Not(HasSubstr("Restarting with tick rate")));
+        EXPECT_THAT(server.Log(), HasSubstr(std::string(CALLED_OFF) + "\n"));
     }
 
     const std::filesystem::path copy = fmt::format("pimlet-stop-test-{}", getpid());
@@ -252,6 +259,7 @@ TEST(ServerProcess, AStopOvertakesARestartWhoseProgramHasYetToAnswer) {
     EXPECT_EQ(server.ExitCode(), 0);
     EXPECT_TRUE(HasEnded(pid));
     EXPECT_THAT(console.Received(), HasSubstr("The restart is called off: the server stops instead."));
+    EXPECT_THAT(server.Log(), HasSubstr(std::string(CALLED_OFF) + "\n"));
 }
 
 TEST(ServerProcess, TellsAPlayerThatItRestartsWhenTheServiceStops) {

@@ -191,8 +191,11 @@ void ServerControl::RefuseRestart(const std::string& why, const CommandCall::Rep
 }
 
 void ServerControl::BeginShutdown(double delay, std::optional<int> restartTickRate) {
-    if (m_restartCheck && m_restartCheck->reply) m_restartCheck->reply(RESTART_OVERTAKEN);
-    m_restartCheck.reset();
+    if (m_restartCheck) {
+        Log::Info("[CMD] Restart with tick rate {} Hz called off: the server stops instead.", m_restartCheck->tickRate);
+        if (m_restartCheck->reply) m_restartCheck->reply(RESTART_OVERTAKEN);
+        m_restartCheck.reset();
+    }
     m_shutdown = {Clock::Time() + delay, restartTickRate};
     if (ChatManager* chat = ChatManager::Instance()) {
         chat->RpcClient_SendLocalizedSystemMessage(std::string(ChatManager::RESTART_NOW_KEY));

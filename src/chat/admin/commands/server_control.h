@@ -38,7 +38,8 @@ public:
     // Drops what a connection that has ended was about to confirm.
     void Forget(const Connection& connection);
 
-    bool IsShutdownPending() const { return m_shutdown.has_value(); }
+    // A restart is under way from the moment it is confirmed, while its program has yet to answer too.
+    bool IsShutdownPending() const { return m_shutdown || m_restartCheck; }
     bool IsRestartScheduled() const { return m_scheduledRestart.has_value(); }
     double ScheduledRestartRemaining() const;
 
