@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/world/physics_world.h"
 
@@ -53,6 +55,11 @@ std::vector<Ref<Collider>> Physics::Overlap(const Solid& solid, const QueryFilte
 
 bool Physics::AnyOverlap(const Solid& solid, const QueryFilter& filter) {
     return !Overlap(solid, filter).empty();
+}
+
+bool Physics::IsEnclosed(Vec3 point, const QueryFilter& filter) {
+    return std::ranges::any_of(PhysicsWorld::Get().Colliders.Near({point, point}, Vec3(0), filter),
+                               [&](const Collider* collider) { return EnclosesPoint(collider->WorldSolid(), point); });
 }
 
 void Physics::SetLayersCollide(Layer first, Layer second, bool collide) {

@@ -38,6 +38,8 @@ public:
                                             const QueryFilter& = {});
     static std::vector<Ref<Collider>> Overlap(const Solid& solid, const QueryFilter& = {});
     static bool AnyOverlap(const Solid& solid, const QueryFilter& = {});
+    // Whether the point lies shut inside a closed surface of triangles, such as a step of a stair, without touching it.
+    static bool IsEnclosed(Vec3 point, const QueryFilter& = {});
 
     // Both decide what triggers report and what bodies and movers bump into. Queries take no notice of them.
     static void SetLayersCollide(Layer first, Layer second, bool collide);

@@ -12,6 +12,9 @@ constexpr float PLATFORM_SMOOTHING = 0.35f;  // a platform that moves by frames 
 constexpr float CHARACTER_PARTING_SPEED = 4; // two characters in one place ease apart
 constexpr float GROUND_SEARCH = 0.1f;
 constexpr int MAX_OVERLAP_PASSES = 4;
+constexpr float FREE_SPOT_STEP = 0.1f;
+constexpr int FREE_SPOT_RINGS = 40;
+constexpr int FREE_SPOT_ANGLES = 16;
 
 } // namespace
 
@@ -85,6 +88,7 @@ bool CharacterMover::HasHeadroom(float height) const {
 
 void CharacterMover::SetPosition(Vec3 position, bool updateGround) {
     m_platform = {};
+    if (DetectsCollisions()) position = OutOfScenery(position);
     if (m_ground) m_ground = PhysicsHit{{.point = position}, nullptr};
     if (updateGround && IsConstrainedToGround() && DetectsCollisions()) {
         const QueryFilter obstacles = Obstacles();
@@ -129,6 +133,38 @@ QueryFilter CharacterMover::Obstacles(const RigidBody* except) const {
         return (!except || other.Body() != except) && Physics::CanCollide(*capsule, other);
     };
     return {.layers = m_collisionLayers, .accept = accept};
+}
+
+// Put down mostly inside a solid piece of scenery, as into a step of a stair, a character would be pushed the shortest
+// way out of the face that it overlaps, farther in, and then be held there by the faces that it meets from behind. So
+// it goes to the nearest spot, above or beside and higher first, where it stands clear. A mesh is hollow to the
+// physics, so one put down inside it without touching it is in a room, and stays there.
+Vec3 CharacterMover::OutOfScenery(Vec3 feet) const {
+    const auto accept = [capsule = m_capsule.Get()](const Collider& other) {
+        return Physics::CanCollide(*capsule, other) && !other.Object().Get<CharacterMover>();
+    };
+    const QueryFilter scenery{.layers = m_collisionLayers, .accept = accept};
+    const Vec3 waist = UP * (Height() / 2);
+    const auto inner = [&](Vec3 spot) {
+        return Solid::UprightCapsule(spot, Radius(), Height()).Shrunk(MoveSolver::SKIN);
+    };
+    const bool isSunkIn = std::ranges::any_of(Physics::Overlap(inner(feet), scenery), [&](const Ref<Collider>& other) {
+        return EnclosesPoint(other->WorldSolid(), feet + waist);
+    });
+    if (!isSunkIn) return feet;
+
+    const auto isClear = [&](Vec3 spot) {
+        return !Physics::AnyOverlap(inner(spot), scenery) && !Physics::IsEnclosed(spot + waist, scenery);
+    };
+    for (int ring = 1; ring <= FREE_SPOT_RINGS; ++ring) {
+        const float distance = ring * FREE_SPOT_STEP;
+        if (isClear(feet + UP * distance)) return feet + UP * distance;
+        for (int turn = 0; turn < FREE_SPOT_ANGLES; ++turn) {
+            const Vec3 beside = feet + FromYaw(turn * 360.0f / FREE_SPOT_ANGLES) * FORWARD * distance;
+            if (isClear(beside)) return beside;
+        }
+    }
+    return feet;
 }
 
 // Even what is carried or pushed does not pass through walls.

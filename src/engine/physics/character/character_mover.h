@@ -43,7 +43,8 @@ public:
     Vec3 Position() const { return m_body->Position(); }
     Quat Rotation() const { return m_body->Rotation(); }
     Vec3 Center() const { return Position() + UP * (Height() / 2); }
-    // These two jump. Without `updateGround`, the next step looks for the ground.
+    // These two jump. Without `updateGround`, the next step looks for the ground. A spot inside scenery gives way to
+    // the nearest one clear of it.
     void SetPosition(Vec3 position, bool updateGround = false);
     void SetRotation(Quat rotation) { m_body->Teleport(Position(), rotation); }
     // These two are part of a movement: the capsule glides, and stays on its platform.
@@ -90,6 +91,7 @@ private:
     };
 
     QueryFilter Obstacles(const RigidBody* except = nullptr) const;
+    Vec3 OutOfScenery(Vec3 feet) const;
     Vec3 Slide(Vec3 feet, Vec3 displacement, const RigidBody* through) const;
     Vec3 RidePlatform(Vec3 feet, float deltaTime);
     bool StaysAtRest(Vec3 displacement, const ColliderIndex::Neighbourhood& near) const;

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "engine/physics/geometry/bullet_math.h"
@@ -74,6 +75,35 @@ void CollisionMesh::ForTrianglesAlong(const Bounds& box, Vec3 travel, const Tria
         m_tree->shape->processAllTriangles(&relay, low + ToBullet(glm::min(travel, Vec3(0))),
                                            high + ToBullet(glm::max(travel, Vec3(0))));
     }
+}
+
+bool CollisionMesh::Encloses(Vec3 point, bool isTurnedInsideOut) const {
+    constexpr float SAME_SPOT = 1e-5f;
+    if (IsConvex() || !m_bounds.Contains(point)) return false;
+    const float reach = glm::length(m_bounds.Size()) + 1;
+    for (const Vec3& axis : {UP, -UP, RIGHT, -RIGHT, FORWARD, -FORWARD}) {
+        float nearest = reach;
+        std::optional<bool> isFromBehind;
+        ForTrianglesAlong({point, point}, axis * reach, [&](const std::array<Vec3, 3>& corners) {
+            // Where the ray meets the triangle's plane, and whether that lies inside all three edges.
+            const Vec3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+            const float facing = glm::dot(normal, axis);
+            if (facing == 0) return;
+            const float along = glm::dot(normal, corners[0] - point) / facing;
+            if (along <= 0 || along > nearest + SAME_SPOT) return;
+            const Vec3 met = point + axis * along;
+            for (int i = 0; i < 3; ++i) {
+                if (glm::dot(glm::cross(corners[(i + 1) % 3] - corners[i], met - corners[i]), normal) < 0) return;
+            }
+            // Where two faces meet at the same spot, one seen from the front settles it.
+            const bool fromBehind = (facing > 0) != isTurnedInsideOut;
+            const bool isSameSpot = isFromBehind && along > nearest - SAME_SPOT;
+            isFromBehind = isSameSpot ? *isFromBehind && fromBehind : fromBehind;
+            nearest = std::min(nearest, along);
+        });
+        if (!isFromBehind.value_or(false)) return false;
+    }
+    return true;
 }
 
 btBvhTriangleMeshShape& CollisionMesh::TriangleShape() const {

@@ -31,6 +31,9 @@ public:
 
     // Visits the triangles that `box` may touch while it moves by `travel`, all in the mesh's own space.
     void ForTrianglesAlong(const Bounds& box, Vec3 travel, const TriangleVisitor& visit) const;
+    // Whether the surface closes round a point of the mesh's own space, as the way its faces are wound tells: the
+    // nearest face along each axis, both ways, is met from behind. `isTurnedInsideOut` for a mirrored placement.
+    bool Encloses(Vec3 point, bool isTurnedInsideOut = false) const;
 
     // The triangles as the rigid-body simulation takes them.
     btBvhTriangleMeshShape& TriangleShape() const;
