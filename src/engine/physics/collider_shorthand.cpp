@@ -19,11 +19,13 @@ using SharedMesh = std::shared_ptr<const CollisionMesh>;
 // By the recipe, part or authored value that a mesh was made from, so that a hundred trees share one.
 ProcessWide<std::map<std::pair<const void*, bool>, SharedMesh>> s_meshes;
 
-void AddMesh(SceneObject& object, const void* source, bool isConvex, const std::function<MeshData()>& build) {
+// `isSolid` for the closed surface of a single part.
+void AddMesh(SceneObject& object, const void* source, bool isConvex, const std::function<MeshData()>& build,
+             bool isSolid = false) {
     const auto [entry, isNew] = s_meshes->try_emplace({source, isConvex});
     if (const MeshData data = isNew ? build() : MeshData{}; !data.positions.empty()) {
         entry->second = isConvex ? std::make_shared<CollisionMesh>(data.positions)
-                                 : std::make_shared<CollisionMesh>(data.positions, data.indices);
+                                 : std::make_shared<CollisionMesh>(data.positions, data.indices, isSolid);
     }
     if (entry->second) object.Add<MeshCollider>().SetMesh(entry->second);
 }
@@ -44,7 +46,9 @@ void AddPart(SceneObject& object, const ShapePart& part) {
     } else if (isPlain && shape.kind == ShapeKind::Sphere && glm::distance(size, Vec3(size.x)) < 1e-3f) {
         object.Add<SphereCollider>().SetSphere(center, size.x / 2);
     } else {
-        AddMesh(object, &part, shape.convex, [&] { return part.BuildSolid(); });
+        // As solid as a box or a sphere part.
+        AddMesh(
+            object, &part, shape.convex, [&] { return part.BuildSolid(); }, true);
     }
 }
 

@@ -38,7 +38,7 @@ public:
                                             const QueryFilter& = {});
     static std::vector<Ref<Collider>> Overlap(const Solid& solid, const QueryFilter& = {});
     static bool AnyOverlap(const Solid& solid, const QueryFilter& = {});
-    // Whether the point lies shut inside a closed surface of triangles, such as a step of a stair, without touching it.
+    // Whether the point lies inside a solid mesh, such as a stair, where it overlaps nothing.
     static bool IsEnclosed(Vec3 point, const QueryFilter& = {});
 
     // Both decide what triggers report and what bodies and movers bump into. Queries take no notice of them.

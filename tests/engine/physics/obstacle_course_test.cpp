@@ -171,6 +171,38 @@ TEST_P(ObstacleCourse, KeepsItsFootingUpAndDownStairs) {
     }
 }
 
+// Set down mostly inside a step, as a teleport may put it, a character stands on the nearest clear spot, and walks on.
+// A hollow mesh is a room, and keeps one that is set down in it.
+TEST_P(ObstacleCourse, ComesOutOfAStairThatItIsSetDownIn) {
+    // Steps 0.3 m high and 0.4 m deep; step 5 spans z from 3 to 3.4, step 8 from 4.2 to 4.6, the last ends at 5.
+    constexpr const char* STAIRS = "- {{parts: [{{stairs: [3, 3, 4], steps: 10, base: [0, 0, 3]}}], collider: {}}}\n{}";
+    struct Case {
+        const char* form;
+        Vec3 start, end;
+    };
+    // Within step 5 it rises onto the next, whose riser its round foot overhangs; from deep inside step 8 the end of
+    // the stair is nearer than any tread.
+    const Case cases[] = {{"parts", {0, 0.5f, 3.2f}, {0, 2.04f, 3.2f}},
+                          {"parts", {0, 0.5f, 4.4f}, {0, 0, 5.4f}},
+                          {"mesh", {0, 0.5f, 4.4f}, {0, 0, 4.4f}}};
+    for (const auto& [form, start, end] : cases) {
+        SCOPED_TRACE(fmt::format("{} at {} {} {}", form, start.x, start.y, start.z));
+        Lay(fmt::format(STAIRS, form, FLOOR));
+        runner->Mover().SetPosition(start);
+        Run(1);
+        EXPECT_NEAR(glm::distance(Feet(), end), 0, 0.01) << Feet().x << " " << Feet().y << " " << Feet().z;
+        EXPECT_TRUE(runner->IsGrounded());
+    }
+    runner->SetMovementDirection(FORWARD);
+    Run(1);
+    EXPECT_GT(Feet().z, 4.5f) << "a hollow stair holds it in";
+    Lay(fmt::format(STAIRS, "parts", FLOOR), {0, 0.5f, 3.2f});
+    runner->SetMovementDirection(-FORWARD);
+    Run(1.5);
+    EXPECT_NEAR(Feet().y, 0, 0.002);
+    EXPECT_LT(Feet().z, 1) << "it walks down the stair";
+}
+
 TEST_P(ObstacleCourse, WalksSlopesUpToTheLimitAndStandsStillOnThem) {
     for (float degrees : {10.0f, 35.0f, 50.0f}) {
         Lay(Slope(degrees));

@@ -89,6 +89,26 @@ TEST_F(PhysicsTest, BoxesHaveSharpCornersAndTheShortestWayOutMayBeSlanted) {
     EXPECT_EQ(box.ClosestPoint({0.5f, 0, 0}), Vec3(0.5f, 0, 0));
 }
 
+// A part is as solid as a box, whatever its form, and the whole of a recipe as a mesh is hollow, as a room is.
+TEST_F(PhysicsTest, ASolidPartEnclosesWhatIsInItAndAHollowMeshNothing) {
+    // Ten steps up towards +z, each 0.3 m high and 0.4 m deep; the first spans z from -2 to -1.6.
+    constexpr const char* STAIRS = "parts: [{stairs: [3, 3, 4], steps: 10, base: [0, 0, 0], color: plaster}]";
+    const std::pair<Vec3, bool> points[] = {
+        {{0, 0.1f, -1.9f}, true}, {{1.4f, 2.6f, 1.5f}, true}, {{0, 0.4f, -1.9f}, false}, {{0, 2.8f, 1.1f}, false},
+        {{1.6f, 1, 0}, false},    {{0, -0.1f, 0}, false},     {{0, 1, 2.1f}, false},
+    };
+    for (const char* form : {"collider: parts", "collider: parts, scale: [-1, 1, 1]", "collider: mesh"}) {
+        SCOPED_TRACE(form);
+        SceneObject& object = engine.Build(fmt::format("- {{at: [100, 0, 100], {}, {}}}", STAIRS, form));
+        const bool isSolid = std::string_view(form).find("mesh") == std::string_view::npos;
+        for (const auto& [point, isInside] : points) {
+            EXPECT_EQ(Physics::IsEnclosed(point + Vec3(100, 0, 100)), isInside && isSolid)
+                << point.x << " " << point.y << " " << point.z;
+        }
+        object.SetActive(false);
+    }
+}
+
 TEST_F(PhysicsTest, QueriesSeeChangesAtOnceAndObeyTheirFilter) {
     SceneObject& row = engine.Build(R"(
 - children:

@@ -136,25 +136,21 @@ QueryFilter CharacterMover::Obstacles(const RigidBody* except) const {
 }
 
 // Put down mostly inside a solid piece of scenery, as into a step of a stair, a character would be pushed the shortest
-// way out of the face that it overlaps, farther in, and then be held there by the faces that it meets from behind. So
-// it goes to the nearest spot, above or beside and higher first, where it stands clear. A mesh is hollow to the
-// physics, so one put down inside it without touching it is in a room, and stays there.
+// way out of the face that it overlaps, which leads farther in, and then be held there by the faces that it meets from
+// behind. So it goes to the nearest spot, above or beside and higher first, where it stands clear. One that is only a
+// little way in is eased out by its next steps.
 Vec3 CharacterMover::OutOfScenery(Vec3 feet) const {
     const auto accept = [capsule = m_capsule.Get()](const Collider& other) {
         return Physics::CanCollide(*capsule, other) && !other.Object().Get<CharacterMover>();
     };
     const QueryFilter scenery{.layers = m_collisionLayers, .accept = accept};
     const Vec3 waist = UP * (Height() / 2);
-    const auto inner = [&](Vec3 spot) {
-        return Solid::UprightCapsule(spot, Radius(), Height()).Shrunk(MoveSolver::SKIN);
-    };
-    const bool isSunkIn = std::ranges::any_of(Physics::Overlap(inner(feet), scenery), [&](const Ref<Collider>& other) {
-        return EnclosesPoint(other->WorldSolid(), feet + waist);
-    });
-    if (!isSunkIn) return feet;
+    if (!Physics::IsEnclosed(feet + waist, scenery)) return feet;
 
+    // Clear of every face, a capsule is wholly inside or outside each solid.
     const auto isClear = [&](Vec3 spot) {
-        return !Physics::AnyOverlap(inner(spot), scenery) && !Physics::IsEnclosed(spot + waist, scenery);
+        const Solid inner = Solid::UprightCapsule(spot, Radius(), Height()).Shrunk(MoveSolver::SKIN);
+        return !Physics::AnyOverlap(inner, scenery) && !Physics::IsEnclosed(spot + waist, scenery);
     };
     for (int ring = 1; ring <= FREE_SPOT_RINGS; ++ring) {
         const float distance = ring * FREE_SPOT_STEP;

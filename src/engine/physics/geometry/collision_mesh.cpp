@@ -44,11 +44,12 @@ CollisionMesh::CollisionMesh(std::span<const Vec3> points)
     m_points.erase(std::unique(m_points.begin(), m_points.end()), m_points.end());
 }
 
-CollisionMesh::CollisionMesh(std::vector<Vec3> positions, std::vector<uint32_t> indices)
+CollisionMesh::CollisionMesh(std::vector<Vec3> positions, std::vector<uint32_t> indices, bool isSolid)
     : m_points(std::move(positions)),
       m_indices(std::move(indices)),
       m_bounds(BoundsOf(m_points)),
-      m_tree(std::make_unique<Tree>()) {
+      m_tree(std::make_unique<Tree>()),
+      m_isSolid(isSolid) {
     btIndexedMesh layout;
     layout.m_numTriangles = int(m_indices.size() / 3);
     layout.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m_indices.data());
@@ -77,9 +78,9 @@ void CollisionMesh::ForTrianglesAlong(const Bounds& box, Vec3 travel, const Tria
     }
 }
 
-bool CollisionMesh::Encloses(Vec3 point, bool isTurnedInsideOut) const {
+bool CollisionMesh::Encloses(Vec3 point) const {
     constexpr float SAME_SPOT = 1e-5f;
-    if (IsConvex() || !m_bounds.Contains(point)) return false;
+    if (!m_isSolid || !m_bounds.Contains(point)) return false;
     const float reach = glm::length(m_bounds.Size()) + 1;
     for (const Vec3& axis : {UP, -UP, RIGHT, -RIGHT, FORWARD, -FORWARD}) {
         float nearest = reach;
@@ -96,7 +97,7 @@ bool CollisionMesh::Encloses(Vec3 point, bool isTurnedInsideOut) const {
                 if (glm::dot(glm::cross(corners[(i + 1) % 3] - corners[i], met - corners[i]), normal) < 0) return;
             }
             // Where two faces meet at the same spot, one seen from the front settles it.
-            const bool fromBehind = (facing > 0) != isTurnedInsideOut;
+            const bool fromBehind = facing > 0;
             const bool isSameSpot = isFromBehind && along > nearest - SAME_SPOT;
             isFromBehind = isSameSpot ? *isFromBehind && fromBehind : fromBehind;
             nearest = std::min(nearest, along);

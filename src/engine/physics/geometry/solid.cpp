@@ -131,8 +131,8 @@ Vec3 ClosestPointOnSolid(Vec3 point, const Solid& solid) {
 
 bool EnclosesPoint(const Solid& solid, Vec3 point) {
     if (solid.IsConvex()) return false;
-    const Vec3 local = glm::inverse(solid.rotation) * (point - solid.position) / solid.meshScale;
-    return solid.mesh->Encloses(local, solid.meshScale.x * solid.meshScale.y * solid.meshScale.z < 0);
+    // A mirrored placement mirrors the faces and the point alike.
+    return solid.mesh->Encloses(glm::inverse(solid.rotation) * (point - solid.position) / solid.meshScale);
 }
 
 } // namespace pimlet

@@ -55,8 +55,8 @@ bool SolidsOverlap(const Solid& convex, const Solid& other);
 std::optional<Penetration> ComputePenetration(const Solid& convex, const Solid& other);
 // The point itself when it lies inside a convex solid.
 Vec3 ClosestPointOnSolid(Vec3 point, const Solid& solid);
-// Whether the point lies within a mesh of triangles whose surface closes round it, though it touches none of them.
-// What a convex solid holds, it overlaps, so it encloses nothing in this sense.
+// Whether the point lies within a solid mesh of triangles (see CollisionMesh), though it may touch none of them. What a
+// convex solid holds, it overlaps, so it encloses nothing in this sense; nor does a hollow mesh.
 bool EnclosesPoint(const Solid& solid, Vec3 point);
 
 } // namespace pimlet
