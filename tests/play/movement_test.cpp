@@ -169,6 +169,27 @@ TEST(Movement, AWedgedAvatarGetsOneJump) {
     EXPECT_FALSE(jumpRises());
 }
 
+// The railway's stairs rise 0.3 m a step towards the south, from z = -83.3 to -91.3, 2.6 m wide about x = 99.6.
+TEST(Movement, ATeleportIntoAStepLeavesHerOnTheNearestClearSpot) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    // Her middle inside the step whose tread is at 2.7 m: she stands on it, and walks down to the street.
+    ann.Do("teleport 99.6 1 -87.3");
+    ann.Wait(1);
+    EXPECT_NEAR(ann.PimletAt().y, 2.7, 0.01);
+    ann.Photograph("teleported_into_a_step");
+    ann.Hold("W", 1.5);
+    EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
+    EXPECT_GT(ann.PimletAt().z, -82.5);
+
+    // Deep in the top of the stairs, the space behind them is nearer than the tread.
+    ann.Do("teleport 99.6 1 -90.5");
+    ann.Wait(1);
+    EXPECT_LT(ann.PimletAt().z, -91.3 - 0.34);
+    ann.Hold("D", 1);
+    EXPECT_GT(ann.PimletAt().x, 101.3) << "she walks away";
+}
+
 TEST(OwnCamera, OrbitsZoomsPullsInAndLooksThroughTheEyes) {
     Town town;
     const Player ann = town.PlayOffline();
