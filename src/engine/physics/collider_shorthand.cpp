@@ -20,8 +20,8 @@ using SharedMesh = std::shared_ptr<const CollisionMesh>;
 ProcessWide<std::map<std::pair<const void*, bool>, SharedMesh>> s_meshes;
 
 // `isSolid` for the closed surface of a single part.
-void AddMesh(SceneObject& object, const void* source, bool isConvex, const std::function<MeshData()>& build,
-             bool isSolid = false) {
+void AddMesh(SceneObject& object, const void* source, bool isConvex, bool isSolid,
+             const std::function<MeshData()>& build) {
     const auto [entry, isNew] = s_meshes->try_emplace({source, isConvex});
     if (const MeshData data = isNew ? build() : MeshData{}; !data.positions.empty()) {
         entry->second = isConvex ? std::make_shared<CollisionMesh>(data.positions)
@@ -47,8 +47,7 @@ void AddPart(SceneObject& object, const ShapePart& part) {
         object.Add<SphereCollider>().SetSphere(center, size.x / 2);
     } else {
         // As solid as a box or a sphere part.
-        AddMesh(
-            object, &part, shape.convex, [&] { return part.BuildSolid(); }, true);
+        AddMesh(object, &part, shape.convex, true, [&] { return part.BuildSolid(); });
     }
 }
 
@@ -67,7 +66,7 @@ void AddFromParts(SceneObject& object, const Node& source, const Node& parts) {
             if (part.solid) AddPart(object, part);
         }
     } else {
-        AddMesh(object, recipe.get(), kind == ColliderSource::Hull, [&] { return recipe->SolidMesh(); });
+        AddMesh(object, recipe.get(), kind == ColliderSource::Hull, false, [&] { return recipe->SolidMesh(); });
     }
 }
 
@@ -95,7 +94,7 @@ void AddMeasured(SceneObject& object, const Node& entry) {
         object.Add<CapsuleCollider>().SetCapsule(center, size.x, size.y, rotation);
     } else if (entry["cylinder"]) {
         const auto size = entry["cylinder"].As<Vec2>();
-        AddMesh(object, entry.Identity(), true, [&] { return BuildCylinder(size, center, rotation); });
+        AddMesh(object, entry.Identity(), true, false, [&] { return BuildCylinder(size, center, rotation); });
     } else {
         entry.Fail("needs one of from, box, sphere, capsule and cylinder");
     }

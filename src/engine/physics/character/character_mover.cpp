@@ -137,8 +137,8 @@ QueryFilter CharacterMover::Obstacles(const RigidBody* except) const {
 
 // Put down mostly inside a solid piece of scenery, as into a step of a stair, a character would be pushed the shortest
 // way out of the face that it overlaps, which leads farther in, and then be held there by the faces that it meets from
-// behind. So it goes to the nearest spot, above or beside and higher first, where it stands clear. One that is only a
-// little way in is eased out by its next steps.
+// behind. So it goes to the nearest spot where it stands clear, above before beside at each distance. One that is only
+// a little way in is eased out by its next steps.
 Vec3 CharacterMover::OutOfScenery(Vec3 feet) const {
     const auto accept = [capsule = m_capsule.Get()](const Collider& other) {
         return Physics::CanCollide(*capsule, other) && !other.Object().Get<CharacterMover>();

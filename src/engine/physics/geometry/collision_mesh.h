@@ -27,7 +27,6 @@ public:
     ~CollisionMesh();
 
     bool IsConvex() const { return !m_tree; }
-    bool IsSolid() const { return m_isSolid; }
     const std::vector<Vec3>& Points() const { return m_points; }
     const Bounds& LocalBounds() const { return m_bounds; }
 
