@@ -182,6 +182,14 @@ TEST(Movement, ATeleportIntoAStepLeavesHerOnTheNearestClearSpot) {
     EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
     EXPECT_GT(ann.PimletAt().z, -82.5);
 
+    // Her feet deep in the step whose tread is at 1.8 m, her middle above it: she stands on the stair as well.
+    ann.Do("teleport 99.6 1 -86");
+    ann.Wait(1);
+    EXPECT_GT(ann.PimletAt().y, 1.8 - 0.01);
+    ann.Hold("W", 1.5);
+    EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
+    EXPECT_GT(ann.PimletAt().z, -82.5);
+
     // Deep in the top of the stairs, the space behind them is nearer than the tread.
     ann.Do("teleport 99.6 1 -90.5");
     ann.Wait(1);

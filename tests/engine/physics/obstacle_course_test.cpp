@@ -180,9 +180,10 @@ TEST_P(ObstacleCourse, ComesOutOfAStairThatItIsSetDownIn) {
         const char* form;
         Vec3 start, end;
     };
-    // Within step 5 it rises onto the next, whose riser its round foot overhangs; from deep inside step 8 the end of
-    // the stair is nearer than any tread.
+    // Within step 5 it rises onto the next, whose riser its round foot overhangs, also when only its feet are in the
+    // step; from deep inside step 8 the end of the stair is nearer than any tread.
     const Case cases[] = {{"parts", {0, 0.5f, 3.2f}, {0, 2.04f, 3.2f}},
+                          {"parts", {0, 1.1f, 3.2f}, {0, 2.04f, 3.2f}},
                           {"parts", {0, 0.5f, 4.4f}, {0, 0, 5.4f}},
                           {"mesh", {0, 0.5f, 4.4f}, {0, 0, 4.4f}}};
     for (const auto& [form, start, end] : cases) {

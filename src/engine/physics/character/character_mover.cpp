@@ -1,5 +1,8 @@
 #include "engine/physics/character/character_mover.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/base/random.h"
 #include "engine/content/fields.h"
 #include "engine/physics/world/physics_world.h"
@@ -135,22 +138,26 @@ QueryFilter CharacterMover::Obstacles(const RigidBody* except) const {
     return {.layers = m_collisionLayers, .accept = accept};
 }
 
-// Put down mostly inside a solid piece of scenery, as into a step of a stair, a character would be pushed the shortest
-// way out of the face that it overlaps, which leads farther in, and then be held there by the faces that it meets from
-// behind. So it goes to the nearest spot where it stands clear, above before beside at each distance. One that is only
-// a little way in is eased out by its next steps.
+// Put down with its core inside a solid piece of scenery, as with its feet deep in a step of a stair, a character would
+// be pushed the shortest way out of the face that it overlaps, which leads farther in, and then be held there by the
+// faces that it meets from behind. So it goes to the nearest spot where it stands clear, above before beside at each
+// distance. One whose core is clear is only a little way in, and its next steps ease it out.
 Vec3 CharacterMover::OutOfScenery(Vec3 feet) const {
     const auto accept = [capsule = m_capsule.Get()](const Collider& other) {
         return Physics::CanCollide(*capsule, other) && !other.Object().Get<CharacterMover>();
     };
     const QueryFilter scenery{.layers = m_collisionLayers, .accept = accept};
-    const Vec3 waist = UP * (Height() / 2);
-    if (!Physics::IsEnclosed(feet + waist, scenery)) return feet;
+    // The core runs from the middle of the round foot to the middle of the round head.
+    const std::array core{Radius(), Height() / 2, Height() - Radius()};
+    const auto isCoreInside = [&](Vec3 at) {
+        return std::ranges::any_of(core, [&](float up) { return Physics::IsEnclosed(at + UP * up, scenery); });
+    };
+    if (!isCoreInside(feet)) return feet;
 
     // Clear of every face, a capsule is wholly inside or outside each solid.
     const auto isClear = [&](Vec3 spot) {
         const Solid inner = Solid::UprightCapsule(spot, Radius(), Height()).Shrunk(MoveSolver::SKIN);
-        return !Physics::AnyOverlap(inner, scenery) && !Physics::IsEnclosed(spot + waist, scenery);
+        return !Physics::AnyOverlap(inner, scenery) && !Physics::IsEnclosed(spot + UP * core[1], scenery);
     };
     for (int ring = 1; ring <= FREE_SPOT_RINGS; ++ring) {
         const float distance = ring * FREE_SPOT_STEP;

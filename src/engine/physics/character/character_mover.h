@@ -43,8 +43,9 @@ public:
     Vec3 Position() const { return m_body->Position(); }
     Quat Rotation() const { return m_body->Rotation(); }
     Vec3 Center() const { return Position() + UP * (Height() / 2); }
-    // These two jump. Without `updateGround`, the next step looks for the ground. A spot mostly inside a solid part of
-    // the scenery gives way to the nearest clear one.
+    // These two jump. Without `updateGround`, the next step looks for the ground. A spot where the middle of the
+    // capsule would lie inside a solid part of the scenery, at the foot, waist or head, gives way to the nearest clear
+    // one.
     void SetPosition(Vec3 position, bool updateGround = false);
     void SetRotation(Quat rotation) { m_body->Teleport(Position(), rotation); }
     // These two are part of a movement: the capsule glides, and stays on its platform.
