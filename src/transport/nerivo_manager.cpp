@@ -212,7 +212,10 @@ void NerivoManager::RunCommands(size_t limit) {
         m_nextCommand = 0;
     }
     const size_t end = m_nextCommand + std::min(limit, m_runningCommands.Count() - m_nextCommand);
+    const bool isStopping = limit == SIZE_MAX;
     while (m_nextCommand < end) {
+        // The loop wakes this again once the system has taken enough.
+        if (!isStopping && m_loop->IsSendingBehind()) return;
         const size_t share = std::min(end, m_nextCommand + COMMANDS_BETWEEN_READS);
         m_runningCommands.ForRange(m_nextCommand, share,
                                    [this](const Command& command, ByteView bytes) { Run(command, bytes); });

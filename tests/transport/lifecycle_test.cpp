@@ -314,6 +314,10 @@ public:
     void Wake() override { m_isWakeDue = true; }
     void Invoke(const std::function<void()>& work) override { m_inner->Invoke(work); }
     bool IsCurrentThread() const override { return m_inner->IsCurrentThread(); }
+    bool IsSendingBehind() override { return isSendingBehind; }
+
+    // As when the system has not yet taken what the sockets gave it.
+    bool isSendingBehind = false;
 
 private:
     std::unique_ptr<IEventLoop> m_inner;
@@ -345,6 +349,39 @@ TEST(Manager, SendsHandedOverWhileATurnIsDueAreNotLeftBehind) {
 
     ASSERT_EQ(client.received.size(), TICK + 1) << "after " << turns << " turns";
     EXPECT_EQ(client.received.back(), Numbered(TICK));
+}
+
+// While the system has not taken what was sent, a tick's sends wait for it rather than hold up the thread that reads
+// the socket, and leave in order once the loop wakes the manager for the room.
+TEST(Manager, SendsWaitForRoomWithoutHoldingUpWhatArrives) {
+    constexpr uint32_t TICK = 300;
+    SimulatedNetwork network;
+    const NerivoConfig unpaced{
+        .Security = {.MaximumPacketsPerSecond = SecurityConfig::DisabledMaximumPacketsPerSecond}};
+    auto held = std::make_unique<HeldWakeLoop>(network.MakeLoop(SERVER.Address.ToString()));
+    HeldWakeLoop& loop = *held;
+    Peer server(network, SERVER, unpaced, std::move(held));
+    Peer client(network, CLIENT, unpaced);
+    client.Dial(SERVER);
+    network.Advance(2);
+    ASSERT_TRUE(server.connection);
+
+    loop.isSendingBehind = true;
+    for (uint32_t number = 0; number < TICK; ++number) ASSERT_TRUE(server.Send(Numbered(number), false));
+    while (loop.ServeWake()) {
+    }
+    ASSERT_TRUE(client.Send(Numbered(TICK), false));
+    network.Advance(1);
+    EXPECT_THAT(client.received, IsEmpty());
+    EXPECT_THAT(server.received, ElementsAre(Numbered(TICK)));
+
+    loop.isSendingBehind = false;
+    loop.Wake();
+    while (loop.ServeWake()) {
+    }
+    network.Advance(1);
+    ASSERT_EQ(client.received.size(), TICK);
+    for (uint32_t number = 0; number < TICK; ++number) EXPECT_EQ(client.received[number], Numbered(number));
 }
 
 } // namespace

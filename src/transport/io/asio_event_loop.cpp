@@ -36,7 +36,8 @@ constexpr int DATAGRAMS_PER_TURN = 64;
 constexpr size_t SEND_BATCH = 64;
 // What a turn sends itself, rather than hand it to the sending thread.
 constexpr size_t SENT_AT_ONCE = 4;
-// What the loop's thread may have handed to its sending thread and not yet seen sent: some turns of a crowd's sends.
+// What the loop's thread may have handed to its sending thread and not yet seen sent before it holds back the sends
+// handed over to it: some turns of a crowd's sends.
 constexpr size_t MAX_HANDED_BYTES = 2 << 20;
 
 udp::endpoint ToAsio(const EndPoint& endPoint, bool isV6Socket) {
@@ -112,6 +113,19 @@ public:
         return {};
     }
 
+    // True while more than enough waits for the thread; onRoom is then called from it once it has taken that.
+    bool IsBehind() {
+        std::lock_guard lock(m_mutex);
+        if (m_handed.bytes.size() < MAX_HANDED_BYTES) return false;
+        m_isRoomAwaited = true;
+        return true;
+    }
+
+    void SetRoomHandler(std::function<void()> onRoom) {
+        std::lock_guard lock(m_mutex);
+        m_onRoom = std::move(onRoom);
+    }
+
     // Until the thread has sent all that the sockets were given. A socket is closed only after that.
     void WaitUntilSent() {
         HandOver();
@@ -144,8 +158,9 @@ private:
     };
 
     // A few datagrams, as a reply to one, leave at once while the thread has nothing in hand: waking it would make the
-    // round trip wait for the scheduler. A thread that cannot keep up holds the loop's up, as the system calls did,
-    // rather than let the batches grow.
+    // round trip wait for the scheduler. The loop's thread never waits here for a thread that cannot keep up: it would
+    // stop reading its sockets meanwhile, and what arrived would reach its peer's game a tick late. The manager holds
+    // back the sends handed over to it instead (IsBehind), so the batches grow only by what the protocol sends itself.
     void HandOver() {
         if (m_queued.Empty()) return;
         {
@@ -156,7 +171,6 @@ private:
                 m_queued.Clear();
                 return;
             }
-            m_changed.wait(lock, [this] { return m_handed.bytes.size() < MAX_HANDED_BYTES; });
             if (m_handed.Empty()) {
                 std::swap(m_handed, m_queued);
             } else {
@@ -181,6 +195,7 @@ private:
             if (m_handed.Empty()) return;
             std::swap(sending, m_handed);
             m_isSending = true;
+            if (std::exchange(m_isRoomAwaited, false) && m_onRoom) m_onRoom();
             lock.unlock();
             m_changed.notify_all(); // There is room again.
             Send(sending);
@@ -227,6 +242,8 @@ private:
     Batch m_handed;
     bool m_isSending = false;
     bool m_isStopping = false;
+    bool m_isRoomAwaited = false;
+    std::function<void()> m_onRoom;
     std::thread m_thread;
 };
 
@@ -361,7 +378,13 @@ struct WakeAllocator {
 
 class AsioEventLoop final : public IEventLoop {
 public:
-    ~AsioEventLoop() override { Stop(); }
+    AsioEventLoop() {
+        m_outbox.SetRoomHandler([this] { Wake(); });
+    }
+    ~AsioEventLoop() override {
+        Stop();
+        m_outbox.SetRoomHandler(nullptr); // The context goes before the outbox's thread.
+    }
 
     Ticks Now() const override {
         return std::chrono::duration_cast<TickDuration>(Clock::now().time_since_epoch()).count();
@@ -427,6 +450,8 @@ public:
     }
 
     bool IsCurrentThread() const override { return s_current == this; }
+
+    bool IsSendingBehind() override { return m_outbox.IsBehind(); }
 
 private:
     static inline thread_local const AsioEventLoop* s_current = nullptr;

@@ -75,6 +75,11 @@ public:
     virtual void Invoke(const std::function<void()>& work) = 0;
 
     virtual bool IsCurrentThread() const = 0;
+
+    // On the loop's thread: true while the sockets have given the system more than it has taken yet. The manager then
+    // leaves the sends handed over to it for later, so that the thread stays free to read, and the loop wakes it once
+    // there is room again.
+    virtual bool IsSendingBehind() { return false; }
 };
 
 // The real thing: one thread of its own over the system's sockets and steady clock.
