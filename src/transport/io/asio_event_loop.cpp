@@ -36,9 +36,11 @@ constexpr int DATAGRAMS_PER_TURN = 64;
 constexpr size_t SEND_BATCH = 64;
 // What a turn sends itself, rather than hand it to the sending thread.
 constexpr size_t SENT_AT_ONCE = 4;
-// What the loop's thread may have handed to its sending thread and not yet seen sent before it holds back the sends
-// handed over to it: some turns of a crowd's sends.
+// What the loop's thread may have handed to its sending thread and not yet seen sent before the manager holds back
+// the sends handed over to it: some turns of a crowd's sends.
 constexpr size_t MAX_HANDED_BYTES = 2 << 20;
+// And before the protocol's own sends, resends among them, hold the loop's thread up too: the system cannot keep up.
+constexpr size_t MOST_HANDED_BYTES = 2 * MAX_HANDED_BYTES;
 
 udp::endpoint ToAsio(const EndPoint& endPoint, bool isV6Socket) {
     const IpAddress& address = endPoint.Address;
@@ -121,6 +123,9 @@ public:
         return true;
     }
 
+    // From any thread.
+    bool IsRoomAwaited() const { return m_isRoomAwaited; }
+
     void SetRoomHandler(std::function<void()> onRoom) {
         std::lock_guard lock(m_mutex);
         m_onRoom = std::move(onRoom);
@@ -158,9 +163,10 @@ private:
     };
 
     // A few datagrams, as a reply to one, leave at once while the thread has nothing in hand: waking it would make the
-    // round trip wait for the scheduler. The loop's thread never waits here for a thread that cannot keep up: it would
-    // stop reading its sockets meanwhile, and what arrived would reach its peer's game a tick late. The manager holds
-    // back the sends handed over to it instead (IsBehind), so the batches grow only by what the protocol sends itself.
+    // round trip wait for the scheduler. The loop's thread waiting here for a thread that cannot keep up would stop
+    // reading its sockets meanwhile, and what arrived would reach its peer's game a tick late. So the manager holds
+    // back the sends handed over to it instead (IsBehind), and only what the protocol sends itself, beyond that, makes
+    // the loop's thread wait.
     void HandOver() {
         if (m_queued.Empty()) return;
         {
@@ -171,6 +177,7 @@ private:
                 m_queued.Clear();
                 return;
             }
+            m_changed.wait(lock, [this] { return m_handed.bytes.size() < MOST_HANDED_BYTES; });
             if (m_handed.Empty()) {
                 std::swap(m_handed, m_queued);
             } else {
@@ -195,7 +202,7 @@ private:
             if (m_handed.Empty()) return;
             std::swap(sending, m_handed);
             m_isSending = true;
-            if (std::exchange(m_isRoomAwaited, false) && m_onRoom) m_onRoom();
+            if (m_isRoomAwaited.exchange(false) && m_onRoom) m_onRoom();
             lock.unlock();
             m_changed.notify_all(); // There is room again.
             Send(sending);
@@ -242,7 +249,7 @@ private:
     Batch m_handed;
     bool m_isSending = false;
     bool m_isStopping = false;
-    bool m_isRoomAwaited = false;
+    std::atomic<bool> m_isRoomAwaited = false;
     std::function<void()> m_onRoom;
     std::thread m_thread;
 };
@@ -379,7 +386,7 @@ struct WakeAllocator {
 class AsioEventLoop final : public IEventLoop {
 public:
     AsioEventLoop() {
-        m_outbox.SetRoomHandler([this] { Wake(); });
+        m_outbox.SetRoomHandler([this] { PostWake(); });
     }
     ~AsioEventLoop() override {
         Stop();
@@ -430,13 +437,10 @@ public:
         m_thread.join();
     }
 
+    // While the manager waits for the outbox's room, the outbox wakes it: the sends handed over meanwhile would only
+    // wake it to find no room, at the cost of a system call each to the thread that hands them over.
     void Wake() override {
-        if (m_isWakeQueued.exchange(true)) return;
-        asio::post(m_context, asio::bind_allocator(WakeAllocator<void>(m_wakeBlock), [this] {
-                       m_isWakeQueued = false;
-                       const Outbox::Turn turn(m_outbox);
-                       m_onWake();
-                   }));
+        if (!m_outbox.IsRoomAwaited()) PostWake();
     }
 
     void Invoke(const std::function<void()>& work) override {
@@ -454,6 +458,15 @@ public:
     bool IsSendingBehind() override { return m_outbox.IsBehind(); }
 
 private:
+    void PostWake() {
+        if (m_isWakeQueued.exchange(true)) return;
+        asio::post(m_context, asio::bind_allocator(WakeAllocator<void>(m_wakeBlock), [this] {
+                       m_isWakeQueued = false;
+                       const Outbox::Turn turn(m_outbox);
+                       m_onWake();
+                   }));
+    }
+
     static inline thread_local const AsioEventLoop* s_current = nullptr;
 
     WakeBlock m_wakeBlock; // Before the context, which may still hold a wake when it is destroyed.
