@@ -1,10 +1,13 @@
 // Real sockets and real threads. These are the cases that the thread sanitizer is for.
 #include <condition_variable>
+#include <numeric>
 #include <thread>
 
 #include <dlfcn.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "transport/support/simulated_peer.h"
 
@@ -17,6 +20,19 @@ std::atomic<int> g_refusedCalls = 0;
 std::atomic<const nerivo::Telemetry*> g_watched = nullptr;
 std::atomic<int64_t> g_mostCountedWhileRefusing = 0;
 
+// The next batch sent is held in its system call until the test lets it go.
+std::atomic<bool> g_holdsNext = false;
+std::mutex g_holdMutex;
+std::condition_variable g_holdChanged;
+bool g_isHeld = false, g_isReleased = false;
+
+void HoldHere() {
+    std::unique_lock lock(g_holdMutex);
+    g_isHeld = true;
+    g_holdChanged.notify_all();
+    g_holdChanged.wait(lock, [] { return g_isReleased; });
+}
+
 bool IsForFullPort(const mmsghdr& message) {
     const auto* address = static_cast<const sockaddr_in*>(message.msg_hdr.msg_name);
     return address && address->sin_family == AF_INET && ntohs(address->sin_port) == g_fullPort.load();
@@ -27,6 +43,7 @@ bool IsForFullPort(const mmsghdr& message) {
 extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int flags) {
     using Real = int(int, mmsghdr*, unsigned int, int);
     static Real* const real = reinterpret_cast<Real*>(dlsym(RTLD_NEXT, "sendmmsg"));
+    if (g_holdsNext.exchange(false)) HoldHere();
     if (count > 0 && IsForFullPort(messages[0])) {
         ++g_refusedCalls;
         if (const nerivo::Telemetry* watched = g_watched.load())
@@ -205,6 +222,98 @@ TEST(Loopback, DatagramsThatTheSystemRefusesAreNotCountedAsSent) {
     EXPECT_EQ(server.Telemetry().PacketsOut(), packetsBefore);
     EXPECT_EQ(server.Telemetry().BytesOut(), bytesBefore);
     client.StopAsync();
+}
+
+// A plain socket on loopback that collects what reaches it.
+class Destination {
+public:
+    Destination() : m_socket(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof(address);
+        EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), size), 0);
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        m_endPoint = At("127.0.0.1", ntohs(address.sin_port));
+    }
+    ~Destination() { close(m_socket); }
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+
+    int Socket() const { return m_socket; }
+    const EndPoint& Address() const { return m_endPoint; }
+    const std::vector<uint8_t>& Received() const { return m_received; }
+
+    // Each datagram is one byte, its number.
+    void Collect() {
+        uint8_t byte = 0;
+        while (recv(m_socket, &byte, 1, 0) == 1) m_received.push_back(byte);
+    }
+
+private:
+    int m_socket;
+    EndPoint m_endPoint;
+    std::vector<uint8_t> m_received;
+};
+
+// Waits for the destinations' datagrams until done says enough; false if none came for a minute.
+bool CollectUntil(std::vector<std::unique_ptr<Destination>>& destinations, const std::function<bool()>& done) {
+    std::vector<pollfd> polled;
+    for (const auto& destination : destinations) polled.push_back({destination->Socket(), POLLIN, 0});
+    while (!done()) {
+        if (poll(polled.data(), polled.size(), 60'000) <= 0) return false;
+        for (const auto& destination : destinations) destination->Collect();
+    }
+    return true;
+}
+
+// A crowd's datagrams leave through more than one sending thread where there are cores for it. One whose system call
+// is held up holds up only its share of the destinations, and every destination still gets its datagrams in order.
+TEST(Loopback, ADestinationHeldUpInTheSystemLeavesTheOthersTheirDatagramsInOrder) {
+    if (std::thread::hardware_concurrency() == 1) GTEST_SKIP() << "One core has one sending thread.";
+    constexpr size_t DESTINATIONS = 32, EACH = 20; // Several batches for each thread.
+    std::vector<std::unique_ptr<Destination>> destinations;
+    for (size_t index = 0; index < DESTINATIONS; ++index) destinations.push_back(std::make_unique<Destination>());
+    const auto allArrived = [&](const auto& destination) { return destination->Received().size() == EACH; };
+
+    const auto loop = MakeAsioEventLoop();
+    std::error_code error;
+    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    ASSERT_TRUE(socket);
+    std::atomic<size_t> sent = 0, sentBytes = 0;
+    ASSERT_TRUE(socket->SetSentHandler([&](size_t bytes) {
+        ++sent;
+        sentBytes += bytes;
+    }));
+    loop->Start([&] {
+        for (uint8_t number = 0; number < EACH; ++number) {
+            for (const auto& destination : destinations)
+                EXPECT_FALSE(socket->SendTo(destination->Address(), {&number, 1}));
+        }
+    });
+    g_isHeld = g_isReleased = false;
+    g_holdsNext = true;
+    loop->Wake();
+    {
+        std::unique_lock lock(g_holdMutex);
+        ASSERT_TRUE(g_holdChanged.wait_for(lock, std::chrono::minutes(1), [] { return g_isHeld; }));
+    }
+
+    const bool someArrivedWhileHeld =
+        CollectUntil(destinations, [&] { return std::ranges::any_of(destinations, allArrived); });
+    {
+        std::lock_guard lock(g_holdMutex);
+        g_isReleased = true;
+    }
+    g_holdChanged.notify_all();
+    EXPECT_TRUE(someArrivedWhileHeld);
+    EXPECT_TRUE(CollectUntil(destinations, [&] { return std::ranges::all_of(destinations, allArrived); }));
+    loop->Stop();
+    socket.reset();
+
+    std::vector<uint8_t> inOrder(EACH);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    for (const auto& destination : destinations) EXPECT_EQ(destination->Received(), inOrder);
+    EXPECT_EQ(sent.load(), DESTINATIONS * EACH);
+    EXPECT_EQ(sentBytes.load(), DESTINATIONS * EACH);
 }
 
 TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {

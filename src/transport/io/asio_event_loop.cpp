@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio/bind_allocator.hpp>
@@ -10,11 +11,15 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <future>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
+#include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include "transport/io/event_loop.h"
@@ -68,9 +73,11 @@ std::error_code FromAsio(const AsioError& error) {
 
 // What the loop's sockets send during a turn: a server's turn sends to hundreds of peers, a datagram or two each, and
 // the system's work for each datagram would take as long as all the rest of the protocol. So they wait until the turn
-// ends, or until a batch is full, and go to a thread of the loop's own, which sends them in batches of system calls
-// while the loop's thread gets on with the protocol. Sends outside a turn, as from a call that waits for its answer or
-// once the loop has stopped, leave at once and report their error.
+// ends, or until a batch is full, and go to threads of the loop's own, which send them in batches of system calls
+// while the loop's thread gets on with the protocol. A crowd's datagrams keep one such thread busy, so there are two
+// where the machine has the cores, each with its share of the destinations: a destination's datagrams all go through
+// one of them, and leave in the order they were sent. Sends outside a turn, as from a call that waits for its answer
+// or once the loop has stopped, leave at once and report their error.
 class Outbox {
 public:
     // Begins a turn, and ends it when destroyed. Turns nest.
@@ -87,7 +94,7 @@ public:
         Outbox& m_outbox;
     };
 
-    Outbox() = default;
+    Outbox() : m_laneCount(std::thread::hardware_concurrency() == 1 ? 1 : MOST_SENDING_THREADS) {}
     Outbox(const Outbox&) = delete;
     Outbox& operator=(const Outbox&) = delete;
 
@@ -96,11 +103,14 @@ public:
             std::lock_guard lock(m_mutex);
             m_isStopping = true;
         }
-        m_changed.notify_all();
-        if (m_thread.joinable()) m_thread.join();
+        for (Lane& lane : Lanes()) {
+            lane.work.notify_all();
+            if (lane.thread.joinable()) lane.thread.join();
+        }
     }
 
-    // The handler stays with its socket, which waits until all that it was given is sent.
+    // The handler stays with its socket, which waits until all that it was given is sent. Each sending thread calls it
+    // for what it sent, so two may call it at once.
     std::error_code SendTo(udp::socket& socket, const IDatagramSocket::SentHandler& onSent, const udp::endpoint& target,
                            ByteView datagram) {
         if (m_depth == 0) {
@@ -110,15 +120,20 @@ public:
             if (!error && onSent) onSent(sent);
             return FromAsio(error);
         }
-        m_queued.Add(socket.native_handle(), &onSent, target, datagram);
-        if (m_queued.entries.size() >= SEND_BATCH) HandOver();
+        Lane& lane = m_lanes[LaneOf(target)];
+        lane.queued.Add(socket.native_handle(), &onSent, target, datagram);
+        ++m_queuedCount;
+        if (lane.queued.entries.size() >= SEND_BATCH) {
+            std::unique_lock lock(m_mutex);
+            Give(lock, lane);
+        }
         return {};
     }
 
-    // True while more than enough waits for the thread; onRoom is then called from it once it has taken that.
+    // True while more than enough waits for a thread; onRoom is then called from one once each has taken that.
     bool IsBehind() {
         std::lock_guard lock(m_mutex);
-        if (m_handed.bytes.size() < MAX_HANDED_BYTES) return false;
+        if (HasRoom()) return false;
         m_isRoomAwaited = true;
         return true;
     }
@@ -131,14 +146,16 @@ public:
         m_onRoom = std::move(onRoom);
     }
 
-    // Until the thread has sent all that the sockets were given. A socket is closed only after that.
+    // Until the threads have sent all that the sockets were given. A socket is closed only after that.
     void WaitUntilSent() {
         HandOver();
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_handed.Empty() && !m_isSending; });
+        m_changed.wait(lock, [this] { return IsIdle(); });
     }
 
 private:
+    static constexpr size_t MOST_SENDING_THREADS = 2;
+
     struct Batch {
         struct Entry {
             int socket;
@@ -160,55 +177,110 @@ private:
             entries.push_back({socket, onSent, target, bytes.size(), datagram.size()});
             bytes.insert(bytes.end(), datagram.begin(), datagram.end());
         }
+        void Append(const Batch& other) {
+            const size_t base = bytes.size();
+            bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+            for (Entry entry : other.entries) {
+                entry.offset += base;
+                entries.push_back(entry);
+            }
+        }
     };
 
-    // A few datagrams, as a reply to one, leave at once while the thread has nothing in hand: waking it would make the
-    // round trip wait for the scheduler. The loop's thread waiting here for a thread that cannot keep up would stop
-    // reading its sockets meanwhile, and what arrived would reach its peer's game a tick late. So the manager holds
-    // back the sends handed over to it instead (IsBehind), and only what the protocol sends itself, beyond that, makes
-    // the loop's thread wait.
-    void HandOver() {
-        if (m_queued.Empty()) return;
-        {
-            std::unique_lock lock(m_mutex);
-            if (m_queued.entries.size() <= SENT_AT_ONCE && m_handed.Empty() && !m_isSending) {
-                lock.unlock();
-                Send(m_queued);
-                m_queued.Clear();
-                return;
+    // A sending thread and its share of the destinations.
+    struct Lane {
+        Batch queued; // The loop's thread's own.
+        Batch handed; // Guarded by the outbox's mutex, as is the rest.
+        bool isSending = false;
+        std::condition_variable work;
+        std::thread thread;
+
+        bool IsIdle() const { return handed.Empty() && !isSending; }
+    };
+
+    std::span<Lane> Lanes() { return std::span(m_lanes).first(m_laneCount); }
+
+    // The address and port of a destination, mixed so that a crowd on one address spreads by its ports.
+    size_t LaneOf(const udp::endpoint& target) const {
+        if (m_laneCount == 1) return 0;
+        uint64_t key = target.port();
+        const sockaddr* address = target.data();
+        if (address->sa_family == AF_INET) {
+            key |= uint64_t{reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr} << 16;
+        } else {
+            const auto& bytes = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr.s6_addr;
+            for (size_t index = 0; index < 16; index += 8) {
+                uint64_t half = 0;
+                std::memcpy(&half, bytes + index, 8);
+                key ^= half * 0x9e3779b97f4a7c15ULL;
             }
-            m_changed.wait(lock, [this] { return m_handed.bytes.size() < MOST_HANDED_BYTES; });
-            if (m_handed.Empty()) {
-                std::swap(m_handed, m_queued);
-            } else {
-                const size_t base = m_handed.bytes.size();
-                m_handed.bytes.insert(m_handed.bytes.end(), m_queued.bytes.begin(), m_queued.bytes.end());
-                for (Batch::Entry entry : m_queued.entries) {
-                    entry.offset += base;
-                    m_handed.entries.push_back(entry);
-                }
-            }
-            if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
         }
-        m_queued.Clear();
-        m_changed.notify_all();
+        key *= 0x9e3779b97f4a7c15ULL;
+        return static_cast<size_t>((key >> 32) % m_laneCount);
     }
 
-    void Run() {
+    // With the mutex held.
+    bool HasRoom() {
+        return std::ranges::all_of(Lanes(),
+                                   [](const Lane& lane) { return lane.handed.bytes.size() < MAX_HANDED_BYTES; });
+    }
+    bool IsIdle() {
+        return std::ranges::all_of(Lanes(), [](const Lane& lane) { return lane.IsIdle(); });
+    }
+
+    // A few datagrams, as a reply to one, leave at once while the threads have nothing in hand: waking one would make
+    // the round trip wait for the scheduler. The loop's thread waiting here for a thread that cannot keep up would
+    // stop reading its sockets meanwhile, and what arrived would reach its peer's game a tick late. So the manager
+    // holds back the sends handed over to it instead (IsBehind), and only what the protocol sends itself, beyond that,
+    // makes the loop's thread wait.
+    void HandOver() {
+        if (m_queuedCount == 0) return;
+        std::unique_lock lock(m_mutex);
+        if (m_queuedCount <= SENT_AT_ONCE && IsIdle()) {
+            lock.unlock();
+            for (Lane& lane : Lanes()) {
+                Send(lane.queued);
+                lane.queued.Clear();
+            }
+            m_queuedCount = 0;
+            return;
+        }
+        for (Lane& lane : Lanes()) {
+            if (!lane.queued.Empty()) Give(lock, lane);
+        }
+    }
+
+    void Give(std::unique_lock<std::mutex>& lock, Lane& lane) {
+        m_changed.wait(lock, [&lane] { return lane.handed.bytes.size() < MOST_HANDED_BYTES; });
+        m_queuedCount -= lane.queued.entries.size();
+        if (lane.handed.Empty()) {
+            std::swap(lane.handed, lane.queued);
+        } else {
+            lane.handed.Append(lane.queued);
+        }
+        lane.queued.Clear();
+        if (!lane.thread.joinable()) {
+            lane.thread = std::thread([this, &lane] { Run(lane); });
+            pthread_setname_np(lane.thread.native_handle(), "nerivo-send");
+        }
+        lane.work.notify_one();
+    }
+
+    void Run(Lane& lane) {
         Batch sending;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return !m_handed.Empty() || m_isStopping; });
-            if (m_handed.Empty()) return;
-            std::swap(sending, m_handed);
-            m_isSending = true;
-            if (m_isRoomAwaited.exchange(false) && m_onRoom) m_onRoom();
+            lane.work.wait(lock, [this, &lane] { return !lane.handed.Empty() || m_isStopping; });
+            if (lane.handed.Empty()) return;
+            std::swap(sending, lane.handed);
+            lane.isSending = true;
+            if (m_isRoomAwaited && HasRoom() && m_isRoomAwaited.exchange(false) && m_onRoom) m_onRoom();
             lock.unlock();
             m_changed.notify_all(); // There is room again.
             Send(sending);
             sending.Clear();
             lock.lock();
-            m_isSending = false;
+            lane.isSending = false;
             m_changed.notify_all();
         }
     }
@@ -242,16 +314,15 @@ private:
     }
 
     int m_depth = 0;
-    Batch m_queued; // The loop's thread's own.
+    size_t m_queuedCount = 0; // The loop's thread's own, as are the lanes' queued batches.
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    Batch m_handed;
-    bool m_isSending = false;
+    std::condition_variable m_changed; // Room, and all sent.
+    const size_t m_laneCount;
+    std::array<Lane, MOST_SENDING_THREADS> m_lanes;
     bool m_isStopping = false;
     std::atomic<bool> m_isRoomAwaited = false;
     std::function<void()> m_onRoom;
-    std::thread m_thread;
 };
 
 // A completion may be queued already when its socket or timer is destroyed, so both keep their state in a block that
