@@ -1,5 +1,6 @@
 // Real sockets and real threads. These are the cases that the thread sanitizer is for.
 #include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -33,10 +34,49 @@ void HoldHere() {
     g_holdChanged.wait(lock, [] { return g_isReleased; });
 }
 
-bool IsForFullPort(const mmsghdr& message) {
+bool IsFor(const mmsghdr& message, uint16_t port) {
     const auto* address = static_cast<const sockaddr_in*>(message.msg_hdr.msg_name);
-    return address && address->sin_family == AF_INET && ntohs(address->sin_port) == g_fullPort.load();
+    return address && address->sin_family == AF_INET && ntohs(address->sin_port) == port;
 }
+
+// The sending thread waits in its system call for this port until it is let go, as one that a busy machine has taken
+// off its core would.
+std::atomic<uint16_t> g_heldPort = 0;
+std::mutex g_portHoldMutex;
+std::condition_variable g_portHoldChanged;
+bool g_isPortHeld = false, g_wasPortHeld = false;
+
+void WaitWhilePortHeld() {
+    std::unique_lock lock(g_portHoldMutex);
+    g_wasPortHeld = true;
+    g_portHoldChanged.notify_all();
+    g_portHoldChanged.wait(lock, [] { return !g_isPortHeld; });
+}
+
+// Holds the sending thread's calls for a port from Start until Release, or until it is destroyed.
+struct SendingHold {
+    void Start(uint16_t port) {
+        {
+            std::lock_guard lock(g_portHoldMutex);
+            g_isPortHeld = true;
+            g_wasPortHeld = false;
+        }
+        g_heldPort = port;
+    }
+    bool IsHeld() {
+        std::unique_lock lock(g_portHoldMutex);
+        return g_portHoldChanged.wait_for(lock, std::chrono::minutes(1), [] { return g_wasPortHeld; });
+    }
+    void Release() {
+        g_heldPort = 0;
+        {
+            std::lock_guard lock(g_portHoldMutex);
+            g_isPortHeld = false;
+        }
+        g_portHoldChanged.notify_all();
+    }
+    ~SendingHold() { Release(); }
+};
 
 } // namespace
 
@@ -44,7 +84,8 @@ extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int f
     using Real = int(int, mmsghdr*, unsigned int, int);
     static Real* const real = reinterpret_cast<Real*>(dlsym(RTLD_NEXT, "sendmmsg"));
     if (g_holdsNext.exchange(false)) HoldHere();
-    if (count > 0 && IsForFullPort(messages[0])) {
+    if (const uint16_t held = g_heldPort; count > 0 && held != 0 && IsFor(messages[0], held)) WaitWhilePortHeld();
+    if (count > 0 && IsFor(messages[0], g_fullPort)) {
         ++g_refusedCalls;
         if (const nerivo::Telemetry* watched = g_watched.load())
             g_mostCountedWhileRefusing = std::max(g_mostCountedWhileRefusing.load(), watched->PacketsOut());
@@ -314,6 +355,53 @@ TEST(Loopback, ADestinationHeldUpInTheSystemLeavesTheOthersTheirDatagramsInOrder
     for (const auto& destination : destinations) EXPECT_EQ(destination->Received(), inOrder);
     EXPECT_EQ(sent.load(), DESTINATIONS * EACH);
     EXPECT_EQ(sentBytes.load(), DESTINATIONS * EACH);
+}
+
+// A tick of a crowd of 2,000 sends some 4 MB. While the sending thread is still at it, the manager's thread must go on
+// reading, or what arrives meanwhile reaches the game a frame late: what a handler sends makes it wait no sooner than
+// at 4 MB in hand, and what the game sends past 2 MB waits in the manager's queue. Once the sending thread has caught
+// up, the game's sends leave without anything else waking the manager.
+TEST(Loopback, ReadingGoesOnWhileTheSendingThreadWorksThroughACrowdsTick) {
+    constexpr int HELD =
+        64; // A batch that the sockets hand over at once: the sending thread waits in the system with it.
+    struct Case {
+        const char* from;
+        bool isFromTheGame;
+        int datagrams; // Of 1,000 bytes, after the held batch.
+    };
+    for (const Case& sends : {Case{"a handler", false, 3000}, Case{"the game", true, 6000}}) {
+        SCOPED_TRACE(sends.from);
+        Tally received, established, ran;
+        ConnectionPtr toClient;
+        NerivoManager server(OnLoopback()), client(OnLoopback());
+        SendingHold hold; // Let go before the managers stop.
+        const auto sendToClient = [&](int count) {
+            for (int i = 0; i < count; ++i) (void)server.SendAsync(toClient, Numbered(i, 1000), false);
+        };
+        server.PacketReceived.Add([&](const auto& event) {
+            if (event.Payload[0] == 0) {
+                toClient = event.Connection;
+                hold.Start(toClient->RemoteEndPoint.Port);
+                sendToClient(HELD);
+                EXPECT_TRUE(hold.IsHeld()); // With nothing more in hand, however soon the system took the thread up.
+            }
+            received.Add();
+            if (event.Payload[0] == 0 && !sends.isFromTheGame) sendToClient(sends.datagrams);
+        });
+        server.PacketSent.Add([&](const auto&) { ran.Add(); });
+        client.ConnectionEstablished.Add([&](const auto&) { established.Add(); });
+        ASSERT_TRUE(server.StartAsync() && client.StartAsync());
+        const ConnectionPtr connection = client.ConnectAsync(server.LocalEndPoints()[0]).Connection;
+        ASSERT_TRUE(established.Reaches(1));
+        ASSERT_TRUE(client.SendAsync(connection, Bytes{0}, false));
+        ASSERT_TRUE(received.Reaches(1));
+        if (sends.isFromTheGame) sendToClient(sends.datagrams);
+
+        ASSERT_TRUE(client.SendAsync(connection, Bytes{1}, false));
+        EXPECT_TRUE(received.Reaches(2));
+        hold.Release();
+        EXPECT_TRUE(ran.Reaches(HELD + sends.datagrams));
+    }
 }
 
 TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {
