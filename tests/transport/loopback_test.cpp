@@ -1,5 +1,6 @@
 // Real sockets and real threads. These are the cases that the thread sanitizer is for.
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -32,6 +33,23 @@ void HoldHere() {
     g_isHeld = true;
     g_holdChanged.notify_all();
     g_holdChanged.wait(lock, [] { return g_isReleased; });
+}
+
+// Or every batch, each held until the test lets that one go; the test learns from them whose datagrams each carries.
+struct HeldCall {
+    std::vector<uint16_t> ports;
+    bool isReleased = false;
+};
+std::atomic<bool> g_holdsEvery = false;
+std::deque<HeldCall> g_heldCalls; // Guarded by g_holdMutex, as is the rest.
+
+void HoldEvery(const mmsghdr* messages, unsigned int count) {
+    std::unique_lock lock(g_holdMutex);
+    HeldCall& call = g_heldCalls.emplace_back();
+    for (unsigned int index = 0; index < count; ++index)
+        call.ports.push_back(ntohs(static_cast<const sockaddr_in*>(messages[index].msg_hdr.msg_name)->sin_port));
+    g_holdChanged.notify_all();
+    g_holdChanged.wait(lock, [&call] { return call.isReleased || !g_holdsEvery; });
 }
 
 bool IsFor(const mmsghdr& message, uint16_t port) {
@@ -84,6 +102,7 @@ extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int f
     using Real = int(int, mmsghdr*, unsigned int, int);
     static Real* const real = reinterpret_cast<Real*>(dlsym(RTLD_NEXT, "sendmmsg"));
     if (g_holdsNext.exchange(false)) HoldHere();
+    if (g_holdsEvery) HoldEvery(messages, count);
     if (const uint16_t held = g_heldPort; count > 0 && held != 0 && IsFor(messages[0], held)) WaitWhilePortHeld();
     if (count > 0 && IsFor(messages[0], g_fullPort)) {
         ++g_refusedCalls;
@@ -306,10 +325,38 @@ bool CollectUntil(std::vector<std::unique_ptr<Destination>>& destinations, const
     return true;
 }
 
+void ReleaseHeld() {
+    {
+        std::lock_guard lock(g_holdMutex);
+        g_isReleased = true;
+    }
+    g_holdChanged.notify_all();
+}
+
+// Lets every held call go when a test ends, even by a failed assertion, so that its socket can wait for what it sent.
+struct ReleasesAllHeld {
+    ~ReleasesAllHeld() { Release(); }
+    void Release() {
+        {
+            std::lock_guard lock(g_holdMutex);
+            g_isReleased = true;
+            g_holdsEvery = false;
+        }
+        g_holdsNext = false;
+        g_holdChanged.notify_all();
+    }
+};
+
+bool WaitUntilHeld() {
+    std::unique_lock lock(g_holdMutex);
+    return g_holdChanged.wait_for(lock, std::chrono::minutes(1), [] { return g_isHeld; });
+}
+
 // A crowd's datagrams leave through more than one sending thread where there are cores for it. One whose system call
-// is held up holds up only its share of the destinations, and every destination still gets its datagrams in order.
+// is held up holds up only its share of the destinations, and every destination still gets its datagrams in order,
+// as it does from the one thread of a machine with one core.
 TEST(Loopback, ADestinationHeldUpInTheSystemLeavesTheOthersTheirDatagramsInOrder) {
-    if (std::thread::hardware_concurrency() == 1) GTEST_SKIP() << "One core has one sending thread.";
+    const bool hasTwoSendingThreads = std::thread::hardware_concurrency() > 1;
     constexpr size_t DESTINATIONS = 32, EACH = 20; // Several batches for each thread.
     std::vector<std::unique_ptr<Destination>> destinations;
     for (size_t index = 0; index < DESTINATIONS; ++index) destinations.push_back(std::make_unique<Destination>());
@@ -319,6 +366,7 @@ TEST(Loopback, ADestinationHeldUpInTheSystemLeavesTheOthersTheirDatagramsInOrder
     std::error_code error;
     std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
     ASSERT_TRUE(socket);
+    ReleasesAllHeld releasesAllHeld; // Before the socket goes.
     std::atomic<size_t> sent = 0, sentBytes = 0;
     ASSERT_TRUE(socket->SetSentHandler([&](size_t bytes) {
         ++sent;
@@ -333,18 +381,12 @@ TEST(Loopback, ADestinationHeldUpInTheSystemLeavesTheOthersTheirDatagramsInOrder
     g_isHeld = g_isReleased = false;
     g_holdsNext = true;
     loop->Wake();
-    {
-        std::unique_lock lock(g_holdMutex);
-        ASSERT_TRUE(g_holdChanged.wait_for(lock, std::chrono::minutes(1), [] { return g_isHeld; }));
-    }
+    ASSERT_TRUE(WaitUntilHeld());
 
-    const bool someArrivedWhileHeld =
-        CollectUntil(destinations, [&] { return std::ranges::any_of(destinations, allArrived); });
-    {
-        std::lock_guard lock(g_holdMutex);
-        g_isReleased = true;
-    }
-    g_holdChanged.notify_all();
+    const bool someArrivedWhileHeld = !hasTwoSendingThreads || CollectUntil(destinations, [&] {
+        return std::ranges::any_of(destinations, allArrived);
+    });
+    ReleaseHeld();
     EXPECT_TRUE(someArrivedWhileHeld);
     EXPECT_TRUE(CollectUntil(destinations, [&] { return std::ranges::all_of(destinations, allArrived); }));
     loop->Stop();
@@ -402,6 +444,127 @@ TEST(Loopback, ReadingGoesOnWhileTheSendingThreadWorksThroughACrowdsTick) {
         hold.Release();
         EXPECT_TRUE(ran.Reaches(HELD + sends.datagrams));
     }
+}
+
+// While a sending thread is held up in the system, what the loop hands it beyond enough makes the loop behind, and
+// wakes are held back; once the thread takes that, the loop is woken by itself, and is no longer behind.
+TEST(Loopback, ALoopBehindItsSendingThreadIsWokenOnceTheThreadTakesWhatWaits) {
+    Destination destination;
+    const auto loop = MakeAsioEventLoop();
+    std::error_code error;
+    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    ASSERT_TRUE(socket);
+    ReleasesAllHeld releasesAllHeld;                   // Before the socket goes.
+    constexpr size_t LARGE = 60'000, LARGE_COUNT = 45; // Beyond enough, short of making the loop's thread wait.
+    const std::vector<uint8_t> large(LARGE, 7);
+    std::atomic<int> turn = 0;
+    Tally wakes;
+    loop->Start([&] {
+        const uint8_t small = 1;
+        if (turn == 0) {
+            for (int index = 0; index < 8; ++index) EXPECT_FALSE(socket->SendTo(destination.Address(), {&small, 1}));
+        } else if (turn == 1) {
+            for (size_t index = 0; index < LARGE_COUNT; ++index)
+                EXPECT_FALSE(socket->SendTo(destination.Address(), large));
+        }
+        ++turn;
+        wakes.Add();
+    });
+    g_isHeld = g_isReleased = false;
+    g_holdsNext = true;
+    loop->Wake();
+    ASSERT_TRUE(WaitUntilHeld());
+    ASSERT_TRUE(wakes.Reaches(1));
+
+    loop->Wake();
+    ASSERT_TRUE(wakes.Reaches(2));
+    loop->Invoke([] {}); // After the turn has handed over what it sent.
+    const bool wasBehind = loop->IsSendingBehind();
+    loop->Wake(); // The manager's own wakes wait for the room.
+    loop->Invoke([] {});
+    const int turnsWhileBehind = turn;
+    ReleaseHeld();
+
+    EXPECT_TRUE(wasBehind);
+    EXPECT_EQ(turnsWhileBehind, 2);
+    EXPECT_TRUE(wakes.Reaches(3));
+    EXPECT_FALSE(loop->IsSendingBehind());
+    loop->Stop();
+    socket.reset();
+}
+
+bool WaitUntilCallsHeld(size_t count) {
+    std::unique_lock lock(g_holdMutex);
+    return g_holdChanged.wait_for(lock, std::chrono::minutes(1), [count] { return g_heldCalls.size() >= count; });
+}
+
+void ReleaseCall(size_t index) {
+    {
+        std::lock_guard lock(g_holdMutex);
+        g_heldCalls[index].isReleased = true;
+    }
+    g_holdChanged.notify_all();
+}
+
+// With two sending threads, the loop is behind while either has more than enough in hand, and is woken only once both
+// have taken theirs: not when the first does while the other is still behind, nor never.
+TEST(Loopback, TwoSendingThreadsWakeTheLoopOnceBothHaveTakenWhatWaits) {
+    if (std::thread::hardware_concurrency() == 1) GTEST_SKIP() << "One core has one sending thread.";
+    constexpr size_t DESTINATIONS = 32, LARGE = 60'000, LARGE_COUNT = 45;
+    std::vector<std::unique_ptr<Destination>> destinations;
+    for (size_t index = 0; index < DESTINATIONS; ++index) destinations.push_back(std::make_unique<Destination>());
+    const auto loop = MakeAsioEventLoop();
+    std::error_code error;
+    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    ASSERT_TRUE(socket);
+    ReleasesAllHeld releasesAllHeld; // Before the socket goes.
+    const std::vector<uint8_t> large(LARGE, 7);
+    std::vector<const Destination*> behind; // One of each thread's.
+    std::atomic<int> turn = 0;
+    Tally wakes;
+    loop->Start([&] {
+        const uint8_t small = 1;
+        if (turn == 0) {
+            for (const auto& destination : destinations)
+                EXPECT_FALSE(socket->SendTo(destination->Address(), {&small, 1}));
+        } else if (turn == 1) {
+            for (const Destination* destination : behind) {
+                for (size_t index = 0; index < LARGE_COUNT; ++index)
+                    EXPECT_FALSE(socket->SendTo(destination->Address(), large));
+            }
+        }
+        ++turn;
+        wakes.Add();
+    });
+    g_heldCalls.clear();
+    g_holdsEvery = true;
+    loop->Wake();
+    ASSERT_TRUE(WaitUntilCallsHeld(2)); // Each thread in its first call, with its share of the destinations.
+    ASSERT_TRUE(wakes.Reaches(1));
+    for (size_t index = 0; index < 2; ++index) {
+        const auto found = std::ranges::find(destinations, g_heldCalls[index].ports.front(),
+                                             [](const auto& destination) { return destination->Address().Port; });
+        ASSERT_NE(found, destinations.end());
+        behind.push_back(found->get());
+    }
+
+    loop->Wake();
+    ASSERT_TRUE(wakes.Reaches(2));
+    loop->Invoke([] {}); // After the turn has handed over what it sent.
+    EXPECT_TRUE(loop->IsSendingBehind());
+
+    ReleaseCall(0);
+    ASSERT_TRUE(WaitUntilCallsHeld(3)); // The first thread has taken its share, and sends it.
+    loop->Invoke([] {});                // After any wake that taking it gave.
+    EXPECT_TRUE(loop->IsSendingBehind());
+    EXPECT_EQ(turn, 2);
+
+    ReleaseCall(1);
+    EXPECT_TRUE(wakes.Reaches(3));
+    EXPECT_FALSE(loop->IsSendingBehind());
+    releasesAllHeld.Release();
+    loop->Stop();
+    socket.reset();
 }
 
 TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {
