@@ -1,6 +1,7 @@
 // Real sockets and real threads. These are the cases that the thread sanitizer is for.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -157,6 +158,33 @@ bool CanBindV6() {
     std::error_code error;
     const auto loop = MakeAsioEventLoop();
     return loop->Bind(At("::1", 0), {}, error) != nullptr;
+}
+
+// A port that no socket holds on any address of either family just now. One that the system hands to a socket on
+// 127.0.0.1 is known free on that address only: a socket on another loopback address or on IPv6 may hold it already (a
+// crowd bench's clients hold thousands), and the IPv6 wildcard, which takes IPv4 as well, would then be refused it.
+uint16_t FreePort(bool hasV6) {
+    std::error_code error;
+    const auto loop = MakeAsioEventLoop();
+    const auto probe = loop->Bind(hasV6 ? EndPoint{IpAddress::AnyV6(), 0} : At("127.0.0.1", 0), {}, error);
+    return probe ? probe->LocalEndPoint().Port : 0;
+}
+
+// Starts a manager on all of the end points that `at` gives for one port, and returns the port, or 0 if none could be
+// had for all of them. A free port is free only until it is bound: any socket on the machine can take it in between,
+// on either family, and the manager then reports that end point as failed and starts without it. So it is started
+// again on another port until it holds every end point.
+uint16_t StartOnOnePort(NerivoManager& manager, const std::function<std::vector<EndPoint>(uint16_t)>& at) {
+    constexpr int ATTEMPTS = 100;
+    const bool hasV6 = CanBindV6();
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        const std::vector<EndPoint> wanted = at(FreePort(hasV6));
+        manager.Reconfigure([&](NerivoConfig& config) { config.BindEndPoints = wanted; });
+        if (!manager.StartAsync()) continue;
+        if (manager.LocalEndPoints() == wanted) return wanted[0].Port;
+        manager.StopAsync();
+    }
+    return 0;
 }
 
 TEST(Loopback, MessagesFromSeveralThreadsArriveInEachThreadsOrder) {
@@ -587,15 +615,15 @@ TEST(Loopback, BothAddressFamiliesAreServedOnOnePort) {
     for (const bool bindsV4First : {true, false}) {
         NerivoManager server(OnLoopback());
         Echo(server);
-        ASSERT_TRUE(server.StartAsync());
-        const uint16_t port = server.LocalEndPoints()[0].Port;
+        ASSERT_TRUE(server.StartAsync()); // So that it is a restart that takes both families.
         server.StopAsync();
-        server.Reconfigure([&](NerivoConfig& config) {
-            config.BindEndPoints = {{IpAddress::AnyV6(), port}};
-            if (bindsV4First || !hasV6)
-                config.BindEndPoints.insert(config.BindEndPoints.begin(), At("127.0.0.1", port));
+        const uint16_t port = StartOnOnePort(server, [&](uint16_t free) {
+            std::vector<EndPoint> endPoints;
+            if (bindsV4First || !hasV6) endPoints.push_back(At("127.0.0.1", free));
+            if (hasV6) endPoints.push_back({IpAddress::AnyV6(), free});
+            return endPoints;
         });
-        ASSERT_TRUE(server.StartAsync());
+        ASSERT_NE(port, 0) << "no port took both families";
 
         for (const std::string host : {"127.0.0.1", hasV6 ? "::1" : "127.0.0.1"}) {
             NerivoConfig config = OnLoopback();
