@@ -198,6 +198,26 @@ TEST(Movement, ATeleportIntoAStepLeavesHerOnTheNearestClearSpot) {
     EXPECT_GT(ann.PimletAt().x, 101.3) << "she walks away";
 }
 
+// Each tunnel's hill bulges out to within a step of the stairs' side. Whoever steps off that side near the top lands
+// on the bank between them, above the street, and walks down from it, rather than in a slot she cannot climb out of.
+TEST(Movement, SteppingOffTheRailwayStairsTowardsTheHillLeavesHerOnABankSheWalksDown) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    for (float side : {1.0f, -1.0f}) {
+        for (float z : {-89.0f, -90.0f, -91.0f}) {
+            const float x = side * 99.6f, tread = 0.6f * (-83.3f - z);
+            SCOPED_TRACE(fmt::format("stepping off at x {}, z {}", x, z));
+            ann.Do("teleport {} {} {} {}", x, tread + 0.3f, z, side * 90);
+            ann.Hold("W", 1.2);
+            EXPECT_GT(std::abs(ann.PimletAt().x), 101.3) << "off the stairs";
+            EXPECT_GT(ann.PimletAt().y, 2) << "on the bank, not at the foot of a wall";
+            if (side > 0 && z == -90.0f) ann.Photograph("off_the_railway_stairs");
+            EXPECT_NO_THROW(ann.Do("walk-to {} -80 6", side * 104));
+            EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
+        }
+    }
+}
+
 TEST(OwnCamera, OrbitsZoomsPullsInAndLooksThroughTheEyes) {
     Town town;
     const Player ann = town.PlayOffline();
