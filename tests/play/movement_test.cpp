@@ -190,12 +190,16 @@ TEST(Movement, ATeleportIntoAStepLeavesHerOnTheNearestClearSpot) {
     EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
     EXPECT_GT(ann.PimletAt().z, -82.5);
 
-    // Deep in the top of the stairs, the space behind them is nearer than the tread.
-    ann.Do("teleport 99.6 1 -90.5");
-    ann.Wait(1);
-    EXPECT_LT(ann.PimletAt().z, -91.3 - 0.34);
-    ann.Hold("D", 1);
-    EXPECT_GT(ann.PimletAt().x, 101.3) << "she walks away";
+    // Deep in the top of the stairs, the nearest clear spot is beside them: not inside the tunnel's forecourt behind
+    // them, nor at the foot of the hill, and she walks off along the street.
+    for (float x : {99.6f, 100.7f}) {
+        SCOPED_TRACE(fmt::format("set down at x {}", x));
+        ann.Do("teleport {} 1 -90.5", x);
+        ann.Wait(1);
+        EXPECT_GT(ann.PimletAt().z, -91.3) << "not inside the forecourt";
+        EXPECT_NO_THROW(ann.Do("walk-to 96 -80 8"));
+        EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
+    }
 }
 
 // Each tunnel's hill bulges out to within a step of the stairs' side. Whoever steps off that side near the top lands
