@@ -215,7 +215,7 @@ TEST(Movement, SteppingOffTheRailwayStairsTowardsTheHillLeavesHerOnABankSheWalks
             ann.Hold("W", 1.2);
             EXPECT_GT(std::abs(ann.PimletAt().x), 101.3) << "off the stairs";
             EXPECT_GT(ann.PimletAt().y, 2) << "on the bank, not at the foot of a wall";
-            if (side > 0 && z == -90.0f) ann.Photograph("off_the_railway_stairs");
+            if (side > 0 && z == -89.0f) ann.Photograph("off_the_railway_stairs");
             EXPECT_NO_THROW(ann.Do("walk-to {} -80 6", side * 104));
             EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
         }
