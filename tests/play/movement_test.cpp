@@ -190,13 +190,15 @@ TEST(Movement, ATeleportIntoAStepLeavesHerOnTheNearestClearSpot) {
     EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
     EXPECT_GT(ann.PimletAt().z, -82.5);
 
-    // Deep in the top of the stairs, the nearest clear spot is beside them: not inside the tunnel's forecourt behind
-    // them, nor at the foot of the hill, and she walks off along the street.
+    // Deep in the top of the stairs, the nearest clear spot is beside them on the street, nearer than the tread 3.3 m
+    // above: not inside the tunnel's forecourt behind them, nor at the foot of the hill. She walks off.
     for (float x : {99.6f, 100.7f}) {
         SCOPED_TRACE(fmt::format("set down at x {}", x));
         ann.Do("teleport {} 1 -90.5", x);
         ann.Wait(1);
         EXPECT_GT(ann.PimletAt().z, -91.3) << "not inside the forecourt";
+        EXPECT_LT(ann.PimletAt().x, 98.3) << "beside the stairs, on the street's side";
+        EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
         EXPECT_NO_THROW(ann.Do("walk-to 96 -80 8"));
         EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
     }
