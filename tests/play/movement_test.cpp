@@ -202,6 +202,14 @@ TEST(Movement, ATeleportIntoAStepLeavesHerOnTheNearestClearSpot) {
         EXPECT_NO_THROW(ann.Do("walk-to 96 -80 8"));
         EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
     }
+
+    // Deep in the grassy bank beside them, the shortest way out leads into the stairs, which push her back: she comes
+    // out on the bank's slope instead, 1.6 m up, and walks down it.
+    ann.Do("teleport 101.6 0.3 -86");
+    ann.Wait(1);
+    EXPECT_NEAR(ann.PimletAt().y, 1.65, 0.1) << "on the bank, not inside it";
+    EXPECT_NO_THROW(ann.Do("walk-to 104 -80 6"));
+    EXPECT_NEAR(ann.PimletAt().y, 0, 0.01);
 }
 
 // Each tunnel's hill bulges out to within a step of the stairs' side. Whoever steps off that side near the top lands

@@ -204,6 +204,23 @@ TEST_P(ObstacleCourse, ComesOutOfAStairThatItIsSetDownIn) {
     EXPECT_LT(Feet().z, 1) << "it walks down the stair";
 }
 
+// Set down deep inside a solid that stands against another, as a bank beside a stair, the shortest way out of the first
+// leads into the second, which pushes it back: it comes out on the nearest clear spot all the same, and walks on.
+TEST_P(ObstacleCourse, ComesOutOfABankBesideAWallThatItIsSetDownIn) {
+    // The bank fills x from 0 to 2 beside the wall, and rises from 0 to 2 m along z from 0 to 8.
+    Lay(std::string("- {parts: [{box: [1, 3, 8], base: [-0.5, 0, 4]}, {wedge: [2, 2, 8], base: [1, 0, 4]}], ") +
+        "collider: parts}\n" + FLOOR);
+    runner->Mover().SetPosition({0.4f, 0.3f, 6});
+    Run(1);
+    EXPECT_NEAR(Feet().y, 1.5f, 0.05) << Feet().x << " " << Feet().y << " " << Feet().z;
+    EXPECT_NEAR(Feet().z, 6, 0.05);
+    EXPECT_TRUE(runner->IsGrounded());
+    runner->SetMovementDirection(-FORWARD);
+    Run(3);
+    EXPECT_NEAR(Feet().y, 0, 0.002);
+    EXPECT_LT(Feet().z, 0) << "it walks down the bank";
+}
+
 TEST_P(ObstacleCourse, WalksSlopesUpToTheLimitAndStandsStillOnThem) {
     for (float degrees : {10.0f, 35.0f, 50.0f}) {
         Lay(Slope(degrees));

@@ -140,8 +140,9 @@ QueryFilter CharacterMover::Obstacles(const RigidBody* except) const {
 
 // Put down with its core inside a solid piece of scenery, as with its feet deep in a step of a stair, a character would
 // be pushed the shortest way out of the face that it overlaps, which leads farther in, and then be held there by the
-// faces that it meets from behind. So it goes to the nearest spot where it stands clear, above before beside at each
-// distance. One whose core is clear is only a little way in, and its next steps ease it out.
+// faces that it meets from behind; so would one deep in a bank, pushed out of it into the wall that it leans on. So it
+// goes to the nearest spot where it stands clear, above before beside at each distance. One whose core is clear is
+// only a little way in, and its next steps ease it out.
 Vec3 CharacterMover::OutOfScenery(Vec3 feet) const {
     const auto accept = [capsule = m_capsule.Get()](const Collider& other) {
         return Physics::CanCollide(*capsule, other) && !other.Object().Get<CharacterMover>();
@@ -149,8 +150,12 @@ Vec3 CharacterMover::OutOfScenery(Vec3 feet) const {
     const QueryFilter scenery{.layers = m_collisionLayers, .accept = accept};
     // The core runs from the middle of the round foot to the middle of the round head.
     const std::array core{Radius(), Height() / 2, Height() - Radius()};
+    // A convex solid overlaps what it holds; a solid mesh encloses it, though it may touch none of its faces.
     const auto isCoreInside = [&](Vec3 at) {
-        return std::ranges::any_of(core, [&](float up) { return Physics::IsEnclosed(at + UP * up, scenery); });
+        return std::ranges::any_of(core, [&](float up) {
+            const Vec3 point = at + UP * up;
+            return Physics::IsEnclosed(point, scenery) || Physics::AnyOverlap(Solid::Sphere(point, 0), scenery);
+        });
     };
     if (!isCoreInside(feet)) return feet;
 
