@@ -62,6 +62,8 @@ protected:
     const Identity& GetIdentity() const { return m_identity; }
     const std::string& Name() const { return m_identity.name; }
     uint32_t AvatarId() const { return m_avatarId; }
+    // The server's clock less this one's, as the server told it on joining.
+    double NetworkTimeOffset() const { return m_networkTimeOffset; }
     // What the line has carried to this client, with every header from IP's on. It wraps at 4 GB.
     uint32_t ReceivedBytes() const;
 

@@ -40,8 +40,7 @@ void Walker::Act(double now) {
     const uint32_t bytes = ReceivedBytes() - m_bytesCounted;
     m_bytesCounted += bytes;
     if (m_crowd.measuring) m_notes.receivedBytes += bytes;
-    if (m_crowd.measuring && m_watchesPoses) CountNearPoses(seconds);
-    m_freshlyPosed.clear();
+    if (m_crowd.countingPoses && m_watchesPoses) CountNearPoses();
 }
 
 void Walker::Arrive(double now) {
@@ -86,13 +85,15 @@ void Walker::OnPoses(WireReader& message) {
             m_notes.forgedPoses += std::ranges::count(m_crowd.walkers, entry.objectId,
                                                       [](auto& walker) { return walker.avatarId.load(); });
         }
-        if (std::exchange(m_newestStamps[entry.objectId], entry.stamp) != entry.stamp) {
-            m_freshlyPosed.push_back(entry.objectId);
-        }
+        if (m_tally) m_tally->Take(messageStamp, entry.objectId, entry.stamp);
     }
 }
 
-void Walker::CountNearPoses(double seconds) {
+void Walker::CountNearPoses() {
+    if (!m_tally) {
+        m_tally.emplace(ToStamp(m_crowd.posesFrom + NetworkTimeOffset()),
+                        ToStamp(m_crowd.posesUntil + NetworkTimeOffset()));
+    }
     std::vector<std::pair<float, uint32_t>> others;
     for (const Crowd::Whereabouts& other : m_crowd.walkers) {
         if (other.avatarId == 0 || other.avatarId == AvatarId()) continue;
@@ -100,10 +101,11 @@ void Walker::CountNearPoses(double seconds) {
     }
     const auto nearest = std::span(others).first(std::min(NEAREST_COUNT, others.size()));
     std::ranges::nth_element(others, others.begin() + std::ssize(nearest));
-    for (const auto& [distance, avatarId] : nearest) {
-        m_notes.nearPoses += static_cast<double>(std::ranges::count(m_freshlyPosed, avatarId));
-        m_notes.nearSeconds += seconds;
-    }
+    std::vector<uint32_t> nearestIds;
+    for (const auto& [distance, avatarId] : nearest) nearestIds.push_back(avatarId);
+    m_tally->EndFrame(nearestIds);
+    m_notes.nearPoses = m_tally->NearPoses();
+    m_notes.nearSeconds = m_tally->NearSeconds();
 }
 
 } // namespace pimlet

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "clients/bare_client.h"
+#include "clients/pose_tally.h"
 #include "engine/base/random.h"
 
 namespace pimlet {
@@ -22,6 +23,10 @@ struct Crowd {
     std::vector<Whereabouts> walkers;
     std::atomic<int> joined = 0;
     std::atomic<bool> measuring = false;
+    // The server's ticks in this span of wall time are those whose poses are counted, whenever they arrive, while
+    // countingPoses is set.
+    std::atomic<double> posesFrom = 0, posesUntil = 0;
+    std::atomic<bool> countingPoses = false;
 };
 
 class Walker : public BareClient {
@@ -50,7 +55,7 @@ private:
     void Arrive(double now);
     void Walk(double seconds);
     Vec3 PickSpot();
-    void CountNearPoses(double seconds);
+    void CountNearPoses();
 
     Crowd& m_crowd;
     int m_index;
@@ -65,8 +70,7 @@ private:
     uint32_t m_bytesCounted = 0;
     // Reading everybody's poses is costly, so only some walkers do.
     bool m_watchesPoses;
-    std::unordered_map<uint32_t, PoseStamp> m_newestStamps;
-    std::vector<uint32_t> m_freshlyPosed;
+    std::optional<PoseTally> m_tally;
 };
 
 } // namespace pimlet
