@@ -85,14 +85,13 @@ void Walker::OnPoses(WireReader& message) {
             m_notes.forgedPoses += std::ranges::count(m_crowd.walkers, entry.objectId,
                                                       [](auto& walker) { return walker.avatarId.load(); });
         }
-        if (m_tally) m_tally->Take(messageStamp, entry.objectId, entry.stamp);
+        if (m_tally) m_tally->Take(messageStamp, entry.objectId, entry.stamp, WallTime());
     }
 }
 
 void Walker::CountNearPoses() {
     if (!m_tally) {
-        m_tally.emplace(ToStamp(m_crowd.posesFrom + NetworkTimeOffset()),
-                        ToStamp(m_crowd.posesUntil + NetworkTimeOffset()));
+        m_tally.emplace(m_crowd.posesFrom, m_crowd.posesUntil, NetworkTimeOffset());
     }
     std::vector<std::pair<float, uint32_t>> others;
     for (const Crowd::Whereabouts& other : m_crowd.walkers) {
@@ -104,8 +103,15 @@ void Walker::CountNearPoses() {
     std::vector<uint32_t> nearestIds;
     for (const auto& [distance, avatarId] : nearest) nearestIds.push_back(avatarId);
     m_tally->EndFrame(nearestIds);
-    m_notes.nearPoses = m_tally->NearPoses();
-    m_notes.nearSeconds = m_tally->NearSeconds();
+}
+
+Walker::Notes Walker::GetNotes() const {
+    Notes notes = m_notes;
+    if (m_tally) {
+        notes.nearPoses = m_tally->NearPoses();
+        notes.nearSeconds = m_tally->NearSeconds();
+    }
+    return notes;
 }
 
 } // namespace pimlet

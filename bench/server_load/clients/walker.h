@@ -45,7 +45,7 @@ public:
 
     Walker(const TownFacts& town, uint16_t port, Crowd& crowd, int index);
 
-    const Notes& GetNotes() const { return m_notes; }
+    Notes GetNotes() const;
 
 private:
     void Act(double now) override;

@@ -20,8 +20,6 @@ constexpr double JOIN_PATIENCE = 40;
 // What each walker sends, and what the server relays of each of the nearest.
 constexpr double POSES_PER_SECOND = 30;
 constexpr double SETTLE_TIME = 1;
-// How long after the end the poses of its last ticks may still arrive and count.
-constexpr double LATE_POSES = 1;
 constexpr int MAX_RESIDENTS = 20;
 
 void WriteOldLeaderboard(const std::filesystem::path& saves, int entryCount) {
@@ -163,7 +161,8 @@ Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport
     people.crowd.measuring = false;
     const double serverProcessor = server.ProcessorSeconds() - serverProcessorAtStart;
     const double clientProcessor = ReadClock(CLOCK_PROCESS_CPUTIME_ID) - clientProcessorAtStart;
-    SleepUntil(end + LATE_POSES);
+    // The poses of the last ticks may still arrive in time to be played.
+    SleepUntil(end + PoseTally::LATEST);
     people.crowd.countingPoses = false;
     threads.reset();
     const double memory = server.PeakMemoryMb();
