@@ -64,16 +64,23 @@ std::vector<Installer> InstallersFor(const LaunchOptions& options, const std::ve
     return installers;
 }
 
-// Frames are due on a steady beat. After a stall the beat starts anew, rather than rushing to catch up.
+// How far behind its beat the loop may fall and still catch up.
+constexpr int MADE_UP_FRAMES = 3;
+
 double WaitForNextFrame(double lastDue) {
-    const int rate = Application::TargetFrameRate();
     const double now = Clock::RealTime();
-    const double due = rate > 0 ? lastDue + 1.0 / rate : now;
+    const double due = NextFrameDue(lastDue, now, Application::TargetFrameRate());
     if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
-    return std::max(due, now);
+    return due;
 }
 
 } // namespace
+
+double NextFrameDue(double lastDue, double now, int rate) {
+    if (rate <= 0) return now;
+    const double length = 1.0 / rate;
+    return std::max(lastDue + length, now - MADE_UP_FRAMES * length);
+}
 
 // A dedicated server lets its players know, as a quit does, and ends a moment later. Told again, or with nobody to
 // tell, it ends at once.
