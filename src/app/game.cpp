@@ -64,8 +64,8 @@ std::vector<Installer> InstallersFor(const LaunchOptions& options, const std::ve
     return installers;
 }
 
-// How far behind its beat the loop may fall and still catch up.
-constexpr int MADE_UP_FRAMES = 3;
+// How far behind its beat the loop may fall and still catch up, in seconds.
+constexpr double MOST_MADE_UP = 0.25;
 
 double WaitForNextFrame(double lastDue) {
     const double now = Clock::RealTime();
@@ -78,8 +78,7 @@ double WaitForNextFrame(double lastDue) {
 
 double NextFrameDue(double lastDue, double now, int rate) {
     if (rate <= 0) return now;
-    const double length = 1.0 / rate;
-    return std::max(lastDue + length, now - MADE_UP_FRAMES * length);
+    return std::max(lastDue + 1.0 / rate, now - MOST_MADE_UP);
 }
 
 // A dedicated server lets its players know, as a quit does, and ends a moment later. Told again, or with nobody to

@@ -9,8 +9,8 @@ namespace pimlet {
 
 // When the next frame is due, at `rate` frames a second, after one that was due at `lastDue`; at once for a rate of 0.
 // Frames keep a steady beat: when frames run long, the next ones start at once until the beat is caught up, so that
-// long frames among short ones cost none, as long as the loop is no more than three frames behind. A longer stall is
-// let go rather than rushed through.
+// long frames among short ones cost none, as long as the loop is no more than a quarter of a second behind. A longer
+// stall is let go rather than rushed through.
 double NextFrameDue(double lastDue, double now, int rate);
 
 class Game {

@@ -43,8 +43,8 @@ TEST(FrameBeat, AFewLongFramesAmongShortOnesCostNoFrames) {
         // As a crowd's server runs, whose frames with two physics steps in them may run a few milliseconds long.
         {"one in three long", [](int frame) { return frame % 3 == 0 ? 0.039 : 0.020; }, 300},
         {"one in thirty three times as long as a frame", [](int frame) { return frame % 30 == 0 ? 0.1 : 0.020; }, 300},
-        // As when the machine is busy for a moment.
-        {"ten long in a row each second", [](int frame) { return frame % 30 < 10 ? 0.040 : 0.015; }, 300},
+        // As when the machine is busy for a while, or two physics steps take longer than a frame.
+        {"twenty long in a row each second", [](int frame) { return frame % 30 < 20 ? 0.040 : 0.015; }, 300},
         // More work than the beat has room for runs at the pace of the work, and owes nothing afterwards.
         {"all long", [](int) { return 0.040; }, 250},
     };
@@ -55,10 +55,11 @@ TEST(FrameBeat, AFewLongFramesAmongShortOnesCostNoFrames) {
 
 TEST(FrameBeat, AStallIsLetGoRatherThanRushedThrough) {
     const std::vector<double> starts = FrameStarts(10, [](int frame) { return frame == 30 ? 2.0 : 0.010; });
-    // Of the 59 frames that were due while it lasted, the beat makes up three at once, and then keeps its pace.
-    EXPECT_EQ(FramesBetween(starts, 0, TEN_SECONDS), 300 - 59 + 3);
+    // Of the 59 frames that were due while it lasted, the beat makes up a quarter of a second's worth as fast as they
+    // run, and then keeps its pace.
+    EXPECT_EQ(FramesBetween(starts, 0, TEN_SECONDS), 300 - 59 + 8);
     EXPECT_EQ(FramesBetween(starts, 3.0, 3.0 + FRAME), 4);
-    for (double second = 3.1; second < 9; second += 0.5) EXPECT_EQ(FramesBetween(starts, second, second + 1), 30);
+    for (double second = 3.5; second < 9; second += 0.5) EXPECT_EQ(FramesBetween(starts, second, second + 1), 30);
 }
 
 TEST(FrameBeat, WithNoRateEachFrameFollowsAtOnce) {
