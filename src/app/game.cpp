@@ -69,16 +69,17 @@ constexpr double MOST_MADE_UP = 0.25;
 
 double WaitForNextFrame(double lastDue) {
     const double now = Clock::RealTime();
-    const double due = NextFrameDue(lastDue, now, Application::TargetFrameRate());
+    const double due = NextFrameDue(lastDue, now, Application::TargetFrameRate(), LaunchOptions::Current().server);
     if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
     return due;
 }
 
 } // namespace
 
-double NextFrameDue(double lastDue, double now, int rate) {
+double NextFrameDue(double lastDue, double now, int rate, bool toCatchUp) {
     if (rate <= 0) return now;
-    return std::max(lastDue + 1.0 / rate, now - MOST_MADE_UP);
+    const double due = lastDue + 1.0 / rate;
+    return due < now - (toCatchUp ? MOST_MADE_UP : 0) ? now : due;
 }
 
 // A dedicated server lets its players know, as a quit does, and ends a moment later. Told again, or with nobody to

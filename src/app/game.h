@@ -8,10 +8,11 @@
 namespace pimlet {
 
 // When the next frame is due, at `rate` frames a second, after one that was due at `lastDue`; at once for a rate of 0.
-// Frames keep a steady beat: when frames run long, the next ones start at once until the beat is caught up, so that
-// long frames among short ones cost none, as long as the loop is no more than a quarter of a second behind. A longer
-// stall is let go rather than rushed through.
-double NextFrameDue(double lastDue, double now, int rate);
+// A dedicated server, which asks `toCatchUp`, keeps a steady beat: when frames run long, the next ones start at once
+// until the beat is caught up, so that long frames among short ones cost none, as long as it is no more than a quarter
+// of a second behind. A longer stall starts the beat anew, rather than being rushed through. For a client the rate is
+// a cap: a frame that ends late starts the beat anew, so that it never draws frames back to back.
+double NextFrameDue(double lastDue, double now, int rate, bool toCatchUp);
 
 class Game {
 public:
