@@ -64,7 +64,7 @@ std::vector<Installer> InstallersFor(const LaunchOptions& options, const std::ve
     return installers;
 }
 
-// How far behind its beat the loop may fall and still catch up, in seconds.
+// How far behind its beat a dedicated server may fall and still catch up, in seconds.
 constexpr double MOST_MADE_UP = 0.25;
 
 double WaitForNextFrame(double lastDue) {
