@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "app/version.h"
@@ -165,10 +167,10 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         "A long unreliable message is refused (off), or split and sent unreliable or reliable")
         ->transform(CLI::CheckedTransformer(segmentModes, CLI::ignore_case))
         ->default_str("unreliable");
-    add("receive-buffer", config.SocketReceiveBufferBytes, "Bytes; 0 leaves the system's size")
-        ->check(CLI::NonNegativeNumber);
-    add("send-buffer", config.SocketSendBufferBytes, "Bytes; 0 leaves the system's size")
-        ->check(CLI::NonNegativeNumber);
+    // In the field's own type: a range of doubles would name its top as a number three hundred digits long.
+    const auto bytes = CLI::Range(0, std::numeric_limits<int32_t>::max());
+    add("receive-buffer", config.SocketReceiveBufferBytes, "Bytes; 0 leaves the system's size")->check(bytes);
+    add("send-buffer", config.SocketSendBufferBytes, "Bytes; 0 leaves the system's size")->check(bytes);
     add("telemetry", config.EnableTelemetry, "Counts the traffic, and logs the totals every minute")
         ->default_str("false");
 

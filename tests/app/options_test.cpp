@@ -139,6 +139,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--nerivo-nat-interval-ms 0", "--nerivo-nat-interval-ms"},
         {"--nerivo-keep-alive-ms 60000", "--nerivo-keep-alive-ms"},
         {"--nerivo-simulate-latency-ms 3600000", "--nerivo-simulate-latency-ms"},
+        {"--nerivo-receive-buffer -1", "--nerivo-receive-buffer: Value -1 not in range 0 to 2147483647"},
     };
     for (const auto& [line, culprit] : cases) {
         const auto exit = std::get<EarlyExit>(Parse(line));
@@ -172,6 +173,8 @@ TEST_F(OptionsTest, NoNumberTakesNotANumberOrAnInfinity) {
             EXPECT_NE(exit.code, 0) << name << " " << value;
             EXPECT_THAT(exit.text, HasSubstr(name));
             EXPECT_THAT(exit.text, Not(HasSubstr("\n")));
+            // One line that an operator reads at a glance, not a range as wide as a double can hold.
+            EXPECT_LT(exit.text.size(), name.size() + 80) << exit.text;
         }
     }
     // What the option read as a number before is still taken, from the command line and the config file alike.
