@@ -1,7 +1,11 @@
 #include "app/game.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <csignal>
+#include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "app/installers.h"
@@ -9,6 +13,9 @@
 #include "chat/admin/server_command_processor.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/content/node.h"
+#include "engine/content/object_template.h"
+#include "engine/content/scene_loader.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_settings.h"
 #include "engine/render/install.h"
@@ -74,6 +81,30 @@ double WaitForNextFrame(double lastDue) {
     return due;
 }
 
+// Longer than any town takes to load on a busy machine, so that one that hangs is still told apart.
+constexpr double TOWN_CHECK_PATIENCE = 120;
+
+// Made empty, and gone with all that was saved in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pimlet-town-check-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
+        m_path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 } // namespace
 
 double NextFrameDue(double lastDue, double now, int rate, bool toCatchUp) {
@@ -99,6 +130,45 @@ Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::str
     : m_engine(SettingsFor(options, version), InstallersFor(options, extras), firstScene) {
     Log::Info("[Game] Pimlet Town {} started as {}, saving in {}", version,
               options.server ? "a dedicated server" : "a client", options.dataDir.string());
+}
+
+void Game::CheckTown(LaunchOptions options) {
+    // The town that is running comes first.
+    [[maybe_unused]] const int niceness = nice(10);
+    const ScratchFolder saves;
+    options.dataDir = saves.Path();
+    options.server = false;
+    const auto asServer = [](Setup&) {
+        Application::SetTargetFrameRate(LaunchOptions::Current().tickRate);
+        LeaveOutMeshes();
+    };
+    const std::string firstScene = "boot";
+    Engine engine({.version = std::string(GAME_VERSION), .dataDir = saves.Path(), .headless = true},
+                  InstallersFor(options, {asServer}), firstScene);
+
+    const double deadline = Clock::RealTime() + TOWN_CHECK_PATIENCE;
+    for (double due = Clock::RealTime(); SceneLoader::CurrentName() == firstScene || SceneLoader::IsLoading();
+         due = WaitForNextFrame(due)) {
+        if (Clock::RealTime() > deadline) {
+            throw std::runtime_error(fmt::format("the town did not load within {:g} s", TOWN_CHECK_PATIENCE));
+        }
+        engine.RunFrame();
+    }
+    // Its objects start in the frames after it has loaded.
+    for (int frame = 0; frame < 3; ++frame) engine.RunFrame();
+
+    // Many templates are first made deep into a game, when a mistake in one would stop the server.
+    const std::vector<ObjectTemplate> templates = ObjectTemplate::All();
+    for (const ObjectTemplate& objectTemplate : templates) {
+        try {
+            objectTemplate.InstantiateInactive();
+        } catch (const ContentError& error) {
+            // Only the place where it is used can answer for a reference to something outside the template.
+            if (std::string_view(error.what()).find("there is no object") == std::string_view::npos) throw;
+        }
+    }
+    engine.RunFrame();
+    Log::Info("[Game] The town loads: scene {} and {} templates", SceneLoader::CurrentName(), templates.size());
 }
 
 int Game::Run() {

@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     if (const auto* exit = std::get_if<EarlyExit>(&parsed)) return exit->Report();
     try {
         const auto& options = std::get<LaunchOptions>(parsed);
+        if (options.checkTown) {
+            Game::CheckTown(options);
+            return 0;
+        }
         return options.server ? RunServer(options, Relauncher(arguments)) : RunClient(options);
     } catch (const std::exception& error) {
         return EarlyExit{1, error.what()}.Report();

@@ -252,6 +252,10 @@ void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
     parser.add_option("--tick-rate", options.tickRate, "Network ticks a second")
         ->check(CLI::Range(1, 240))
         ->capture_default_str();
+    parser
+        .add_flag("--check-town", options.checkTown,
+                  "Load every scene and template of the town, as a restart does first, and exit: 0 when it loads")
+        ->configurable(false);
     parser.add_option("--platform", platform, "mobile shows the touch controls, with the mouse as a finger")
         ->check(CLI::IsMember({"desktop", "mobile"}));
 
@@ -314,6 +318,7 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
     }
 
     LaunchOptions options;
+    options.commandLine = arguments;
     std::string platform;
     CLI::App parser("Pimlet Town. Without options it is an offline game.", "pimlet");
     Declare(parser, options, platform);

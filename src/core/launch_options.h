@@ -20,6 +20,10 @@ struct LaunchOptions {
 
     bool server = false;
     bool mobile = false;
+    // Only loads the town, as a restart's new program must first show that it can.
+    bool checkTown = false;
+    // As given, without the program's name: a restart starts the program with them again.
+    std::vector<std::string> commandLine;
 
     // Addresses are "[transport://]host[:port]", already checked. An empty connect means an offline game.
     std::string connect;

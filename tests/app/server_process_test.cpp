@@ -196,6 +196,51 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
     EXPECT_EQ(server.ExitCode(), 0);
 }
 
+// A pull changes the content under a running server before the build has run. A restart into a town that would not
+// load is refused before anybody is sent away, immediate or scheduled, and goes ahead once the file is mended.
+TEST(ServerProcess, RunsOnWhenTheTownItWouldRestartIntoDoesNotLoad) {
+    const TempFolder copy;
+    std::filesystem::copy_file(Application::BuildDir() / "pimlet", copy.Path() / "pimlet");
+    std::filesystem::copy(Application::ContentDir(), copy.Path() / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(Application::BuildDir() / "sounds", copy.Path() / "sounds");
+    const std::filesystem::path jail = copy.Path() / "content/scenes/main/attractions/jail.yaml";
+    const std::string mended = copy.Read("content/scenes/main/attractions/jail.yaml");
+
+    ServerProcess server("udp://127.0.0.1:0", copy.Path() / "pimlet");
+    ASSERT_TRUE(server.ComesUpAt("30 Hz"));
+    const TempFolder player;
+    player.Write("script", "real-time\njoin Ann\necho joined\nwait-for \"Server restarting\" 120\necho told\n");
+    Child client({Application::BuildDir() / "pimlet-drive", "--connect", server.Address(), "--data-dir",
+                  player.Path() / "saves"},
+                 player.Path() / "log", player.Path() / "script");
+    ASSERT_TRUE(Eventually([&] { return player.Read("log").find("joined") != std::string::npos; }));
+
+    copy.Write("content/scenes/main/attractions/jail.yaml", mended + "broken: [\n");
+    const std::string why = " cannot load the town (pimlet: content/scenes/main/attractions/jail.yaml:";
+    EXPECT_THAT(server.Ask("restart 20\nrestart 20"),
+                HasSubstr("ERROR: cannot restart, " + (copy.Path() / "pimlet").string() + why));
+    EXPECT_THAT(server.Log(), HasSubstr("] error: [CMD] Restart failed: ERROR: cannot restart, "));
+    EXPECT_THAT(server.Log(), HasSubstr("did not find expected '-' indicator). The server runs on.\n"));
+
+    EXPECT_THAT(server.Ask("restart in 0.1\nrestart in 0.1"), HasSubstr("OK: restart with tick rate 30 Hz"));
+    EXPECT_TRUE(Eventually([&] {
+        return server.Log().find(
+                   "] error: [CMD] Scheduled restart failed: ERROR: cannot "
+                   "restart") != std::string::npos;
+    }));
+    EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Running"));
+    EXPECT_THAT(server.Ask("list"), HasSubstr("- Ann(0)"));
+    EXPECT_THAT(player.Read("log"), Not(HasSubstr("told")));
+
+    copy.Write("content/scenes/main/attractions/jail.yaml", mended);
+    EXPECT_THAT(server.Ask("restart 20\nrestart 20"), HasSubstr("Server restarting with tick rate 20 Hz..."));
+    EXPECT_EQ(client.ExitCode(), 0) << player.Read("log");
+    EXPECT_THAT(player.Read("log"), HasSubstr("told"));
+    EXPECT_TRUE(server.ComesUpAt("20 Hz"));
+    server.Terminate();
+    EXPECT_EQ(server.ExitCode(), 0);
+}
+
 // A service manager's stop, Ctrl+C and a closed terminal all save, tell the players as a quit does, and clean up.
 TEST(ServerProcess, EndsInOrderOnEachSignalThatAsksItTo) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {

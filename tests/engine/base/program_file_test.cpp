@@ -71,12 +71,24 @@ TEST_F(ProgramCheckTest, OnAManualClockTellsAtOnceWhyAProgramDoesNotStart) {
          "Exec format error"},
         {Program("fails", "#!/bin/sh\nexit 3\n"), "it ended with exit code 3"},
         {Program("crashes", "#!/bin/sh\nkill -SEGV $$\n"), "it was ended by Segmentation fault"},
+        {Program("says-why", "#!/bin/sh\necho loading >&2\necho 'pimlet: town.yaml:3: no such field' >&2\nexit 1\n"),
+         "pimlet: town.yaml:3: no such field"},
     };
     for (const auto& [program, problem] : cases) {
         ProgramCheck check(program);
         EXPECT_TRUE(check.Poll()) << program;
         EXPECT_EQ(check.Problem(), problem) << program;
     }
+
+    // The words are given as they are.
+    const std::filesystem::path checks =
+        Program("checks", "#!/bin/sh\n[ \"$*\" = \"--server --check-town\" ] && exit 0\necho \"$*\" >&2\nexit 1\n");
+    ProgramCheck town(checks, ProgramCheck::PATIENCE, {"--server", "--check-town"});
+    EXPECT_TRUE(town.Poll());
+    EXPECT_EQ(town.Problem(), std::nullopt);
+    ProgramCheck answers(checks);
+    EXPECT_TRUE(answers.Poll());
+    EXPECT_EQ(answers.Problem(), "--version");
 
     std::optional<ProgramCheck> check;
     const auto [shell, sleeper] = Hang(check, 200ms);

@@ -151,7 +151,7 @@ void ServerControl::UpdateScheduledRestart() {
 }
 
 ServerControl::RestartCheck::RestartCheck(int tickRate, CommandCall::Replier reply)
-    : program(ProgramFile::Path()), tickRate(tickRate), reply(std::move(reply)) {}
+    : program(std::in_place, ProgramFile::Path()), tickRate(tickRate), reply(std::move(reply)) {}
 
 std::optional<std::string> ServerControl::TryRestartNow(int tickRate, CommandCall::Replier reply) {
     if (!LaunchOptions::Current().server) {
@@ -165,15 +165,25 @@ std::optional<std::string> ServerControl::TryRestartNow(int tickRate, CommandCal
 }
 
 void ServerControl::UpdateRestartCheck() {
-    if (!m_restartCheck->program.Poll()) return;
-    const std::optional<std::string> problem = m_restartCheck->program.Problem();
-    const int tickRate = m_restartCheck->tickRate;
-    const CommandCall::Replier reply = std::move(m_restartCheck->reply);
+    RestartCheck& check = *m_restartCheck;
+    if (!check.program->Poll()) return;
+    const std::optional<std::string> problem = check.program->Problem();
+    if (!problem && !std::exchange(check.startsAlready, true)) {
+        // A pull changes the content before the build has run, and the program reads it only as it starts.
+        std::vector<std::string> arguments = LaunchOptions::Current().commandLine;
+        arguments.emplace_back("--check-town");
+        check.program.emplace(ProgramFile::Path(), TOWN_CHECK_PATIENCE, std::move(arguments));
+        return;
+    }
+    const bool starts = check.startsAlready;
+    const int tickRate = check.tickRate;
+    const CommandCall::Replier reply = std::move(check.reply);
     m_restartCheck.reset();
     if (problem) {
-        return RefuseRestart(fmt::format("ERROR: cannot restart, {} does not start ({}). The server runs on.",
-                                         ProgramFile::Path().string(), *problem),
-                             reply);
+        return RefuseRestart(
+            fmt::format("ERROR: cannot restart, {} {} ({}). The server runs on.", ProgramFile::Path().string(),
+                        starts ? "cannot load the town" : "does not start", *problem),
+            reply);
     }
     Log::Info("[CMD] Restarting with tick rate {} Hz.", tickRate);
     if (reply) reply(fmt::format("Server restarting with tick rate {} Hz...", tickRate));

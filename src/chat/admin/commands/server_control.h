@@ -16,6 +16,8 @@ public:
     static constexpr double QUIT_DELAY = 5;
     // Long enough for the notice to be sent again if it is lost.
     static constexpr double RESTART_DELAY = 1;
+    // A check of the town that the new program would run reads all of it, in seconds of real time.
+    static constexpr std::chrono::seconds TOWN_CHECK_PATIENCE{60};
     static constexpr float MIN_RESTART_DELAY_MINUTES = 0.1f;
     static constexpr float MAX_RESTART_DELAY_MINUTES = 180;
     static constexpr int MIN_RESTART_TICK_RATE = 5;
@@ -57,11 +59,12 @@ private:
         double at;
         std::optional<int> restartTickRate;
     };
-    // A restart waits for the program to answer before anybody is sent away.
+    // A restart waits for the program to answer, and then to load the town, before anybody is sent away.
     struct RestartCheck {
         RestartCheck(int tickRate, CommandCall::Replier reply);
 
-        ProgramCheck program;
+        std::optional<ProgramCheck> program;
+        bool startsAlready = false;
         int tickRate;
         // Empty for a scheduled restart, whose outcome the players hear instead.
         CommandCall::Replier reply;
@@ -73,7 +76,8 @@ private:
     void CancelScheduledRestart(const CommandCall& call);
     void UpdateScheduledRestart();
     // Outside a dedicated server, changes nothing and gives the reason. Otherwise starts the program with --version,
-    // and once it has answered, sends everybody away and restarts, or says why not and runs on.
+    // then with the options that it will run with and --check-town. Once it has loaded the town, sends everybody away
+    // and restarts, or says why not and runs on.
     std::optional<std::string> TryRestartNow(int tickRate, CommandCall::Replier reply);
     void UpdateRestartCheck();
     void RefuseRestart(const std::string& why, const CommandCall::Replier& reply);
