@@ -25,9 +25,17 @@ void ClickJoin(const Player& player) {
 TEST(Versions, AnOldGameIsWarnedAndAnOlderOneRefused) {
     Town town;
     town.StartServer({"--tick-rate", "20"});
-    EXPECT_EQ(Console(town, "minversion 4.0.0 4.4.0"),
-              "OK: Clients older than 4.0.0 are refused (update required), older than 4.4.0 are asked to update.");
-    const Player ann = town.Join("Ann");
+    // Neither version may be one that no client can have.
+    EXPECT_EQ(Console(town, "minversion 4.3.0 4.3.1"),
+              "ERROR: 4.3.1 is newer than this server (4.3.0), so every client would be asked to update.");
+    EXPECT_EQ(Console(town, "minversion 4.0.0 4.4"),
+              "Usage: minversion [min] [warning] — versions as major.minor.patch, e.g. 'minversion 4.0.3' or "
+              "'minversion 4.0.0 4.0.3'");
+    EXPECT_EQ(Console(town, "minversion"),
+              "Clients older than 4.0.0 are refused (update required), older than 4.0.0 are asked to update.");
+    EXPECT_EQ(Console(town, "minversion 4.0.0 4.3.0"),
+              "OK: Clients older than 4.0.0 are refused (update required), older than 4.3.0 are asked to update.");
+    const Player ann = town.Join("Ann", {"--game-version", "4.2.9"});
     ann.WaitFor("Please update");
     EXPECT_TRUE(ann.HasLogged("[SyncTickRate] Adjust client tick rate from 30 to 20"));
 

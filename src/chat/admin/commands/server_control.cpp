@@ -223,11 +223,13 @@ void ServerControl::CmdMinVersion(const CommandCall& call) {
     GameVersionAuthenticator* versions = GameVersionAuthenticator::Find();
     if (!versions) return call.Reply("ERROR: no version authenticator on this server.");
     const auto warning = call.args.size() > 1 ? std::optional(call.args[1]) : std::nullopt;
-    // No client could be new enough.
-    if (!call.args.empty() && GameVersion::IsStrict(call.args[0]) &&
-        GameVersion::Parse(call.args[0]) > GameVersion::Current()) {
-        return call.Reply("ERROR: {} is newer than this server ({}), so every client would be refused.",
-                          GameVersion::Parse(call.args[0]).ToString(), GameVersion::Current().ToString());
+    // No client could be new enough: every one would be refused, or told of an update that does not exist.
+    for (size_t i = 0; i < std::min<size_t>(call.args.size(), 2); ++i) {
+        if (!GameVersion::IsStrict(call.args[i]) || GameVersion::Parse(call.args[i]) <= GameVersion::Current())
+            continue;
+        return call.Reply("ERROR: {} is newer than this server ({}), so every client would be {}.",
+                          GameVersion::Parse(call.args[i]).ToString(), GameVersion::Current().ToString(),
+                          i == 0 ? "refused" : "asked to update");
     }
     if (call.args.size() > 2 || (!call.args.empty() && !versions->TrySetMinVersions(call.args[0], warning))) {
         return call.Reply(
