@@ -124,9 +124,26 @@ TEST_F(AdminConsole, OnlyAnAbandonedSocketIsReplacedAndOnlyOnesOwnRemoved) {
 
     EXPECT_FALSE(ConsoleSocket().Open(path));
     EXPECT_TRUE(fs::exists(path));
-    EXPECT_THAT(engine.TakeErrors(), ElementsAre(HasSubstr("is not a socket"), HasSubstr("is in use")));
+    const std::string failed = "[CMD] Failed to start socket listener on " + path.string() + ": it ";
+    EXPECT_THAT(engine.TakeErrors(),
+                ElementsAre(HasSubstr(failed + "exists and is not a socket"), HasSubstr(failed + "is in use")));
     console.Close();
     EXPECT_FALSE(fs::exists(path));
+}
+
+// The server runs on without a console, and the operator reads which path to mend.
+TEST_F(AdminConsole, OneThatCannotOpenNamesItsPath) {
+    engine.saves.Write("file", "");
+    const std::pair<fs::path, std::string> cases[] = {
+        {engine.saves.Path() / "missing/console.sock", "No such file or directory"},
+        {engine.saves.Path() / "file/console.sock", "Not a directory"},
+        {engine.saves.Path() / std::string(120, 'x'), "the path is empty or too long for a socket"},
+    };
+    for (const auto& [where, why] : cases) {
+        EXPECT_FALSE(console.Open(where));
+        EXPECT_THAT(engine.TakeErrors(),
+                    ElementsAre(fmt::format("[CMD] Failed to start socket listener on {}: {}", where.string(), why)));
+    }
 }
 
 TEST(AdminRules, DurationsRoundUpToWholeSeconds) {

@@ -53,8 +53,8 @@ bool IsAbandoned(const sockaddr_un& address) {
 void RemoveStaleSocket(const std::filesystem::path& path) {
     struct stat file {};
     if (lstat(path.c_str(), &file) != 0) return;
-    if (!S_ISSOCK(file.st_mode)) throw std::runtime_error(path.string() + " exists and is not a socket");
-    if (!IsAbandoned(AddressOf(path))) throw std::runtime_error(path.string() + " is in use");
+    if (!S_ISSOCK(file.st_mode)) throw std::runtime_error("it exists and is not a socket");
+    if (!IsAbandoned(AddressOf(path))) throw std::runtime_error("it is in use");
     Check(unlink(path.c_str()) == 0);
     Log::Info("[CMD] Removed stale socket file: {}", path.string());
 }
@@ -153,7 +153,7 @@ bool ConsoleSocket::Open(const std::filesystem::path& path) {
         RemoveStaleSocket(path);
         Listen(path);
     } catch (const std::runtime_error& error) {
-        Log::Error("[CMD] Failed to start socket listener: {}", error.what());
+        Log::Error("[CMD] Failed to start socket listener on {}: {}", path.string(), error.what());
         Close();
         return false;
     }
