@@ -12,6 +12,7 @@
 #include <map>
 #include <numbers>
 
+#include "engine/audio/system_sound_messages.h"
 #include "engine/audio/vorbis_reader.h"
 
 namespace pimlet {
@@ -209,11 +210,13 @@ SoundDevice::SoundDevice(std::unique_ptr<State> state) : m_state(std::move(state
 SoundDevice::~SoundDevice() = default;
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenSpeakers() {
+    SilenceSystemSoundMessages();
     auto state = State::Open(alcOpenDevice(nullptr), nullptr);
     return std::unique_ptr<SoundDevice>(state ? new SoundDevice(std::move(state)) : nullptr);
 }
 
 std::unique_ptr<SoundDevice> SoundDevice::OpenLoopback() {
+    SilenceSystemSoundMessages();
     const ALCint format[] = {ALC_FREQUENCY,  RATE, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                              ALC_FLOAT_SOFT, 0};
     auto state = State::Open(alcLoopbackOpenDeviceSOFT(nullptr), format);

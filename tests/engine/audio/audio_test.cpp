@@ -17,6 +17,10 @@ Tune: {bus: Music, fadeOut: 1, layers: [{tone: A4, length: 1}, {tone: A4, at: 8,
 Hush: {duck: {Hum: 0.25}, fadeIn: 0.2, fadeOut: 0.2}
 )";
 
+// Speakers are looked for through the system's sound library alone, on a card that no machine has, so that every
+// machine fails to find one as a machine without a sound card does. Set before the mixing library first reads it.
+const bool s_noSoundCard = setenv("ALSOFT_DRIVERS", "alsa", 1) == 0 && setenv("ALSA_CARD", "NoSuchCard", 1) == 0;
+
 class AudioTest : public testing::Test {
 protected:
     static constexpr double FRAME = 0.02;
@@ -124,6 +128,18 @@ TEST_F(AudioTest, WithNoDeviceTheTimelineRunsAndSoundsEnd) {
     EXPECT_TRUE(tune.IsPlaying());
     Listen(0.2);
     EXPECT_FALSE(tune.IsPlaying());
+}
+
+// The libraries' own complaints would come before it, on the standard error, many lines of them.
+TEST(Speakers, WithoutASoundCardTheGameSaysSoInOneLineOfItsOwn) {
+    ASSERT_TRUE(s_noSoundCard);
+    TestEngine engine;
+    testing::internal::CaptureStderr();
+    Audio::Open(Audio::Output::Speakers);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(Audio::HasOutput());
+    EXPECT_THAT(engine.TakeLog(LogLevel::Info), testing::Contains("[Audio] No sound device: the game is silent"));
+    Audio::Close();
 }
 
 TEST_F(AudioTest, WhatDoesNotExistIsRefusedInContentAndHarmlessInCode) {
