@@ -43,7 +43,19 @@ public:
         comment('\n');
     }
 
+    // Where the file gave an option, as the file names it.
+    struct Place {
+        int line;
+        std::string name;
+    };
+
+    std::optional<Place> PlaceOf(const CLI::Option* option) const {
+        const auto place = m_lines.find(option);
+        return place == m_lines.end() ? std::nullopt : std::optional(place->second);
+    }
+
     std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
+        m_lines.clear();
         std::stringstream text;
         text << input.rdbuf();
         std::stringstream withoutComments;
@@ -68,7 +80,8 @@ public:
                 equals == std::string::npos ? "" : CLI::detail::trim_copy(content.substr(equals + 1));
             inList = value.starts_with('[') && !value.ends_with(']');
             const CLI::Option* option = m_parser.get_option_no_throw("--" + name);
-            if (!option) continue; // the library names it
+            if (!option || !option->get_configurable()) refuse(fmt::format("'{}' is no option", name));
+            m_lines.try_emplace(option, Place{number, name});
 
             // The library reads a bare name as "true". That suits a flag, but for anything else it would make a
             // forgotten value the administrator password, the save folder or a web address, and so would an empty one.
@@ -112,16 +125,63 @@ private:
     }
 
     const CLI::App& m_parser;
+    mutable std::map<const CLI::Option*, Place> m_lines;
 };
+
+bool IsWholeNumberText(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hex) text.remove_prefix(2);
+    return !text.empty() &&
+           std::ranges::all_of(text, [hex](char c) { return hex ? std::isxdigit(c) : std::isdigit(c); });
+}
+
+bool IsNumberText(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && !std::isnan(value);
+}
+
+// Read as the option itself reads it, so that "0x5" is 5 and "+100" is 100, and not passed over as 0. Says what is
+// wrong with any other text.
+template <class T>
+std::variant<T, std::string> ReadWhole(const std::string& text, const std::string& range) {
+    T value{};
+    if (CLI::detail::lexical_cast(text, value)) return value;
+    if (IsWholeNumberText(text)) return fmt::format("{} is out of range: {}", text, range);
+    if (IsNumberText(text)) return fmt::format("{} is not a whole number", text);
+    return fmt::format("{} is not a number", text);
+}
+
+// A whole number from one bound to the other, both included.
+template <class T>
+CLI::Validator Whole(T minimum, T maximum) {
+    const std::string range = fmt::format("{} to {}", minimum, maximum);
+    return {[=](const std::string& text) {
+                const auto read = ReadWhole<T>(text, range);
+                if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
+                const T value = std::get<T>(read);
+                return value >= minimum && value <= maximum ? std::string()
+                                                            : fmt::format("{} is out of range: {}", text, range);
+            },
+            range};
+}
+
+template <class T>
+CLI::Validator Whole() {
+    return Whole(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+}
 
 // For a setting where 0 turns something off, and a small number would be taken as a larger one or do harm. The text is
 // read as the option reads it, or "+100" and "0x5" would pass for 0 and then set 100 and 5.
 CLI::Validator ZeroOrAtLeast(uint32_t minimum) {
-    return {[minimum](const std::string& text) {
-                uint32_t value = 0;
-                return !CLI::detail::lexical_cast(text, value) || value == 0 || value >= minimum
-                           ? std::string()
-                           : fmt::format("Value {} is neither 0 nor {} or more", text, minimum);
+    const std::string range = fmt::format("0, or {} or more", minimum);
+    return {[minimum, range](const std::string& text) {
+                const auto read = ReadWhole<uint32_t>(text, range);
+                if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
+                const uint32_t value = std::get<uint32_t>(read);
+                return value == 0 || value >= minimum ? std::string()
+                                                      : fmt::format("{} is out of range: {}", text, range);
             },
             fmt::format("0 or {}+", minimum)};
 }
@@ -131,9 +191,10 @@ CLI::Validator ZeroOrAtLeast(uint32_t minimum) {
 CLI::Validator Share() {
     return {[](const std::string& text) {
                 double value = 0;
-                return CLI::detail::lexical_cast(text, value) && value >= 0 && value <= 1
-                           ? std::string()
-                           : fmt::format("Value {} not in range 0 to 1", text);
+                if (!CLI::detail::lexical_cast(text, value) || std::isnan(value)) {
+                    return fmt::format("{} is not a number", text);
+                }
+                return value >= 0 && value <= 1 ? std::string() : fmt::format("{} is out of range: 0 to 1", text);
             },
             "0 to 1"};
 }
@@ -145,20 +206,20 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         return parser.add_option("--nerivo-" + name, field, text)->group(group)->capture_default_str();
     };
     // A simulated line holds every datagram for its delay, so the delays stay short.
-    const auto delay = CLI::Range(0u, 10'000u);
+    const auto delay = Whole(0u, 10'000u);
 
     add("max-packet-size", config.MaximumPacketSize, "Longer datagrams are refused, and their sender banned")
-        ->check(CLI::Range(1u, 65'507u));
+        ->check(Whole(1u, 65'507u));
     add("mtu", config.MaximumTransmissionUnit, "The longest datagram sent, up to max-packet-size")
-        ->check(CLI::Range(576u, 65'507u));
+        ->check(Whole(576u, 65'507u));
     add("max-segments", config.MaximumSegments, "Chunks that one message may be split into; 0 splits nothing")
-        ->check(CLI::Range(0u, 255u));
+        ->check(Whole(0u, 255u));
     add("segment-assemblies", config.MaximumConcurrentSegmentAssembliesPerConnection,
         "Split messages that one peer may have half sent, each kept in memory")
-        ->check(CLI::Range(1u, 1024u));
+        ->check(Whole(1u, 1024u));
     add("segment-timeout-ms", config.SegmentAssemblyTimeoutMilliseconds,
         "A split message not complete by then is dropped; 0 waits for ever")
-        ->check(CLI::Range(0u, 300'000u));
+        ->check(Whole(0u, 300'000u));
     const std::map<std::string, nerivo::UnreliableSegmentMode> segmentModes{
         {"off", nerivo::UnreliableSegmentMode::Disabled},
         {"unreliable", nerivo::UnreliableSegmentMode::SegmentUnreliable},
@@ -168,7 +229,7 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         ->transform(CLI::CheckedTransformer(segmentModes, CLI::ignore_case))
         ->default_str("unreliable");
     // In the field's own type: a range of doubles would name its top as a number three hundred digits long.
-    const auto bytes = CLI::Range(0, std::numeric_limits<int32_t>::max());
+    const auto bytes = Whole(0, std::numeric_limits<int32_t>::max());
     add("receive-buffer", config.SocketReceiveBufferBytes, "Bytes; 0 leaves the system's size")->check(bytes);
     add("send-buffer", config.SocketSendBufferBytes, "Bytes; 0 leaves the system's size")->check(bytes);
     add("telemetry", config.EnableTelemetry, "Counts the traffic, and logs the totals every minute")
@@ -176,16 +237,17 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
 
     add("keep-alive-ms", config.Connection.KeepAliveIntervalMilliseconds,
         "Silence after which a keep-alive goes out, well within the connection's time-out")
-        ->check(CLI::Range(100u, 10'000u));
+        ->check(Whole(100u, 10'000u));
     add("resend-ms", config.Reliable.ResendMilliseconds, "The first wait for an acknowledgement, which then doubles")
-        ->check(CLI::Range(1u, 60'000u));
+        ->check(Whole(1u, 60'000u));
     add("max-retries", config.Reliable.MaximumRetries,
-        "Resends before a message may be given up, once it is as old as the connection's time-out");
+        "Resends before a message may be given up, once it is as old as the connection's time-out")
+        ->check(Whole<uint32_t>());
     add("max-pending", config.Reliable.MaximumPending, "Unacknowledged reliable messages for one peer")
-        ->check(CLI::Range(1u, 32'768u));
+        ->check(Whole(1u, 32'768u));
     add("ack-interval-ms", config.Reliable.AckBatchIntervalMilliseconds,
         "Acknowledgements are gathered this long, from 20 to 1000; 0 sends each at once")
-        ->check(CLI::Range(0u, nerivo::ReliableConfig::MaximumAckBatchIntervalMilliseconds))
+        ->check(Whole(0u, nerivo::ReliableConfig::MaximumAckBatchIntervalMilliseconds))
         ->check(ZeroOrAtLeast(nerivo::ReliableConfig::MinimumAckBatchIntervalMilliseconds));
 
     // A client with the usual settings sends up to 450 datagrams a second, of up to 1200 bytes: less would ban it.
@@ -200,9 +262,11 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         .add_option("--connections-per-address,--nerivo-connections-per-address", config.MaximumConnectionsPerAddress,
                     "Connections that one IPv4 address or IPv6 /64 may hold or have pending, on every transport "
                     "together; 0 is no limit")
+        ->check(Whole<uint32_t>())
         ->group(group)
         ->capture_default_str();
-    add("ban-minutes", config.Security.BanMinutes, "How long a ban lasts; 0 lasts until the server stops");
+    add("ban-minutes", config.Security.BanMinutes, "How long a ban lasts; 0 lasts until the server stops")
+        ->check(Whole<uint32_t>());
 
     const std::map<std::string, nerivo::NatTraversalMode> natModes{{"off", nerivo::NatTraversalMode::Disabled},
                                                                    {"full-cone", nerivo::NatTraversalMode::FullCone}};
@@ -210,16 +274,15 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         ->transform(CLI::CheckedTransformer(natModes, CLI::ignore_case))
         ->default_str("off");
     add("nat-probes", config.NatTraversal.ProbeCount, "Probes in each attempt to punch through")
-        ->check(CLI::Range(1u, 100u));
+        ->check(Whole(1u, 100u));
     // A server answers each address once in an interval: a shorter one would let forged probes aim it at a victim.
     add("nat-interval-ms", config.NatTraversal.IntervalMilliseconds,
         "Between attempts, and between answers to one address")
-        ->check(CLI::Range(50u, 60'000u));
-    add("nat-attempts", config.NatTraversal.MaximumAttempts, "Attempts before the join fails")
-        ->check(CLI::Range(1u, 1000u));
+        ->check(Whole(50u, 60'000u));
+    add("nat-attempts", config.NatTraversal.MaximumAttempts, "Attempts before the join fails")->check(Whole(1u, 1000u));
     add("nat-direct-ms", config.NatTraversal.FullCone.DirectAttemptMilliseconds,
         "How long the first handshake gets before punching starts")
-        ->check(CLI::Range(0u, 60'000u));
+        ->check(Whole(0u, 60'000u));
 
     nerivo::LatencySimulatorConfig& line = config.LatencySimulator;
     add("simulate", line.IsEnabled, "Sends everything through a bad line of the following kind, for trying things")
@@ -250,7 +313,7 @@ void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
         ->type_name("PATH")
         ->capture_default_str();
     parser.add_option("--tick-rate", options.tickRate, "Network ticks a second")
-        ->check(CLI::Range(1, 240))
+        ->check(Whole(1, 240))
         ->capture_default_str();
     parser
         .add_flag("--check-town", options.checkTown,
@@ -322,6 +385,40 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
     std::string platform;
     CLI::App parser("Pimlet Town. Without options it is an offline game.", "pimlet");
     Declare(parser, options, platform);
+    const auto config = std::static_pointer_cast<ConfigWithValues>(parser.get_config_formatter());
+    const auto file = [&parser] { return parser.get_config_ptr()->as<std::string>(); };
+    // A value from the config file is judged after the whole file has been read: its line is found again by the
+    // option that the library names at the start of its message, and one given on the command line has won.
+    const auto inConfigFile = [&](const std::string& problem) {
+        for (const CLI::Option* option : parser.get_options()) {
+            const std::string name = option->get_name();
+            const auto place = config->PlaceOf(option);
+            if (!place || (!problem.starts_with(name + ":") && !problem.starts_with(name + " "))) continue;
+            if (std::ranges::any_of(options.commandLine, [&](const std::string& word) {
+                    return std::ranges::any_of(option->get_lnames(), [&](const std::string& longName) {
+                        return word == "--" + longName || word.starts_with("--" + longName + "=");
+                    });
+                })) {
+                continue;
+            }
+            std::string_view rest(problem);
+            rest.remove_prefix(name.size());
+            return fmt::format("{}: line {}: {}{}", file(), place->line, place->name, rest);
+        }
+        return problem;
+    };
+    // The library's words for a value that it cannot read give no reason. Every number has a check of its own, which
+    // says what is wrong, so this is a switch.
+    const auto reworded = [&parser](std::string problem) {
+        constexpr std::string_view UNREADABLE = "Could not convert: ";
+        const size_t equals = problem.find(" = ");
+        if (!problem.starts_with(UNREADABLE) || equals == std::string::npos) return problem;
+        const std::string name = problem.substr(UNREADABLE.size(), equals - UNREADABLE.size());
+        const CLI::Option* option = parser.get_option_no_throw(name);
+        const bool isSwitch = option && (option->get_expected_min() == 0 || option->get_type_name() == "BOOLEAN");
+        return fmt::format("{}: {} {}", name, problem.substr(equals + 3),
+                           isSwitch ? "is not true or false" : "cannot be read");
+    };
     try {
         std::ranges::reverse(arguments);
         parser.parse(arguments);
@@ -331,16 +428,15 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
         // The library calls every config file INI, and a name that it does not know a failure to parse.
         constexpr std::string_view UNKNOWN = "INI was not able to parse ";
         const std::string_view text = error.what();
-        const std::string file = parser.get_config_ptr()->as<std::string>();
         return EarlyExit{BAD_USAGE, text.starts_with(UNKNOWN)
-                                        ? fmt::format("{}: '{}' is no option", file, text.substr(UNKNOWN.size()))
-                                        : fmt::format("{}: {}", file, text)};
+                                        ? fmt::format("{}: '{}' is no option", file(), text.substr(UNKNOWN.size()))
+                                        : fmt::format("{}: {}", file(), text)};
     } catch (const CLI::ParseError& error) {
-        return EarlyExit{error.get_exit_code() == 0 ? 0 : BAD_USAGE, error.what()};
+        return EarlyExit{error.get_exit_code() == 0 ? 0 : BAD_USAGE, inConfigFile(reworded(error.what()))};
     }
 
     for (const std::string& problem : {CheckForEmptyValues(parser), CheckTransport(options.nerivo)}) {
-        if (!problem.empty()) return EarlyExit{BAD_USAGE, problem};
+        if (!problem.empty()) return EarlyExit{BAD_USAGE, inConfigFile(problem)};
     }
     options.mobile = platform == "mobile";
     if (auto password = Environment("PIMLET_ADMIN_PASSWORD"); !password.empty()) options.adminPassword = password;

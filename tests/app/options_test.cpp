@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/base/text.h"
 #include "support/temp_folder.h"
 
@@ -114,7 +116,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--server --connect host", "excludes"},
         {"--admin-password=secret", "PIMLET_ADMIN_PASSWORD"},
         {"--config DIR/missing.ini", "missing.ini"},
-        {"--config DIR/typo.ini", "typo.ini: 'tick-rat' is no option"},
+        {"--config DIR/typo.ini", "typo.ini: line 1: 'tick-rat' is no option"},
         {"--config DIR/bare.ini", "bare.ini: line 2: admin-password has no value"},
         {"--config DIR/empty.ini", "empty.ini: line 2: data-dir has no value"},
         {"--config DIR/quoted.ini", "quoted.ini: line 1: console-socket has no value"},
@@ -139,7 +141,7 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         {"--nerivo-nat-interval-ms 0", "--nerivo-nat-interval-ms"},
         {"--nerivo-keep-alive-ms 60000", "--nerivo-keep-alive-ms"},
         {"--nerivo-simulate-latency-ms 3600000", "--nerivo-simulate-latency-ms"},
-        {"--nerivo-receive-buffer -1", "--nerivo-receive-buffer: Value -1 not in range 0 to 2147483647"},
+        {"--nerivo-receive-buffer -1", "--nerivo-receive-buffer: -1 is out of range: 0 to 2147483647"},
     };
     for (const auto& [line, culprit] : cases) {
         const auto exit = std::get<EarlyExit>(Parse(line));
@@ -148,6 +150,53 @@ TEST_F(OptionsTest, AMistakeGivesOneLineThatNamesIt) {
         EXPECT_THAT(exit.text, Not(HasSubstr("\n")));
     }
     EXPECT_EQ(std::get<EarlyExit>(ParseOptions({"--console-socket", ""})).text, "--console-socket has no value");
+}
+
+// The operator reads where the mistake is and what is wrong with the value, in the file as on the command line. Lines
+// before it, comments and all, count.
+TEST_F(OptionsTest, AWrongValueSaysWhereAndWhatIsWrongWithIt) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"tick-rate = abc", "tick-rate: abc is not a number"},
+        {"tick-rate = 999", "tick-rate: 999 is out of range: 1 to 240"},
+        {"tick-rate = 0", "tick-rate: 0 is out of range: 1 to 240"},
+        {"tick-rate = 2.5", "tick-rate: 2.5 is not a whole number"},
+        {"tick-rate = 99999999999999999999", "tick-rate: 99999999999999999999 is out of range: 1 to 240"},
+        {"bogus = 1", "'bogus' is no option"},
+        {"check-town = true", "'check-town' is no option"},
+        {"nerivo-simulate-jitter-ms = 1e3", "nerivo-simulate-jitter-ms: 1e3 is not a whole number"},
+        {"nerivo-simulate-loss = 0.5x", "nerivo-simulate-loss: 0.5x is not a number"},
+        {"nerivo-simulate-loss = 2", "nerivo-simulate-loss: 2 is out of range: 0 to 1"},
+        {"nerivo-max-retries = -1", "nerivo-max-retries: -1 is out of range: 0 to 4294967295"},
+        {"nerivo-ban-minutes = soon", "nerivo-ban-minutes: soon is not a number"},
+        {"nerivo-packets-per-second = 100", "nerivo-packets-per-second: 100 is out of range: 0, or 500 or more"},
+        {"nerivo-packets-per-second = lots", "nerivo-packets-per-second: lots is not a number"},
+        {"nerivo-connections-per-address = 1.5", "nerivo-connections-per-address: 1.5 is not a whole number"},
+        {"nerivo-telemetry = maybe", "nerivo-telemetry: maybe is not true or false"},
+        {"server = maybe", "server: maybe is not true or false"},
+        {"platform = toaster", "platform: toaster not in {desktop,mobile}"},
+        {"listen = \"host:99999\"", "listen: 'host:99999' is not [udp|nerivo|ws://]HOST[:PORT]"},
+        {"nerivo-mtu = 1500", "nerivo-mtu 1500 is more than --nerivo-max-packet-size 1400"},
+    };
+    for (const auto& [line, problem] : cases) {
+        folder.Write("town.cfg", fmt::format("# the town\ndata-dir = DIR/saves\n\n{}\n", line));
+        const auto result = Parse("--config DIR/town.cfg");
+        ASSERT_TRUE(std::holds_alternative<EarlyExit>(result)) << line;
+        EXPECT_EQ(std::get<EarlyExit>(result).text,
+                  fmt::format("{}/town.cfg: line 4: {}", folder.Path().string(), problem));
+
+        const std::string word(line.substr(0, line.find(' ')));
+        // The shell takes the quotes, a flag is given without a value, and an option is named by its first name.
+        const std::set<std::string> fileOnly{"nerivo-mtu", "listen", "server", "nerivo-connections-per-address"};
+        if (problem.starts_with('\'') || fileOnly.contains(word)) continue;
+        const std::string value(line.substr(line.find("= ") + 2));
+        const auto given = ParseOptions({"--" + word, value, "--data-dir", (folder.Path() / "saves").string()});
+        ASSERT_TRUE(std::holds_alternative<EarlyExit>(given)) << line;
+        EXPECT_EQ(std::get<EarlyExit>(given).text, "--" + std::string(problem)) << "on the command line";
+    }
+
+    // One given on the command line wins, and the file's is never judged.
+    folder.Write("town.cfg", "tick-rate = abc\n");
+    EXPECT_TRUE(std::holds_alternative<LaunchOptions>(Parse("--config DIR/town.cfg --tick-rate 20 --data-dir DIR/s")));
 }
 
 // Every option that --help calls a number, so that one added later is covered too.
@@ -164,7 +213,8 @@ TEST_F(OptionsTest, NoNumberTakesNotANumberOrAnInfinity) {
     EXPECT_THAT(names, testing::IsSupersetOf({"--tick-rate", "--nerivo-simulate-loss", "--nerivo-simulate-reorder",
                                               "--nerivo-max-retries"}));
     folder.Write("nan.ini", "nerivo-simulate-loss = nan\n");
-    EXPECT_THAT(std::get<EarlyExit>(Parse("--config DIR/nan.ini")).text, HasSubstr("--nerivo-simulate-loss"));
+    EXPECT_THAT(std::get<EarlyExit>(Parse("--config DIR/nan.ini")).text,
+                HasSubstr("nan.ini: line 1: nerivo-simulate-loss: nan is not a number"));
     for (const std::string& name : names) {
         for (const std::string_view value : {"nan", "NaN", "inf", "-inf", "infinity"}) {
             const auto result = Parse(fmt::format("{} {}", name, value));
