@@ -35,10 +35,19 @@ void Export(const std::string& event, const std::string& file) {
     }
 }
 
+constexpr std::string_view USAGE = "usage: sound-baker [--export EVENT FILE.ogg]";
+
 void Run(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return BakeAll();
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        return fmt::print(
+            "{}\n\nWithout options, bakes content/sounds and content/songs into the build's sound banks, "
+            "only what changed.\n--export writes the first take of one baked event to an Ogg file, for "
+            "listening.\n",
+            USAGE);
+    }
     if (arguments.size() == 3 && arguments[0] == "--export") return Export(arguments[1], arguments[2]);
-    throw std::runtime_error("usage: sound-baker [--export EVENT FILE.ogg]");
+    throw std::runtime_error(std::string(USAGE));
 }
 
 } // namespace
