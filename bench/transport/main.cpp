@@ -7,6 +7,7 @@
 #include <atomic>
 #include <ctime>
 #include <numeric>
+#include <string_view>
 
 #include "link.h"
 
@@ -77,7 +78,14 @@ void* aligned_alloc(size_t alignment, size_t size) noexcept {
 }
 #endif
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const bool help = argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
+        fmt::print(help ? stdout : stderr,
+                   "usage: build/bench/transport\nTimes a round trip and the processor time of a datagram on loopback, "
+                   "over Nerivo and ENet in turns.\nThe last line is JSON: Nerivo's figures over ENet's.\n");
+        return help ? 0 : 2;
+    }
     const auto nerivo = bench::MakeNerivoLink(), enet = bench::MakeEnetLink();
     Figures warmUp, ours, theirs;
     for (int turn = -2; turn < TURNS; ++turn) {
