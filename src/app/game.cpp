@@ -4,8 +4,6 @@
 
 #include <array>
 #include <csignal>
-#include <cstdlib>
-#include <system_error>
 #include <thread>
 
 #include "app/installers.h"
@@ -81,29 +79,9 @@ double WaitForNextFrame(double lastDue) {
     return due;
 }
 
-// Longer than any town takes to load on a busy machine, so that one that hangs is still told apart.
-constexpr double TOWN_CHECK_PATIENCE = 120;
-
-// Made empty, and gone with all that was saved in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pimlet-town-check-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
-        m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+// Many times what a town takes to load on a busy machine, so that one that hangs is told apart. A restart waits as
+// long.
+constexpr double TOWN_CHECK_PATIENCE = 60;
 
 } // namespace
 
@@ -135,15 +113,13 @@ Game::Game(const LaunchOptions& options, std::vector<Installer> extras, std::str
 void Game::CheckTown(LaunchOptions options) {
     // The town that is running comes first.
     [[maybe_unused]] const int niceness = nice(10);
-    const ScratchFolder saves;
-    options.dataDir = saves.Path();
     options.server = false;
     const auto asServer = [](Setup&) {
         Application::SetTargetFrameRate(LaunchOptions::Current().tickRate);
         LeaveOutMeshes();
     };
     const std::string firstScene = "boot";
-    Engine engine({.version = std::string(GAME_VERSION), .dataDir = saves.Path(), .headless = true},
+    Engine engine({.version = std::string(GAME_VERSION), .dataDir = options.dataDir, .headless = true},
                   InstallersFor(options, {asServer}), firstScene);
 
     const double deadline = Clock::RealTime() + TOWN_CHECK_PATIENCE;

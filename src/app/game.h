@@ -39,8 +39,8 @@ public:
     static void HoldBackEndSignals();
 
     // Loads the town as a dedicated server would, every scene of it, and makes every template, with nothing listening,
-    // no console and a save folder of its own that goes afterwards. Throws with the first fault, which would have
-    // stopped the server, in one line that names the file.
+    // no console, and nothing saved. Throws with the first fault, which would have stopped the server, in one line that
+    // names the file.
     static void CheckTown(LaunchOptions options);
 
 private:

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/base/application.h"
+#include "engine/base/text.h"
 #include "support/console_client.h"
 #include "support/temp_folder.h"
 
@@ -52,7 +53,7 @@ bool Eventually(const std::function<bool()>& condition) {
 class Child {
 public:
     Child(std::vector<std::string> words, const std::filesystem::path& output,
-          const std::filesystem::path& input = "/dev/null") {
+          const std::filesystem::path& input = "/dev/null", const std::filesystem::path& errors = "") {
         std::vector<char*> arguments;
         for (std::string& word : words) arguments.push_back(word.data());
         arguments.push_back(nullptr);
@@ -60,6 +61,10 @@ public:
         posix_spawn_file_actions_init(&streams);
         posix_spawn_file_actions_addopen(&streams, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&streams, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!errors.empty()) {
+            posix_spawn_file_actions_addopen(&streams, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+        }
         EXPECT_EQ(posix_spawn(&m_id, arguments[0], &streams, nullptr, arguments.data(), environ), 0);
         posix_spawn_file_actions_destroy(&streams);
     }
@@ -239,6 +244,55 @@ TEST(ServerProcess, RunsOnWhenTheTownItWouldRestartIntoDoesNotLoad) {
     EXPECT_TRUE(server.ComesUpAt("20 Hz"));
     server.Terminate();
     EXPECT_EQ(server.ExitCode(), 0);
+}
+
+// The check that a restart runs first: a scene, a template or the config file that the town would stop at is named
+// with its line, and the save folder of the server beside it is only read.
+TEST(ServerProcess, ItsTownCheckNamesWhatWouldStopTheTownAndWritesNothing) {
+    const TempFolder copy;
+    std::filesystem::copy_file(Application::BuildDir() / "pimlet", copy.Path() / "pimlet");
+    std::filesystem::copy(Application::ContentDir(), copy.Path() / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(Application::BuildDir() / "sounds", copy.Path() / "sounds");
+    copy.Write("town.cfg", "tick-rate = 20\n");
+    std::filesystem::create_directory(copy.Path() / "saves");
+    copy.Write("saves/SaveFileV5.json", "{}");
+
+    const auto check = [&]() -> std::pair<int, std::string> {
+        Child checking({copy.Path() / "pimlet", "--server", "--config", copy.Path() / "town.cfg", "--data-dir",
+                        copy.Path() / "saves", "--check-town"},
+                       copy.Path() / "log", "/dev/null", copy.Path() / "errors");
+        const int exitCode = checking.ExitCode();
+        return {exitCode, copy.Read("errors")};
+    };
+    EXPECT_EQ(check(), std::pair(0, std::string()));
+    EXPECT_THAT(copy.Read("log"), HasSubstr("[Game] The town loads: scene main and "));
+
+    const std::string jail = "content/scenes/main/attractions/jail.yaml",
+                      avatar = "content/templates/pimlet/avatar.yaml";
+    const std::string goodJail = copy.Read(jail), goodAvatar = copy.Read(avatar);
+    const struct {
+        std::string file, text, problem;
+    } cases[] = {
+        {jail, goodJail + "broken: [\n", jail + ":75: did not find expected '-' indicator"},
+        {avatar, ReplaceAll(goodAvatar, "PlatformRiderSync: {}", "PlatformRiderSync: {speeed: 3}"),
+         avatar + ":11: speeed: no such field"},
+        {"town.cfg", "tick-rate = fast\n",
+         (copy.Path() / "town.cfg").string() + ": line 1: tick-rate: fast is not a number"},
+    };
+    for (const auto& [file, text, problem] : cases) {
+        const std::string good = copy.Read(file);
+        copy.Write(file, text);
+        const auto [exitCode, errors] = check();
+        EXPECT_NE(exitCode, 0) << file;
+        EXPECT_THAT(errors, testing::StartsWith("pimlet: " + problem)) << file;
+        copy.Write(file, good);
+    }
+    std::vector<std::string> saves;
+    for (const auto& entry : std::filesystem::directory_iterator(copy.Path() / "saves")) {
+        saves.push_back(entry.path().filename());
+    }
+    EXPECT_THAT(saves, testing::ElementsAre("SaveFileV5.json"));
+    EXPECT_EQ(copy.Read("saves/SaveFileV5.json"), "{}");
 }
 
 // A service manager's stop, Ctrl+C and a closed terminal all save, tell the players as a quit does, and clean up.

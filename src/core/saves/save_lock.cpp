@@ -43,6 +43,12 @@ void SaveLock::Acquire() {
     if (*s_state != State::Pending) return;
     *s_state = State::Owner;
     *s_readOnlyFolder = false;
+    // A check of the town reads the folder of the server beside it, or of one that is stopped, and never writes there.
+    if (LaunchOptions::Current().checkTown) {
+        *s_state = State::Secondary;
+        Preferences::KeepInMemoryOnly();
+        return;
+    }
 
     const std::filesystem::path folder = Application::DataDir();
     const std::string path = SaveUtils::SaveFilePath() + ".lock";
