@@ -201,14 +201,18 @@ TEST(ServerProcess, RunsOnWhenItsProgramIsGoneAtARestart) {
     EXPECT_EQ(server.ExitCode(), 0);
 }
 
+// A program of its own, with content of its own to break, as a checkout has.
+void CopyTheProgramAndItsContent(const std::filesystem::path& folder) {
+    std::filesystem::copy_file(Application::BuildDir() / "pimlet", folder / "pimlet");
+    std::filesystem::copy(Application::ContentDir(), folder / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(Application::BuildDir() / "sounds", folder / "sounds");
+}
+
 // A pull changes the content under a running server before the build has run. A restart into a town that would not
 // load is refused before anybody is sent away, immediate or scheduled, and goes ahead once the file is mended.
 TEST(ServerProcess, RunsOnWhenTheTownItWouldRestartIntoDoesNotLoad) {
     const TempFolder copy;
-    std::filesystem::copy_file(Application::BuildDir() / "pimlet", copy.Path() / "pimlet");
-    std::filesystem::copy(Application::ContentDir(), copy.Path() / "content", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directory_symlink(Application::BuildDir() / "sounds", copy.Path() / "sounds");
-    const std::filesystem::path jail = copy.Path() / "content/scenes/main/attractions/jail.yaml";
+    CopyTheProgramAndItsContent(copy.Path());
     const std::string mended = copy.Read("content/scenes/main/attractions/jail.yaml");
 
     ServerProcess server("udp://127.0.0.1:0", copy.Path() / "pimlet");
@@ -250,9 +254,7 @@ TEST(ServerProcess, RunsOnWhenTheTownItWouldRestartIntoDoesNotLoad) {
 // with its line, and the save folder of the server beside it is only read.
 TEST(ServerProcess, ItsTownCheckNamesWhatWouldStopTheTownAndWritesNothing) {
     const TempFolder copy;
-    std::filesystem::copy_file(Application::BuildDir() / "pimlet", copy.Path() / "pimlet");
-    std::filesystem::copy(Application::ContentDir(), copy.Path() / "content", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directory_symlink(Application::BuildDir() / "sounds", copy.Path() / "sounds");
+    CopyTheProgramAndItsContent(copy.Path());
     copy.Write("town.cfg", "tick-rate = 20\n");
     std::filesystem::create_directory(copy.Path() / "saves");
     copy.Write("saves/SaveFileV5.json", "{}");
@@ -270,12 +272,17 @@ TEST(ServerProcess, ItsTownCheckNamesWhatWouldStopTheTownAndWritesNothing) {
     const std::string jail = "content/scenes/main/attractions/jail.yaml",
                       avatar = "content/templates/pimlet/avatar.yaml";
     const std::string goodJail = copy.Read(jail), goodAvatar = copy.Read(avatar);
+    // The line after the last, and the line that holds the component.
+    const auto lineOf = [](const std::string& text, size_t at) {
+        return std::count(text.begin(), text.begin() + at, '\n') + 1;
+    };
     const struct {
         std::string file, text, problem;
     } cases[] = {
-        {jail, goodJail + "broken: [\n", jail + ":75: did not find expected '-' indicator"},
+        {jail, goodJail + "broken: [\n",
+         fmt::format("{}:{}: did not find expected '-' indicator", jail, lineOf(goodJail, goodJail.size()))},
         {avatar, ReplaceAll(goodAvatar, "PlatformRiderSync: {}", "PlatformRiderSync: {speeed: 3}"),
-         avatar + ":11: speeed: no such field"},
+         fmt::format("{}:{}: speeed: no such field", avatar, lineOf(goodAvatar, goodAvatar.find("PlatformRiderSync")))},
         {"town.cfg", "tick-rate = fast\n",
          (copy.Path() / "town.cfg").string() + ": line 1: tick-rate: fast is not a number"},
     };
