@@ -138,6 +138,29 @@ private:
     std::optional<Child> m_process;
 };
 
+// A scripted player who joins, and then waits as long as it is told to hear that the server restarts.
+class Player {
+public:
+    Player(const ServerProcess& server, int patience) {
+        m_folder.Write("script", fmt::format("real-time\njoin Ann\necho joined\nwait-for \"Server restarting\" {}\n"
+                                             "echo told\n",
+                                             patience));
+        m_process.emplace(std::vector<std::string>{Application::BuildDir() / "pimlet-drive", "--connect",
+                                                   server.Address(), "--data-dir", m_folder.Path() / "saves"},
+                          m_folder.Path() / "log", m_folder.Path() / "script");
+    }
+
+    bool Joins() const {
+        return Eventually([&] { return Log().find("joined") != std::string::npos; });
+    }
+    std::string Log() const { return m_folder.Read("log"); }
+    int ExitCode() { return m_process->ExitCode(); }
+
+private:
+    TempFolder m_folder;
+    std::optional<Child> m_process;
+};
+
 TEST(ServerProcess, RestartsInPlaceWithTheNewTickRate) {
     ServerProcess server("udp://127.0.0.1:0");
     ASSERT_TRUE(server.ComesUpAt("30 Hz"));
@@ -217,12 +240,8 @@ TEST(ServerProcess, RunsOnWhenTheTownItWouldRestartIntoDoesNotLoad) {
 
     ServerProcess server("udp://127.0.0.1:0", copy.Path() / "pimlet");
     ASSERT_TRUE(server.ComesUpAt("30 Hz"));
-    const TempFolder player;
-    player.Write("script", "real-time\njoin Ann\necho joined\nwait-for \"Server restarting\" 120\necho told\n");
-    Child client({Application::BuildDir() / "pimlet-drive", "--connect", server.Address(), "--data-dir",
-                  player.Path() / "saves"},
-                 player.Path() / "log", player.Path() / "script");
-    ASSERT_TRUE(Eventually([&] { return player.Read("log").find("joined") != std::string::npos; }));
+    Player player(server, 120);
+    ASSERT_TRUE(player.Joins());
 
     copy.Write("content/scenes/main/attractions/jail.yaml", mended + "broken: [\n");
     const std::string why = " cannot load the town (pimlet: content/scenes/main/attractions/jail.yaml:";
@@ -239,12 +258,12 @@ TEST(ServerProcess, RunsOnWhenTheTownItWouldRestartIntoDoesNotLoad) {
     }));
     EXPECT_THAT(server.Ask("status"), HasSubstr("Status        : Running"));
     EXPECT_THAT(server.Ask("list"), HasSubstr("- Ann(0)"));
-    EXPECT_THAT(player.Read("log"), Not(HasSubstr("told")));
+    EXPECT_THAT(player.Log(), Not(HasSubstr("told")));
 
     copy.Write("content/scenes/main/attractions/jail.yaml", mended);
     EXPECT_THAT(server.Ask("restart 20\nrestart 20"), HasSubstr("Server restarting with tick rate 20 Hz..."));
-    EXPECT_EQ(client.ExitCode(), 0) << player.Read("log");
-    EXPECT_THAT(player.Read("log"), HasSubstr("told"));
+    EXPECT_EQ(player.ExitCode(), 0) << player.Log();
+    EXPECT_THAT(player.Log(), HasSubstr("told"));
     EXPECT_TRUE(server.ComesUpAt("20 Hz"));
     server.Terminate();
     EXPECT_EQ(server.ExitCode(), 0);
@@ -371,15 +390,11 @@ TEST(ServerProcess, AStopOvertakesARestartWhoseProgramHasYetToAnswer) {
 TEST(ServerProcess, TellsAPlayerThatItRestartsWhenTheServiceStops) {
     ServerProcess server("udp://127.0.0.1:0");
     ASSERT_TRUE(server.ComesUpAt("30 Hz"));
-    const TempFolder player;
-    player.Write("script", "real-time\njoin Ann\necho joined\nwait-for \"Server restarting\" 30\necho told\n");
-    Child client({Application::BuildDir() / "pimlet-drive", "--connect", server.Address(), "--data-dir",
-                  player.Path() / "saves"},
-                 player.Path() / "log", player.Path() / "script");
-    ASSERT_TRUE(Eventually([&] { return player.Read("log").find("joined") != std::string::npos; }));
+    Player player(server, 30);
+    ASSERT_TRUE(player.Joins());
 
     server.Terminate();
-    EXPECT_EQ(client.ExitCode(), 0) << player.Read("log");
+    EXPECT_EQ(player.ExitCode(), 0) << player.Log();
     EXPECT_EQ(server.ExitCode(), 0);
     EXPECT_THAT(server.Log(), HasSubstr("] [Players] Spawned Ann(0)\n"));
     EXPECT_THAT(server.Log(), HasSubstr("] [Players] Left Ann(0): the server stopped\n"));
