@@ -117,6 +117,11 @@ int Play(std::vector<std::string> arguments) {
     const std::string version = TakeValue(arguments, "--game-version", GAME_VERSION);
     const auto parsed = ParseOptions(arguments);
     if (const auto* exit = std::get_if<EarlyExit>(&parsed)) return exit->Report();
+    // As the shipped program does, when a restart asks whether it can load the town.
+    if (std::get<LaunchOptions>(parsed).checkTown) {
+        Game::CheckTown(std::get<LaunchOptions>(parsed));
+        return EXIT_SUCCESS;
+    }
 
     ManualTime time;
     Clock::UseManualTime(&time);
