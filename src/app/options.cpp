@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -133,13 +134,15 @@ bool IsWholeNumberText(std::string_view text) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     if (hex) text.remove_prefix(2);
     return !text.empty() &&
-           std::ranges::all_of(text, [hex](char c) { return hex ? std::isxdigit(c) : std::isdigit(c); });
+           std::ranges::all_of(text, [hex](unsigned char c) { return hex ? std::isxdigit(c) : std::isdigit(c); });
 }
 
-bool IsNumberText(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && !std::isnan(value);
+// Whatever the locale.
+bool IsNumberText(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && !std::isnan(value);
 }
 
 // Read as the option itself reads it, so that "0x5" is 5 and "+100" is 100, and not passed over as 0. Says what is
