@@ -22,7 +22,7 @@ public:
 
     void StartMail() override { m_server->Start(); }
     void UpdateMail() override { m_server->Update(); }
-    void SaveMailNow() override { m_server->SaveNow(); }
+    bool SaveMailNow() override { return m_server->SaveNow(); }
     void OnOwnerKeyRegistered(Connection& connection, uint64_t ownerKeyHash) override;
     void OnHouseChangedHands(uint64_t formerOwner, uint64_t newOwner) override {
         m_server->OnHouseChangedHands(formerOwner, newOwner);

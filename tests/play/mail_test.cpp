@@ -8,6 +8,7 @@
 namespace pimlet::play {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -117,61 +118,135 @@ TEST(Mail, ALetterIsWrittenAnnouncedReadAndDeleted) {
     EXPECT_THAT(ann.Do("mailbox sent"), ElementsAre("#1 Bob read: " + letter));
 }
 
-// A letter is for the owner that its writer saw. Cyd's line is slow, so that one of her sends goes out before she can
-// know that the house has changed hands.
-TEST(Mail, ALetterGoesOnlyToTheOwnerThatItWasWrittenFor) {
-    Town town;
-    const Player bob = MoveIn(town, "Bob", BOBS_HOUSE);
-    const Player cyd = town.Launch("Cyd", town.ConnectOptions());
-    cyd.Do("wait-loaded");
-    cyd.Do("link 0.3 0");
-    cyd.Do("join Cyd");
-    cyd.Do("add-points 200");
-    EXPECT_THAT(Console(town, "givehouse 3 Cyd"), HasSubstr("OK"));
-    const Player ann = town.Join("Ann");
-    ann.Do("add-points 200");
+// A player on a slow line, with a house.
+Player MoveInSlowly(Town& town, const std::string& name, int houseId, std::string_view link) {
+    const Player player = town.Launch(name, town.ConnectOptions());
+    player.Do("wait-loaded");
+    player.Do("link {}", link);
+    player.Do("join {}", name);
+    player.Do("add-points 200");
+    EXPECT_THAT(Console(town, fmt::format("givehouse {} {}", houseId, name)), HasSubstr("OK"));
     town.Wait(1);
+    return player;
+}
 
+// A letter goes to the person it was begun for, or to nobody: the editor never addresses it to anyone else by itself,
+// and writing to the next owner takes choosing them. Cyd's line is slow, so that her first send goes out before she
+// can know that the house has changed hands.
+TEST(Mail, ALetterGoesOnlyToThePersonThatItWasBegunFor) {
+    Town town;
+    const Player bob = MoveIn(town, "Bob", BOBS_HOUSE), ann = MoveIn(town, "Ann", ANNS_HOUSE);
+    const Player cyd = MoveInSlowly(town, "Cyd", 3, "0.3 0");
+    const Player dan = town.Join("Dan");
+    dan.Do("add-points 200");
+    const auto noneGotIt = [&](std::string_view text) {
+        for (const Player& each : {ann, bob, cyd, dan}) EXPECT_THAT(each.Do("mailbox"), Not(Contains(HasSubstr(text))));
+    };
+
+    // The house changes hands while the letter is on its way, and again and again it is refused.
     cyd.Do("open-mail {}", BOBS_HOUSE);
-    cyd.Type("Dear Bob, my secret");
+    cyd.Type("Dear Bob, crossing secret");
     cyd.WaitFor("Online now");
-    EXPECT_EQ(Addressee(cyd), "Bob");
-    Console(town, fmt::format("expropriate {}", BOBS_HOUSE));
+    cyd.Press("Ctrl+Enter");
+    Console(town, fmt::format("expropriate {0}\ngivehouse {0} Dan", BOBS_HOUSE));
+    cyd.WaitFor("Bob no longer lives here");
     cyd.WaitFor("Moved out");
-    EXPECT_TRUE(cyd.Sees("This house has no owner anymore."));
-    cyd.Press("Ctrl+Enter");
-    Console(town, fmt::format("givehouse {} Ann", BOBS_HOUSE));
-    cyd.WaitFor("Bob no longer lives here: this mail would now go to Ann.");
-    EXPECT_EQ(Addressee(cyd), "Ann");
+    EXPECT_EQ(Addressee(cyd), "Bob");
+    for (int retry = 0; retry < 2; ++retry) {
+        cyd.Wait(COOLDOWN);
+        cyd.Press("Ctrl+Enter");
+        cyd.WaitFor("Bob no longer lives here. Your mail was not sent.");
+    }
+    EXPECT_EQ(Addressee(cyd), "Bob");
+    EXPECT_TRUE(cyd.Sees("Dear Bob, crossing secret")) << "the draft stays";
     cyd.Photograph("mail_the_house_changed_hands");
-    // Opened again, the editor keeps what was begun for Bob from Ann.
+    noneGotIt("crossing secret");
+    EXPECT_EQ(Console(town, fmt::format("mails {}", BOBS_HOUSE)), "No letters to Dan (house #2).");
+
+    // After a reconnect, Dan is written to by choosing him, and what was begun for Bob is not offered to him.
     cyd.Press("Escape");
     cyd.Do("wait-page HUD");
-    cyd.Do("open-mail {}", BOBS_HOUSE);
+    EXPECT_THAT(Console(town, "kick 2"), HasSubstr("OK: Player [2] kicked")) << "Cyd joined third";
+    cyd.WaitFor("Kicked");
+    cyd.Wait(1);
+    cyd.Click("OK");
+    cyd.Do("join");
+    cyd.Wait(2);
+    cyd.Press("M");
+    cyd.Click("New mail");
+    cyd.Click("Dan");
     cyd.WaitFor("Online now");
-    EXPECT_EQ(Addressee(cyd), "Ann");
-    EXPECT_FALSE(cyd.Sees("my secret"));
-    cyd.Type("Hello Ann");
-
-    // Ann, as Cyd sees her, loses the house again while the letter is on its way.
-    Console(town, fmt::format("expropriate {}\ngivehouse {} Bob", BOBS_HOUSE, BOBS_HOUSE));
+    EXPECT_EQ(Addressee(cyd), "Dan");
+    EXPECT_FALSE(cyd.Sees("crossing secret"));
+    cyd.Type("Hello Dan");
     cyd.Press("Ctrl+Enter");
-    cyd.WaitFor("Ann no longer lives here. Your mail was not sent.");
-    EXPECT_TRUE(cyd.Sees("Hello Ann")) << "the draft stays";
-    for (const Player& each : {ann, bob}) EXPECT_THAT(each.Do("mailbox"), IsEmpty());
-    EXPECT_EQ(Console(town, fmt::format("mails {}", BOBS_HOUSE)), "No letters to Bob (house #2).");
+    cyd.WaitFor("Mail sent to Dan.");
+    EXPECT_THAT(dan.Do("mailbox"), ElementsAre("#1 Cyd unread: Hello Dan"));
 
-    // Back with Bob, whom it was begun for, the first letter goes to him.
+    // Without a crossing, the editor says that Dan has gone, and Send sends nothing.
+    cyd.Wait(COOLDOWN);
+    cyd.Do("open-mail {}", BOBS_HOUSE);
+    cyd.Type("Dear Dan, for you alone");
+    cyd.WaitFor("Online now");
+    Console(town, fmt::format("expropriate {0}\nexpropriate {1}\ngivehouse {0} Ann", BOBS_HOUSE, ANNS_HOUSE));
+    cyd.WaitFor("Dan no longer lives here. To write to Ann, choose their name from the list.");
+    EXPECT_EQ(Addressee(cyd), "Dan");
+    cyd.Press("Ctrl+Enter");
+    cyd.WaitFor("Dan no longer lives here. Your mail was not sent.");
     cyd.Press("Escape");
     cyd.Do("wait-page HUD");
+
+    // Two houses swap owners: Ann's letter to Bob does not come back to her.
+    Console(town, fmt::format("givehouse {} Bob", ANNS_HOUSE));
+    town.Wait(1);
+    ann.Do("open-mail {}", ANNS_HOUSE);
+    ann.Type("Dear Bob, swapped");
+    ann.WaitFor("Online now");
+    Console(town, fmt::format("expropriate {0}\nexpropriate {1}\ngivehouse {0} Ann\ngivehouse {1} Bob", ANNS_HOUSE,
+                              BOBS_HOUSE));
+    ann.WaitFor("Bob no longer lives here. To write to Ann, choose their name from the list.");
+    ann.Wait(COOLDOWN);
+    ann.Press("Ctrl+Enter");
+    ann.WaitFor("Bob no longer lives here. Your mail was not sent.");
+    noneGotIt("for you alone");
+    noneGotIt("swapped");
+
+    // Bob, whom it was begun for, lives there again: the first letter waits for him, and goes to him.
     cyd.Do("open-mail {}", BOBS_HOUSE);
-    cyd.WaitFor("Dear Bob, my secret");
-    cyd.Wait(COOLDOWN);
+    cyd.WaitFor("Dear Bob, crossing secret");
+    EXPECT_EQ(Addressee(cyd), "Bob");
     cyd.Press("Ctrl+Enter");
     cyd.WaitFor("Mail sent to Bob.");
-    EXPECT_THAT(bob.Do("mailbox"), ElementsAre("#1 Cyd unread: Dear Bob, my secret"));
-    EXPECT_THAT(cyd.Do("mailbox sent"), ElementsAre("#1 Bob unread: Dear Bob, my secret"));
-    EXPECT_THAT(ann.Do("mailbox"), IsEmpty());
+    EXPECT_THAT(bob.Do("mailbox"), ElementsAre("#2 Cyd unread: Dear Bob, crossing secret"));
+    EXPECT_THAT(Console(town, fmt::format("mails {}", ANNS_HOUSE)), Not(HasSubstr("secret")));
+}
+
+// What the player does to the mailbox stands, also when the server tells of a change of houses before it hears of it.
+TEST(Mail, ADeleteAndAReadMarkStandThroughAChangeOfHousesThatCrossesThem) {
+    for (const char* link : {"0.15 0", "0.15 0.2"}) {
+        SCOPED_TRACE(link);
+        Town town;
+        const Player ann = MoveIn(town, "Ann", ANNS_HOUSE);
+        const Player bob = MoveInSlowly(town, "Bob", BOBS_HOUSE, link);
+        Send(ann, BOBS_HOUSE, "First");
+        ann.Wait(COOLDOWN);
+        Send(ann, BOBS_HOUSE, "Second");
+        bob.WaitFor("New mail from Ann");
+
+        // Opening reads the newest; the older is read, then deleted.
+        bob.Do("open-mail");
+        bob.Press("Down");
+        bob.Press("Delete");
+        bob.Press("Delete");
+        Console(town, fmt::format("expropriate {}", ANNS_HOUSE));
+        bob.WaitFor("Ann has no house: they can't receive mail.", 20);
+        bob.Wait(3);
+        EXPECT_THAT(bob.Do("mailbox"), ElementsAre("#2 Ann read: Second"));
+        EXPECT_TRUE(bob.Sees("1 / 50 mails"));
+        const std::string held = Console(town, fmt::format("mails {}", BOBS_HOUSE));
+        EXPECT_THAT(held, AllOf(HasSubstr("1 letter(s) to Bob"), HasSubstr("[read]: Second")));
+        EXPECT_THAT(held, Not(HasSubstr("First")));
+    }
 }
 
 // The reader names the house that the sender has now, and Reply goes there or nowhere.
@@ -331,6 +406,14 @@ TEST(Mail, AnUnreadableFileTurnsMailOff) {
     const Player ann = MoveIn(town, "Ann", ANNS_HOUSE);
     Write(ann, ANNS_HOUSE, "Anybody there?");
     ann.WaitFor("Mail is unavailable right now.");
+    // Nobody is told that there are no letters, which nobody can know.
+    ann.Press("Escape");
+    ann.Do("wait-page HUD");
+    ann.Do("open-mail");
+    ann.WaitFor("Mail is off on this server for now: its letters can't be read.");
+    EXPECT_FALSE(ann.Sees("No mail yet"));
+    for (const char* command : {"mails 1", "mailclear 1"})
+        EXPECT_EQ(Console(town, command), "ERROR: Mail is off (Mail.json couldn't be read).") << command;
     const Player server = town.Server();
     server.Quit();
     EXPECT_TRUE(server.HasLogged("MAIL IS OFF"));

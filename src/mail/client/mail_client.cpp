@@ -55,18 +55,21 @@ void MailClient::RequestSendLetter(int houseId, const std::string& body, uint64_
 
 void MailClient::MarkLetterRead(int letterId) {
     if (!MarkRead(m_clientLetters, letterId)) return;
+    m_readIds.insert(letterId);
     if (CanReachServer()) m_service.Server().RpcServer_MarkLetterRead(letterId);
     MailChanged();
 }
 
 void MailClient::DeleteLetter(int letterId) {
     if (!Remove(m_clientLetters, letterId)) return;
+    m_deletedIds.insert(letterId);
     if (CanReachServer()) m_service.Server().RpcServer_DeleteLetter(letterId);
     MailChanged();
 }
 
 void MailClient::RemoveSentLetter(int letterId) {
     if (!Remove(m_clientSent, letterId)) return;
+    m_removedSentIds.insert(letterId);
     if (CanReachServer()) m_service.Server().RpcServer_RemoveSentLetter(letterId);
     MailChanged();
 }
@@ -74,15 +77,21 @@ void MailClient::RemoveSentLetter(int letterId) {
 void MailClient::Clear() {
     m_announcement.Stop();
     m_mailSupported = false;
+    m_mailOff = false;
     m_clientLetters.clear();
     m_clientSent.clear();
+    m_deletedIds.clear();
+    m_readIds.clear();
+    m_removedSentIds.clear();
     UIMail::SetAvailable(false);
     MailChanged();
 }
 
-void MailClient::OnMailbox(std::vector<MailLetter> letters) {
+void MailClient::OnMailbox(std::vector<MailLetter> letters, Trailing<bool> mailOff) {
     const bool isFirst = !std::exchange(m_mailSupported, true);
+    m_mailOff = mailOff.value.value_or(false);
     m_clientLetters = std::move(letters);
+    KeepOwnChanges();
     SortLetters();
     UIMail::SetAvailable(true);
     MailChanged();
@@ -90,7 +99,7 @@ void MailClient::OnMailbox(std::vector<MailLetter> letters) {
 }
 
 void MailClient::OnLetter(const MailLetter& letter) {
-    if (Find(m_clientLetters, letter.Id)) return;
+    if (Find(m_clientLetters, letter.Id) || m_deletedIds.contains(letter.Id)) return;
     m_clientLetters.push_back(letter);
     SortLetters();
     MailChanged();
@@ -99,17 +108,25 @@ void MailClient::OnLetter(const MailLetter& letter) {
 
 void MailClient::OnSentBox(std::vector<MailSentLetter> sent) {
     m_clientSent = std::move(sent);
+    KeepOwnChanges();
     MailChanged();
 }
 
 void MailClient::OnSentLetter(const MailSentLetter& sent) {
-    if (Find(m_clientSent, sent.Id)) return;
+    if (Find(m_clientSent, sent.Id) || m_removedSentIds.contains(sent.Id)) return;
     m_clientSent.insert(m_clientSent.begin(), sent);
     MailChanged();
 }
 
 void MailClient::OnSentRead(int32_t letterId) {
     if (MarkRead(m_clientSent, letterId)) MailChanged();
+}
+
+// The server is told of every change in order, and never takes one back, so what it sent before it heard is older.
+void MailClient::KeepOwnChanges() {
+    std::erase_if(m_clientLetters, [&](const MailLetter& letter) { return m_deletedIds.contains(letter.Id); });
+    std::erase_if(m_clientSent, [&](const MailSentLetter& copy) { return m_removedSentIds.contains(copy.Id); });
+    for (MailLetter& letter : m_clientLetters) letter.Read |= m_readIds.contains(letter.Id);
 }
 
 void MailClient::SortLetters() {

@@ -2,6 +2,8 @@
 // the server is told, and answers only to a letter that is sent.
 #pragma once
 
+#include <set>
+
 #include "core/messages/mail_messages.h"
 #include "engine/base/signal.h"
 #include "engine/net/remote_call.h"
@@ -17,6 +19,8 @@ public:
 
     // Whether a mailbox has arrived on this connection.
     bool MailSupported() const { return m_mailSupported; }
+    // The server's mail file could not be read: it keeps no letters and takes none until it is repaired.
+    bool IsMailOff() const { return m_mailOff; }
     // Unread ones first, then the newest. A letter that is being read keeps its place until the next one arrives.
     const std::vector<MailLetter>& Letters() const { return m_clientLetters; }
     // Newest first.
@@ -35,7 +39,8 @@ public:
     // With the id of the house that was written to.
     Signal<MailResult, int> LetterResult;
 
-    TargetCall<std::vector<MailLetter>> RpcClient_Mailbox;
+    // Whether mail is off comes last, and older servers leave it out.
+    TargetCall<std::vector<MailLetter>, Trailing<bool>> RpcClient_Mailbox;
     TargetCall<MailLetter> RpcClient_Letter;
     TargetCall<MailResult, int32_t> RpcClient_LetterResult;
     TargetCall<std::vector<MailSentLetter>> RpcClient_SentBox;
@@ -43,7 +48,7 @@ public:
     TargetCall<int32_t> RpcClient_SentRead;
 
 private:
-    void OnMailbox(std::vector<MailLetter> letters);
+    void OnMailbox(std::vector<MailLetter> letters, Trailing<bool> mailOff);
     void OnLetter(const MailLetter& letter);
     void OnLetterResult(MailResult result, int32_t houseId) { LetterResult(result, houseId); }
     void OnSentBox(std::vector<MailSentLetter> sent);
@@ -51,13 +56,18 @@ private:
     void OnSentRead(int32_t letterId);
 
     bool CanReachServer() const;
+    // A list that the server sent before it heard of the player's own changes must not undo them.
+    void KeepOwnChanges();
     void SortLetters();
     Routine AnnounceUnread();
 
     MailService& m_service;
     std::vector<MailLetter> m_clientLetters;
     std::vector<MailSentLetter> m_clientSent;
+    // What the player did on this connection. Ids are never given twice, so none of these can come back rightly.
+    std::set<int> m_deletedIds, m_readIds, m_removedSentIds;
     bool m_mailSupported = false;
+    bool m_mailOff = false;
     RoutineHandle m_announcement;
 };
 

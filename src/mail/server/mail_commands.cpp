@@ -4,6 +4,7 @@
 #include "engine/base/text.h"
 #include "engine/canvas/text/rich_text.h"
 #include "housing/house_owner_key.h"
+#include "housing/housing_manager.h"
 #include "housing/server/house_commands.h"
 #include "mail/letter_text.h"
 #include "mail/mail_service.h"
@@ -13,9 +14,17 @@ namespace {
 
 constexpr int EXCERPT_LENGTH = 80;
 
-// Replies with the reason when it gives nothing.
+// Replies with the reason when it gives nothing: also while houses are frozen or mail is off, when every mailbox
+// would read as empty.
 std::optional<int> ReadHouseId(const CommandCall& call, std::string_view command) {
-    return HouseCommands::RequireHousing(call) ? HouseCommands::RequireHouseId(call, command) : std::nullopt;
+    HousingManager* housing = HouseCommands::RequireHousing(call);
+    const auto houseId = housing ? HouseCommands::RequireHouseId(call, command) : std::nullopt;
+    if (!houseId || HouseCommands::RefuseWhileFrozen(call, *housing)) return std::nullopt;
+    if (MailService::Instance()->Server().IsMailOff()) {
+        call.Reply("ERROR: Mail is off ({}{} couldn't be read).", MailFile::MAIL_SAVE_FILE, KeyValueFile::EXTENSION);
+        return std::nullopt;
+    }
+    return houseId;
 }
 
 void ReplyNoOwner(const CommandCall& call, int houseId) {

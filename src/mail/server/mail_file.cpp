@@ -49,12 +49,18 @@ void MailFile::SaveIfDue(const StoredMail& mail) {
     if (m_file.TakeFailedSave(MAIL_SAVE_KEY)) RetryLater();
 }
 
-void MailFile::SaveNow(const StoredMail& mail) {
+bool MailFile::SaveNow(const StoredMail& mail) {
     m_file.FinishSaving();
     m_mailChangesToSave |= m_file.TakeFailedSave(MAIL_SAVE_KEY);
     StartSaving(mail);
     m_file.FinishSaving();
-    if (m_file.TakeFailedSave(MAIL_SAVE_KEY)) RetryLater();
+    if (!m_file.TakeFailedSave(MAIL_SAVE_KEY)) return true;
+    m_mailChangesToSave = true;
+    Log::Error(
+        "[Mail] {} could not be written at the stop: the letters, read marks and deletions since the last "
+        "save are NOT kept",
+        m_file.FilePath());
+    return false;
 }
 
 void MailFile::StartSaving(const StoredMail& mail) {

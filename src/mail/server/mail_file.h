@@ -22,7 +22,8 @@ public:
     // The save follows the first unsaved change by SAVE_DELAY.
     void MarkMailDirty();
     void SaveIfDue(const StoredMail& mail);
-    void SaveNow(const StoredMail& mail);
+    // The last try, at a stop. False, and logged, when changes could not be written.
+    bool SaveNow(const StoredMail& mail);
 
 private:
     void StartSaving(const StoredMail& mail);

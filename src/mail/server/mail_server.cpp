@@ -52,7 +52,7 @@ void MailServer::ResendTrimmed() {
 
 void MailServer::SendEverything(const Connection& connection, uint64_t ownerKeyHash) {
     if (!ClientKnowsMail(connection)) return;
-    m_service.Client().RpcClient_Mailbox(connection, GetClientLetters(ownerKeyHash));
+    m_service.Client().RpcClient_Mailbox(connection, GetClientLetters(ownerKeyHash), {m_file.IsMailOff()});
     m_service.Client().RpcClient_SentBox(connection, GetClientSent(ownerKeyHash));
 }
 
@@ -137,7 +137,7 @@ std::optional<int> MailServer::ClearLettersTo_Server(int houseId) {
     if (!owner) return std::nullopt;
     const int removed = m_office.ClearLettersTo(owner->ownerKeyHash);
     if (removed == 0) return 0;
-    for (const Connection* to : Listeners(owner->ownerKeyHash)) m_service.Client().RpcClient_Mailbox(*to, {});
+    for (const Connection* to : Listeners(owner->ownerKeyHash)) m_service.Client().RpcClient_Mailbox(*to, {}, {false});
     return removed;
 }
 

@@ -28,7 +28,8 @@ public:
 
     void Start();
     void Update();
-    void SaveNow() { m_file.SaveNow(m_office.Mail()); }
+    bool SaveNow() { return m_file.SaveNow(m_office.Mail()); }
+    bool IsMailOff() const { return m_file.IsMailOff(); }
     // The mailbox and then the sent box, for a connection that has just named its key.
     void SendEverything(const Connection& connection, uint64_t ownerKeyHash);
     void Forget(const Connection& connection) { m_lastLetterTime.erase(connection.ClientId()); }

@@ -119,7 +119,7 @@ void MailComposeView::BuildFooter() {
 }
 
 void MailComposeView::Open(const MailAddresses::Resident& recipient) {
-    m_recipient = m_addressedTo = m_sentTo = recipient;
+    m_recipient = m_addressedTo = recipient;
     m_signature->SetText(MailAddresses::OwnSignature());
     const auto draft = m_drafts.find(DraftKey());
     m_input->ShowText(draft == m_drafts.end() ? "" : draft->second);
@@ -133,7 +133,7 @@ void MailComposeView::Open(const MailAddresses::Resident& recipient) {
 }
 
 void MailComposeView::OnSummaryChanged(int houseId) {
-    if (houseId != m_recipient.HouseId) return;
+    if (houseId != m_addressedTo.HouseId) return;
     std::optional<MailAddresses::Resident> owner = MailAddresses::ResidentOf(houseId);
     if (!owner) owner = MailAddresses::Resident{.HouseId = houseId, .Address = m_recipient.Address};
     m_recipient = std::move(*owner);
@@ -141,12 +141,11 @@ void MailComposeView::OnSummaryChanged(int houseId) {
     Relabel();
 }
 
-// A house without an owner keeps the name of the last one, who has moved out.
+// The row names the person that the letter was begun for, also once they have moved out.
 void MailComposeView::ShowRecipient() {
-    const bool isFree = m_recipient.IsMovedOut();
-    m_toName->SetText(isFree ? m_addressedTo.Name : m_recipient.Name);
+    m_toName->SetText(m_addressedTo.Name);
     m_toAddress->SetText(m_recipient.Address);
-    m_toStatus->SetText(L(isFree ? "mail.moved_out" : m_recipient.Online ? "mail.online" : "mail.away"));
+    m_toStatus->SetText(L(HasChangedHands() ? "mail.moved_out" : m_recipient.Online ? "mail.online" : "mail.away"));
 }
 
 // Twice, because the page stack clears the selection when it notices a page that has just opened.
@@ -160,7 +159,7 @@ void MailComposeView::Relabel() {
     ShowRecipient();
     std::string hint;
     if (m_refusal) {
-        hint = MailTexts::DescribeRefusal(*m_refusal, m_sentTo.Name);
+        hint = MailTexts::DescribeRefusal(*m_refusal, m_addressedTo.Name);
     } else if (HasChangedHands()) {
         hint = m_recipient.IsMovedOut() ? MailTexts::DescribeRefusal(MailResult::NoRecipient)
                                         : L("mail.owner_changed", m_addressedTo.Name, m_recipient.Name);
@@ -175,7 +174,8 @@ Control* MailComposeView::DefaultSelection() const {
 }
 
 void MailComposeView::Update() {
-    if (WasAskedToSend()) m_sendButton->Submit();
+    // A key is answered even while the button is off, so that the player hears why nothing was sent.
+    if (WasAskedToSend()) m_sendButton->interactable ? m_sendButton->Submit() : OnSendClicked();
     if (m_sending && Clock::UnscaledTime() > m_sendTimeout) Refuse(MailResult::NoIdentity);
 }
 
@@ -211,9 +211,10 @@ void MailComposeView::OnSendClicked() {
     if (body.empty()) return Refuse(MailResult::Empty);
 
     if (m_recipient.IsMovedOut()) return Refuse(MailResult::NoRecipient);
+    if (HasChangedHands()) return Refuse(MailResult::OwnerChanged);
 
-    m_sentTo = m_recipient;
-    Mail()->RequestSendLetter(m_recipient.HouseId, body, m_recipient.OwnerKeyHash);
+    // Always to the person it was begun for: the server refuses it if they have left the house meanwhile.
+    Mail()->RequestSendLetter(m_addressedTo.HouseId, body, m_addressedTo.OwnerKeyHash);
     m_sendTimeout = Clock::UnscaledTime() + SEND_TIMEOUT;
     m_sending = true;
     m_refusal.reset();
@@ -222,7 +223,7 @@ void MailComposeView::OnSendClicked() {
 
 void MailComposeView::SetSending(bool sending) {
     m_sending = sending;
-    m_sendButton->interactable = !sending && !m_recipient.IsMovedOut();
+    m_sendButton->interactable = !sending && !HasChangedHands();
     m_sendButton->SetText(L(sending ? "mail.sending" : "mail.send"));
 }
 
@@ -233,7 +234,7 @@ void MailComposeView::OnLetterResult(MailResult result, int houseId) {
     SetSending(false);
     m_input->EndEditing();
     m_drafts.erase(DraftKey());
-    UIMail::TellInChat(L("mail.sent_to", MailTexts::Plain(m_sentTo.Name)));
+    UIMail::TellInChat(L("mail.sent_to", MailTexts::Plain(m_addressedTo.Name)));
     Audio::PlayOneShot("Mail/Send");
     m_page.PlaySendAway();
 }

@@ -17,7 +17,8 @@ public:
     explicit MailComposeView(UIMailPage& page);
 
     void Open(const MailAddresses::Resident& recipient);
-    // The row follows the house to its next owner, and the editor says that the letter was begun for another.
+    // The letter stays addressed to the owner that it was begun for. When the house changes hands, the editor says
+    // so and sends nothing: writing to the next owner is done by choosing them.
     void OnSummaryChanged(int houseId);
     void OnLetterResult(MailResult result, int houseId);
     // While it is sending, it waits for the server's answer. An answer at any other time is ignored.
@@ -53,8 +54,8 @@ private:
     Ref<InputField> m_input;
     Ref<Button> m_sendButton;
 
-    // Who owns the house now, for whom the letter was begun, and whom the last send was for.
-    MailAddresses::Resident m_recipient, m_addressedTo, m_sentTo;
+    // Who owns the house now, and for whom the letter was begun: the one it is sent to, never changed while it is open.
+    MailAddresses::Resident m_recipient, m_addressedTo;
     // By house and the owner that it was begun for: what was written for one is not shown to be sent to the next.
     std::map<std::pair<int, uint64_t>, std::string> m_drafts;
     std::optional<MailResult> m_refusal;

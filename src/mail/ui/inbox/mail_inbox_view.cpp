@@ -137,7 +137,8 @@ void MailInboxView::RefreshInbox(bool animateNew) {
     ApplyTabLook();
 
     const bool empty = m_listed.empty();
-    m_emptyLabel->SetText(L(m_tab == Sent ? "mail.sent_empty" : "mail.empty"));
+    // An empty list says nothing while the server's letters cannot be read.
+    m_emptyLabel->SetText(L(mail->IsMailOff() ? "mail.off" : m_tab == Sent ? "mail.sent_empty" : "mail.empty"));
     m_emptyIcon->sprite = SpriteOf(m_tab == Sent ? MailIcon::Send : MailIcon::Envelope);
     m_emptyRoot->Object().SetActive(empty);
     m_reader->Object().SetActive(!empty);
