@@ -1,6 +1,7 @@
 #include "engine/storage/key_value_file.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 
 #include "engine/storage/json.h"
 
@@ -11,6 +12,17 @@ KeyValueFile::KeyValueFile(std::filesystem::path path) : m_path(std::move(path))
 bool KeyValueFile::Exists() const {
     std::error_code ignored;
     return std::filesystem::status(m_path, ignored).type() != std::filesystem::file_type::not_found;
+}
+
+// A link to a file that is yet to be made is a missing file, but one into a folder that is not there, as one not yet
+// mounted, is a file that cannot be reached: read as empty, the first save after the folder appears would replace it.
+void KeyValueFile::CheckReachable() const {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(m_path, error)) return;
+    const std::filesystem::path target = FileBehindLinks(m_path);
+    if (std::filesystem::is_directory(target.parent_path(), error)) return;
+    throw StorageError(StorageError::Kind::Access,
+                       fmt::format("it is a link to {}, whose folder is not there", target.string()));
 }
 
 std::vector<std::string> KeyValueFile::Keys() {
@@ -48,6 +60,7 @@ void KeyValueFile::Delete(std::string_view key) {
 // The file is opened every time, so that damage and refusals are noticed, but parsed only when it has changed.
 const KeyValueFile::Entries& KeyValueFile::Current() {
     if (!Exists()) {
+        CheckReachable();
         m_stamp.clear();
         return m_entries = {};
     }

@@ -31,6 +31,8 @@ private:
     using Entries = std::map<std::string, std::string, std::less<>>;
 
     const Entries& Current();
+    // Throws an access error for a link into a folder that is not there.
+    void CheckReachable() const;
     void Write(Entries entries);
 
     std::filesystem::path m_path;
