@@ -15,6 +15,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr auto MAIN_FILE = "SaveFileV5.json";
 
@@ -155,6 +156,32 @@ TEST_F(SaveFileTest, ALinkToTheSaveStaysALinkThroughARestore) {
         EXPECT_EQ(fs::status(engine.saves.Path() / file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
             << file;
     engine.TakeErrors();
+}
+
+// An older build wrote its files readable by everyone, and a file that never changes again would stay so.
+TEST_F(SaveFileTest, SavesThatOthersCouldReadAreMadePrivateAtTheStartAndSaidOnce) {
+    namespace fs = std::filesystem;
+    constexpr fs::perms PRIVATE = fs::perms::owner_read | fs::perms::owner_write;
+    const std::vector<std::string> files = {"Mail.json", "Preferences.json", "SaveFileV5.json.bak"};
+    engine.Restart([&] {
+        for (const std::string& file : files) {
+            engine.saves.Write(file, "{}");
+            fs::permissions(engine.saves.Path() / file, PRIVATE | fs::perms::group_read | fs::perms::others_read);
+        }
+        engine.saves.Write("notes.txt", "mine");
+        fs::permissions(engine.saves.Path() / "notes.txt", PRIVATE | fs::perms::others_read);
+    });
+    SaveUtils::KeyExists("POINTS");
+
+    for (const std::string& file : files)
+        EXPECT_EQ(fs::status(engine.saves.Path() / file).permissions(), PRIVATE) << file;
+    EXPECT_NE(fs::status(engine.saves.Path() / "notes.txt").permissions(), PRIVATE) << "not a save";
+    EXPECT_THAT(engine.TakeLog(LogLevel::Info),
+                Contains("[Save] 3 save file(s) made readable by this user alone: Mail.json, Preferences.json, "
+                         "SaveFileV5.json.bak"));
+    engine.Restart();
+    SaveUtils::KeyExists("POINTS");
+    EXPECT_THAT(engine.TakeLog(LogLevel::Info), Not(Contains(HasSubstr("made readable by this user alone"))));
 }
 
 TEST_F(SaveFileTest, AFolderThatCannotBeWrittenIsReadAndSaysOnceThatNothingIsKept) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/base/application.h"
 #include "engine/base/log.h"
 #include "engine/base/process_wide.h"
+#include "engine/storage/key_value_file.h"
 #include "engine/storage/preferences.h"
 
 namespace pimlet {
@@ -24,6 +26,27 @@ ProcessWide<std::optional<OpenFile>> s_lockFile;
 std::optional<std::string> WhyNothingCanBeWritten(const std::filesystem::path& folder) {
     if (access(folder.c_str(), W_OK) == 0 || (errno != EROFS && errno != EACCES)) return std::nullopt;
     return std::strerror(errno);
+}
+
+// What an older build wrote stays readable by other users until it next changes, unless it is put right at the start.
+void KeepSavesPrivate(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    constexpr fs::perms OTHERS = fs::perms::group_all | fs::perms::others_all;
+    std::vector<std::string> tightened;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        const std::string name = entry.path().filename().string();
+        if (name.find(KeyValueFile::EXTENSION) == std::string::npos || !entry.is_regular_file(ignored)) continue;
+        const fs::perms permissions = entry.status(ignored).permissions();
+        if ((permissions & OTHERS) == fs::perms::none) continue;
+        fs::permissions(entry.path(), permissions & ~OTHERS, ignored);
+        if (!ignored) tightened.push_back(name);
+    }
+    if (tightened.empty()) return;
+    std::ranges::sort(tightened);
+    Log::Info("[Save] {} save file(s) made readable by this user alone: {}", tightened.size(),
+              fmt::join(tightened, ", "));
 }
 
 } // namespace
@@ -65,6 +88,7 @@ void SaveLock::Acquire() {
                 folder.string(), *why);
         }
         s_lockFile->emplace(path, O_RDWR | O_CREAT).LockExclusive();
+        KeepSavesPrivate(folder);
     } catch (const StorageError& error) {
         s_lockFile->reset();
         if (error.kind != StorageError::Kind::InUse) {
