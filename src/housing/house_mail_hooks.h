@@ -13,7 +13,8 @@ public:
     // On the server: once the house records are ready, every frame, and when it stops or the program quits.
     virtual void StartMail() = 0;
     virtual void UpdateMail() = 0;
-    virtual void SaveMailNow() = 0;
+    // False when changes could not be written.
+    virtual bool SaveMailNow() = 0;
 
     virtual void OnOwnerKeyRegistered(Connection& connection, uint64_t ownerKeyHash) = 0;
     // A house has been claimed, given, given up, taken back or freed. Either key is 0 for nobody.

@@ -5,6 +5,7 @@
 #include "core/connection/game_version_authenticator.h"
 #include "core/game_manager.h"
 #include "core/leaderboard/leaderboard_manager.h"
+#include "core/localization/l10n.h"
 #include "engine/base/application.h"
 #include "engine/base/process_wide.h"
 #include "engine/net/network_manager.h"
@@ -54,6 +55,18 @@ void HousingManager::OnCreate() {
     *s_instance = this;
     RegisterDoors();
     m_summaries.Changed.Connect(this, &HousingManager::OnSummariesEdited);
+    // In the offline game the player's own folder holds the houses, and only the player can make room in it.
+    m_store.SaveFailing.Connect(this, [this](bool failing) {
+        if (!IsHost()) return;
+        const std::string text = L10n::Get(L10n::UI, failing ? "housing.save_failed" : "housing.save_written");
+        UIChatLog::Post(failing ? fmt::format("<color={}><b>{}</b></color>", UIChatLog::WARNING_COLOR, text)
+                                : "[System] " + text);
+    });
+    // Frozen houses read free, and a deed must not offer one.
+    m_housesFrozen.Changed.Connect(this, [this](bool, bool, NetSide side) {
+        if (side == NetSide::Client)
+            for (const int id : m_houseIds) OnSummaryChanged(id);
+    });
     Application::Quitting().Connect(this, [this] {
         SaveEverything();
         m_local.FlushCache();
@@ -182,9 +195,18 @@ void HousingManager::OnStopServer() {
     SaveEverything();
 }
 
+// At a stop, so this is the last try: what still fails is lost, and the operator must hear it.
 void HousingManager::SaveEverything() {
-    m_store.SaveNow();
-    if (IHouseMail* mail = Mail()) mail->SaveMailNow();
+    const bool housesKept = m_store.SaveNow();
+    if (!housesKept) {
+        Log::Error(
+            "[Housing] {} could not be written at the stop: the claims, releases and furniture since the last "
+            "save are NOT kept",
+            m_store.FilePath());
+    }
+    IHouseMail* mail = Mail();
+    const bool mailKept = !mail || mail->SaveMailNow();
+    if (!housesKept || !mailKept) Application::ReportLostWork();
 }
 
 void HousingManager::OnLateUpdate() {

@@ -109,6 +109,63 @@ TEST_F(HousingStorage, AMissingFileBesideAnUnreadableBackupFreezesHousingAndKeep
     EXPECT_EQ(ReadFile(File("Housing.json.bak")), broken);
 }
 
+// A link into a folder that is not there yet, say one not yet mounted, is a file that cannot be reached: read as an
+// empty town, the next save after the folder appears would write over every house.
+TEST_F(HousingStorage, ALinkIntoAFolderThatIsNotThereFreezesHousingAndNothingIsWrittenWhenItAppears) {
+    const std::string houses = R"({"HOUSE_SAVES": [{"HouseId": 3, "OwnerKeyHash": 12345, "OwnerName": "Ann"}]})";
+    fs::create_symlink("mnt/Housing.json", File("Housing.json"));
+    const fs::path mounted = File("mnt");
+    m_engine.Restart();
+    HouseStore store;
+    store.LoadRecords();
+    EXPECT_TRUE(store.IsFrozen());
+    EXPECT_THAT(m_engine.TakeErrors(), AllOf(Contains(HasSubstr("mnt/Housing.json, whose folder is not there")),
+                                             Contains(HasSubstr("it could not be accessed. HOUSES ARE FROZEN"))));
+
+    fs::create_directory(mounted);
+    WriteFileDurably(mounted / "Housing.json", houses);
+    store.GetOrCreateRecord(3).OwnerKeyHash = 7;
+    store.MarkDirty();
+    store.SaveNow();
+    m_engine.TakeErrors();
+    EXPECT_EQ(ReadFile(mounted / "Housing.json"), houses);
+    EXPECT_FALSE(fs::exists(File("Housing.json.bak")));
+
+    // Once it reads, it is the town again.
+    m_engine.Restart();
+    HouseStore again;
+    again.LoadRecords();
+    EXPECT_FALSE(again.IsFrozen());
+    EXPECT_EQ(again.TryGetRecord(3)->OwnerName, "Ann");
+}
+
+// A disk that fills up or turns read-only during play: the game is told once that a save failed, and once that one
+// was written after all; the last try, at a stop, says whether the changes are kept.
+TEST_F(HousingStorage, ASaveThatFailsIsToldOnceAndSoIsTheOneWrittenAfterAll) {
+    HouseStore store;
+    store.LoadRecords();
+    std::vector<bool> told;
+    store.SaveFailing.Connect(nullptr, [&](bool failing) { told.push_back(failing); });
+    {
+        ReadOnlyMount readOnly(File(""));
+        if (!readOnly.Problem().empty()) GTEST_SKIP() << readOnly.Problem();
+        for (const uint64_t owner : {7, 8}) {
+            store.GetOrCreateRecord(3).OwnerKeyHash = owner;
+            store.MarkDirty();
+            m_engine.Advance(HouseStore::SAVE_RETRY_DELAY + 1, 1);
+            store.SaveIfDue();
+        }
+        EXPECT_FALSE(store.SaveNow()) << "the last try at a stop";
+        EXPECT_THAT(m_engine.TakeErrors(), Contains(HasSubstr("Could not save")));
+    }
+    EXPECT_THAT(told, ElementsAre(true));
+    m_engine.Advance(HouseStore::SAVE_RETRY_DELAY + 1, 1);
+    store.SaveIfDue();
+    EXPECT_THAT(told, ElementsAre(true, false));
+    EXPECT_THAT(ReadFile(File("Housing.json")), HasSubstr("\"OwnerKeyHash\":8"));
+    EXPECT_TRUE(store.SaveNow());
+}
+
 TEST(HouseStore, OnlyRealDatesParse) {
     EXPECT_EQ(HouseStore::ParseDate("1970-01-02 00:01"), DateTime{86460});
     for (const char* text :

@@ -248,6 +248,45 @@ TEST(Housing, ThirtyDaysAwayCostTheHouseAndTheNewsSaysSo) {
     town.Join("Ann").WaitFor("Your house was freed while you were away");
 }
 
+// The offline game is played by its own player alone, who is away only while it is not running.
+TEST(Housing, OfflineThePlayersOwnHouseWaitsHoweverLongTheyWereAway) {
+    Town town;
+    Player ann = town.PlayOffline();
+    ann.Do("add-points 200");
+    ann.Do("pen-pal 1 Bob");
+    ann.Do("admin givehouse 0 Ann");
+    ann.Wait(6); // saved
+    ann.Quit();
+    town.SkipAhead(32 * 86400);
+
+    ann = town.PlayOffline();
+    EXPECT_TRUE(ann.HasLogged("House #1 freed: Bob")) << "a neighbour's house is freed as ever";
+    EXPECT_FALSE(ann.HasLogged("House #0 freed"));
+    StandAtDeed(ann, 0);
+    EXPECT_TRUE(ann.Sees("Ann's house"));
+}
+
+// Each game puts its own player down beside a piece that lands on them, as it does wherever a player arrives.
+TEST(Housing, APiecePlacedOnAVisitorLeavesThemBesideIt) {
+    Town town;
+    Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    Console(town, "givehouse 0 Ann");
+    for (const Player& player : {ann, bob}) player.Do("enter-house 0");
+    Vec3 room;
+    float yaw = 0;
+    std::istringstream(bob.Ask("where Apartment0")) >> room.x >> room.y >> room.z >> yaw;
+    bob.Do("teleport {} {} {} {}", room.x, room.y + 0.02f, room.z, yaw);
+    bob.Wait(1);
+    ASSERT_LT(glm::distance(bob.PimletAt(), room), 0.2f);
+
+    ann.Do("save-layout bookcase 0 0 0");
+    bob.Wait(1);
+    const Vec3 after = bob.PimletAt();
+    EXPECT_GT(glm::distance(Vec3(after.x, 0, after.z), Vec3(room.x, 0, room.z)), 0.5f) << "out of the bookcase";
+    EXPECT_GT(glm::distance(ann.PimletAt("Bob"), room), 0.5f) << "and so others see him";
+    bob.Photograph("housing_piece_placed_on_a_visitor");
+}
+
 TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
     Town town;
     town.AllowError("the furniture of house #3 could not be read. HOUSES ARE FROZEN");
@@ -260,8 +299,15 @@ TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
     ann.Do("ask-claim 0");
     EXPECT_THAT(LastLine(ann), HasSubstr("Houses can't be changed right now"));
     EXPECT_THAT(Console(town, "houses"), StartsWith("36 house(s), 0 owned - SAVE UNREADABLE, HOUSES FROZEN:"));
-    for (const char* command : {"givehouse 0 Ann", "resethouse 0"})
-        EXPECT_EQ(Console(town, command), "ERROR: Houses are frozen (Housing.json couldn't be read).");
+    for (const char* command : {"givehouse 0 Ann", "resethouse 0", "expropriate 0", "mails 0", "mailclear 0"})
+        EXPECT_EQ(Console(town, command), "ERROR: Houses are frozen (Housing.json couldn't be read).") << command;
+    // The deed offers no claim, and says why.
+    ann.Do("add-points 200");
+    StandAtDeed(ann, ROSE_COURT_2A);
+    ann.WaitFor("Houses can't be changed");
+    EXPECT_FALSE(ann.Sees("FOR SALE"));
+    EXPECT_FALSE(ann.Sees("Claim"));
+    ann.Photograph("housing_deed_while_frozen");
     town.Server().Quit();
 
     EXPECT_EQ(Contents(file), broken);

@@ -12,10 +12,10 @@ constexpr std::string_view READ_FAILED_MESSAGE_FALLBACK =
     "will be saved in this session. Restart the game to get it back.";
 constexpr std::string_view DISABLED_MESSAGE_FALLBACK =
     "WARNING: THE GAME IS ALREADY OPEN ON THIS COMPUTER. NOTHING WILL BE SAVED IN THIS WINDOW (points, achievements, "
-    "settings). Play in the first window to keep your progress.";
+    "settings, your house). Play in the first window to keep your progress.";
 constexpr std::string_view READ_ONLY_MESSAGE_FALLBACK =
     "WARNING: YOUR SAVE FOLDER CAN'T BE WRITTEN. NOTHING WILL BE SAVED IN THIS SESSION (points, achievements, "
-    "settings).";
+    "settings, your house).";
 
 void Warn(std::string_view key, std::string_view fallback) {
     UIChatLog::Post(

@@ -12,6 +12,7 @@ struct ApplicationState {
     int targetFrameRate = 0;
     bool focused = true;
     std::optional<int> exitCode;
+    bool lostWork = false;
     Signal<bool> focusChanged;
     Signal<> quitting;
     Signal<> stopped;
@@ -81,7 +82,12 @@ bool Application::IsQuitRequested() {
     return s_state->exitCode.has_value();
 }
 int Application::ExitCode() {
-    return s_state->exitCode.value_or(0);
+    const int code = s_state->exitCode.value_or(0);
+    return code == 0 && s_state->lostWork ? LOST_WORK_EXIT_CODE : code;
+}
+
+void Application::ReportLostWork() {
+    s_state->lostWork = true;
 }
 Signal<>& Application::Quitting() {
     return s_state->quitting;

@@ -43,6 +43,9 @@ public:
     static void Quit(int exitCode = 0);
     static bool IsQuitRequested();
     static int ExitCode();
+    static constexpr int LOST_WORK_EXIT_CODE = 1;
+    // Something that should have been kept could not be: a program that would end well ends with LOST_WORK_EXIT_CODE.
+    static void ReportLostWork();
 
     // Fires once after the last frame, while the scene still stands: the moment to save.
     static Signal<>& Quitting();

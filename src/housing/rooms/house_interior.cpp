@@ -1,8 +1,14 @@
 #include "housing/rooms/house_interior.h"
 
+#include "avatar/movement/networked_third_person_character.h"
+#include "avatar/networked_pimlet.h"
+#include "core/game_manager.h"
 #include "engine/content/fields.h"
+#include "engine/net/net_transform.h"
+#include "engine/physics/character/character_mover.h"
 #include "engine/render/light.h"
 #include "engine/render/light_volume.h"
+#include "housing/decorator_hooks.h"
 #include "housing/rooms/contact_shadow.h"
 #include "housing/rooms/house_furniture.h"
 #include "ui/settings/graphics_quality.h"
@@ -93,6 +99,18 @@ void HouseInterior::ShowLayout(FurnitureSpan items) {
     ClearLayout();
     if (!m_open) return m_waitingLayout.assign(items.begin(), items.end());
     for (int index = 0; index < std::ssize(items); ++index) SpawnPiece(items[index], index);
+    if (!items.empty()) StartRoutine(PutDownLocalPlayerCo());
+}
+
+// A piece placed where the player stands would hold them inside it until they walked out. Each game moves its own
+// player, so each puts down its own. After a frame, when the new pieces have joined the physics.
+Routine HouseInterior::PutDownLocalPlayerCo() {
+    co_await NextFrame();
+    NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    if (!pimlet || IHouseDecorator::IsDecorating()) co_return;
+    if (pimlet->Character().Mover().StepOutOfScenery()) {
+        if (auto* transform = pimlet->Object().Get<NetTransform>()) transform->Teleport();
+    }
 }
 
 void HouseInterior::SpawnPiece(const FurnitureItem& item, int index) {

@@ -5,6 +5,7 @@
 #include "core/messages/furniture_item.h"
 #include "engine/base/bounds.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "housing/catalogues/furniture_database.h"
 #include "housing/rooms/shell_finishes.h"
 
@@ -62,6 +63,7 @@ private:
 
     void OnCreate() override { SetOpen(m_open); }
     void SpawnPiece(const FurnitureItem& item, int index);
+    Routine PutDownLocalPlayerCo();
     SceneObject* Shell() const { return Object().FindChild(SHELL_NAME); }
     ShellFinishes& Finishes();
     void BuildRealtimeLights();

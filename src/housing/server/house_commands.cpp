@@ -26,7 +26,7 @@ void CmdHouses(const CommandCall& call) {
 void CmdExpropriate(const CommandCall& call) {
     HousingManager* housing = HouseCommands::RequireHousing(call);
     const auto houseId = housing ? HouseCommands::RequireHouseId(call, "expropriate") : std::nullopt;
-    if (!houseId) return;
+    if (!houseId || HouseCommands::RefuseWhileFrozen(call, *housing)) return;
 
     const auto owner = housing->Ownership().Expropriate_Server(*houseId);
     if (!owner) return call.Reply("House #{} doesn't exist or has no owner.", *houseId);
@@ -63,6 +63,7 @@ void CmdGiveHouse(const CommandCall& call) {
 
 std::string DescribeHouseOf(const NetworkedPimlet& player) {
     HousingManager* housing = HousingManager::Instance();
+    if (housing && housing->Records().IsFrozen()) return "unknown (houses are frozen)";
     const HouseRecord* record = housing ? housing->Ownership().TryGetRecordOwnedBy(player) : nullptr;
     return record ? fmt::format("#{} (since {})", record->HouseId, record->ClaimedAt) : "none";
 }
@@ -82,6 +83,12 @@ void HouseCommands::Register() {
 HousingManager* HouseCommands::RequireHousing(const CommandCall& call) {
     if (!HousingManager::IsInstanced()) call.Reply("ERROR: HousingManager not available.");
     return HousingManager::Instance();
+}
+
+bool HouseCommands::RefuseWhileFrozen(const CommandCall& call, HousingManager& housing) {
+    if (!housing.Records().IsFrozen()) return false;
+    call.Reply("ERROR: {}", HouseOwnership::FrozenText());
+    return true;
 }
 
 std::optional<int> HouseCommands::RequireHouseId(const CommandCall& call, std::string_view command) {

@@ -16,6 +16,8 @@ public:
     // The start of a command about one house. Each replies with the reason when it gives nothing.
     static HousingManager* RequireHousing(const CommandCall& call);
     static std::optional<int> RequireHouseId(const CommandCall& call, std::string_view command);
+    // While the house file is unreadable every house reads as free, which would be no answer at all.
+    static bool RefuseWhileFrozen(const CommandCall& call, HousingManager& housing);
 };
 
 } // namespace pimlet

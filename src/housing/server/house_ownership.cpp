@@ -197,8 +197,10 @@ void HouseOwnership::TouchOwner(uint64_t ownerKeyHash) {
 
 void HouseOwnership::FreeInactiveHouses(int afterDays) {
     if (afterDays <= 0 || Store().IsFrozen()) return;
+    // The offline game is played by this computer's key alone, which is away only while the game is not running.
+    const uint64_t player = m_housing.Network().IsHost() ? HouseOwnerKey::Hash() : HouseOwnerKey::NO_OWNER;
     for (auto& [houseId, record] : Store().All()) {
-        if (record.IsFree() || !ConnectionsOf(record.OwnerKeyHash).empty()) continue;
+        if (record.IsFree() || record.OwnerKeyHash == player || !ConnectionsOf(record.OwnerKeyHash).empty()) continue;
         const auto lastSeen = HouseStore::ParseDate(record.OwnerLastSeen);
         if (!lastSeen || (Clock::UtcNow() - *lastSeen) / SECONDS_PER_DAY <= afterDays) continue;
 

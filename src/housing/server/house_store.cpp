@@ -127,15 +127,25 @@ void HouseStore::MarkDirty() {
 
 void HouseStore::SaveIfDue() {
     if (Clock::UnscaledTime() >= m_saveTime) StartSaving();
-    if (m_file.TakeFailedSave(SAVE_KEY)) RetryLater();
+    // After a failure, each retry is waited for, so that whoever was told hears that it was written after all.
+    if (m_saveFailing && m_retrySubmitted) m_file.FinishSaving();
+    if (m_file.TakeFailedSave(SAVE_KEY)) {
+        RetryLater();
+    } else if (std::exchange(m_retrySubmitted, false)) {
+        m_saveFailing = false;
+        Log::Info("[Housing] {} written after all", m_file.FilePath());
+        SaveFailing(false);
+    }
 }
 
-void HouseStore::SaveNow() {
+bool HouseStore::SaveNow() {
     m_file.FinishSaving();
     m_changesToSave |= m_file.TakeFailedSave(SAVE_KEY);
     StartSaving();
     m_file.FinishSaving();
-    if (m_file.TakeFailedSave(SAVE_KEY)) RetryLater();
+    if (!m_file.TakeFailedSave(SAVE_KEY)) return true;
+    m_changesToSave = true;
+    return false;
 }
 
 void HouseStore::StartSaving() {
@@ -148,10 +158,13 @@ void HouseStore::StartSaving() {
             houses.push_back(ToSaved(record));
     }
     m_file.SaveInBackground({{SAVE_KEY, std::move(houses)}});
+    m_retrySubmitted = m_saveFailing;
 }
 
 void HouseStore::RetryLater() {
     Log::Error("[Housing] Could not save {}, retrying in {} s", m_file.FilePath(), SAVE_RETRY_DELAY);
+    m_retrySubmitted = false;
+    if (!m_saveBlocked && !std::exchange(m_saveFailing, true)) SaveFailing(true);
     m_changesToSave = true;
     m_saveTime = Clock::UnscaledTime() + SAVE_RETRY_DELAY;
 }

@@ -4,6 +4,7 @@
 
 #include "core/saves/save_file.h"
 #include "engine/base/date_time.h"
+#include "engine/base/signal.h"
 #include "housing/server/house_record.h"
 
 #include <map>
@@ -24,6 +25,7 @@ public:
 
     void LoadRecords();
     bool IsFrozen() const { return m_saveBlocked; }
+    std::string FilePath() const { return m_file.FilePath(); }
 
     std::map<int, HouseRecord>& All() { return m_records; }
     HouseRecord* TryGetRecord(int houseId);
@@ -33,7 +35,11 @@ public:
     // The save follows the first unsaved change by SAVE_DELAY.
     void MarkDirty();
     void SaveIfDue();
-    void SaveNow();
+    // The last try, at a stop. False when changes could not be written.
+    bool SaveNow();
+
+    // True when a save has failed, and false when one was written after that.
+    Signal<bool> SaveFailing;
 
 private:
     void StartSaving();
@@ -44,6 +50,8 @@ private:
     std::map<int, HouseRecord> m_records;
     bool m_saveBlocked = false;
     bool m_changesToSave = false;
+    bool m_saveFailing = false;
+    bool m_retrySubmitted = false;
     double m_saveTime = 0;
 };
 

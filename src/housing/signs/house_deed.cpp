@@ -33,7 +33,7 @@ bool HouseDeed::CanInteract() const {
     const HousingManager& housing = *HousingManager::Instance();
     if (IsOwnHouse()) return housing.Local().IsLocalLayoutReady(houseId);
     const HouseSummary* summary = housing.TryGetSummary(houseId);
-    return summary && summary->IsFree() && housing.CanLocalPlayerClaim();
+    return summary && summary->IsFree() && !housing.AreHousesFrozen() && housing.CanLocalPlayerClaim();
 }
 
 void HouseDeed::Interact() {
@@ -56,6 +56,8 @@ void HouseDeed::Refresh() {
         const std::string name =
             HousingTexts::NameOnOneOrTwoLines(*m_text, *owner, HousingTexts::NameRoomOnALine(*m_text));
         m_text->SetText(L10n::Format(L10n::UI, "housing.deed_owned", name));
+    } else if (HousingManager::Instance()->AreHousesFrozen()) {
+        m_text->SetText(L10n::Get(L10n::UI, "housing.deed_frozen"));
     } else {
         const std::string rank = ProgressManager::GetRankName(HousingManager::RequiredRank());
         m_text->SetText(L10n::Format(L10n::UI, "housing.deed_free", rank));

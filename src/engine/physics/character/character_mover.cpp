@@ -102,6 +102,14 @@ void CharacterMover::SetPosition(Vec3 position, bool updateGround) {
     m_body->Teleport(position, Rotation());
 }
 
+bool CharacterMover::StepOutOfScenery() {
+    if (!DetectsCollisions()) return false;
+    const Vec3 out = OutOfScenery(Position());
+    if (out == Position()) return false;
+    SetPosition(out);
+    return true;
+}
+
 void CharacterMover::SetGroundConstraint(bool constrained) {
     m_isConstrained = constrained;
     if (!constrained) m_ground.reset();

@@ -48,6 +48,9 @@ public:
     // one.
     void SetPosition(Vec3 position, bool updateGround = false);
     void SetRotation(Quat rotation) { m_body->Teleport(Position(), rotation); }
+    // For scenery that has appeared round the character: it is put down again, where it stands, when the middle of
+    // its capsule now lies inside. True when it moved.
+    bool StepOutOfScenery();
     // These two are part of a movement: the capsule glides, and stays on its platform.
     void Shift(Vec3 offset) { m_body->MovePosition(Position() + offset); }
     void Turn(Quat rotation) { m_body->MoveRotation(rotation); }
