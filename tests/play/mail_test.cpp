@@ -515,8 +515,9 @@ TEST(Mail, EveryViewFitsInEveryLanguage) {
     const struct {
         bool mobile;
         int width, height;
-    } screens[] = {{false, 1280, 720}, {false, 768, 1024}, {false, 720, 1280},
-                   {true, 1280, 720},  {true, 600, 800},   {true, 1080, 2400}};
+    } screens[] = {{false, 1280, 720}, {false, 768, 1024}, {false, 720, 1280}, {true, 1280, 720},
+                   {true, 600, 800},   {true, 1080, 2400}, {true, 720, 1280},  {true, 1440, 3200},
+                   {true, 828, 1792}};
     for (const auto& [mobile, width, height] : screens) {
         Town town;
         const Player ann = AnnWithLetters(town, mobile ? Lines{"--platform", "mobile"} : Lines{});
@@ -532,6 +533,10 @@ TEST(Mail, EveryViewFitsInEveryLanguage) {
             ann.Do("language {}", language);
             ann.Do("open-mail");
             check("inbox");
+            // The sent tab's count is the longest, and must not cut the title short.
+            ann.Press("Tab");
+            check("inbox_sent");
+            ann.Press("Tab");
             const Rect panel = ann.RectOf("Inbox");
             for (const char* part : {"Reader/Paper", "Reply", "Delete"}) {
                 const Rect rect = ann.RectOf(part);

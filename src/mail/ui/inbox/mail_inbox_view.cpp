@@ -24,6 +24,7 @@ using MailTexts::L;
 using enum MailUiKit::Face;
 
 constexpr float LIST_WIDTH = 585;
+constexpr float HEADER_SPACING = 18; // as the kit's header has it
 // Narrower than this beside the list, a letter is hard to read: the list goes above it instead.
 constexpr float READER_WIDTH = 720;
 constexpr float TAB_FADE = 0.18f;
@@ -45,6 +46,8 @@ MailInboxView::MailInboxView(UIMailPage& page) : MailView(page, "Inbox") {
     const Widget& left = Kit::Node("Left", body);
     Kit::Size(left, LIST_WIDTH, Widget::UNSET);
     Kit::Column(left, 18);
+    m_countBelow = &Kit::Line("Count", left, {21, Colors::TextMuted, Regular, Align::Right});
+    m_countBelow->Object().SetActive(false);
     BuildTabs(left);
     m_listRoot = &Kit::Scroller("List", left, 12);
     m_listRoot->scrollbar = &Kit::BuildListScrollbar(*m_listRoot);
@@ -58,6 +61,7 @@ MailInboxView::MailInboxView(UIMailPage& page) : MailView(page, "Inbox") {
 
 void MailInboxView::BuildHeader() {
     const Widget& header = Kit::Header(Panel(), "mail.inbox_title");
+    m_title = header.Object().FindChild("Title")->Get<Label>();
     m_countLabel = &Kit::Caption("Count", header, {21, Colors::TextMuted});
     m_countLabel->padding.right = 6;
 
@@ -169,8 +173,23 @@ void MailInboxView::ShowCounts() {
     const int unread = Mail()->UnreadLetterCount();
     m_receivedBadge->Object().SetActive(unread > 0);
     m_receivedBadgeText->SetText(std::to_string(unread));
-    m_countLabel->SetText(m_tab == Sent ? L("mail.sent_count", m_listed.size(), MailLimits::SENT_LETTER_DAYS)
-                                        : L("mail.letter_count", m_listed.size(), MailLimits::MAX_MAILBOX_LETTERS));
+    std::string count = m_tab == Sent ? L("mail.sent_count", m_listed.size(), MailLimits::SENT_LETTER_DAYS)
+                                      : L("mail.letter_count", m_listed.size(), MailLimits::MAX_MAILBOX_LETTERS);
+    m_countBelow->SetText(count);
+    m_countLabel->SetText(std::move(count));
+}
+
+// The count gives way to the title: beside it while both fit, the title at its smallest, else on a line above the
+// tabs. The title and the count share what the header's buttons leave, so that room is the same either way.
+void MailInboxView::LayoutPanel() {
+    MailView::LayoutPanel();
+    const bool beside = m_countLabel->Object().IsActiveSelf();
+    const auto width = [&](const Label& label) { return label.GetWidget().RectIn(Panel()).Width(); };
+    const float room = width(*m_title) + (beside ? width(*m_countLabel) + HEADER_SPACING : 0);
+    const float titleNeeds = m_title->PreferredSize().x * m_title->style.minSize / m_title->style.size;
+    const bool fits = titleNeeds + HEADER_SPACING + m_countLabel->PreferredSize().x <= room;
+    m_countLabel->Object().SetActive(fits);
+    m_countBelow->Object().SetActive(!fits);
 }
 
 void MailInboxView::ApplyTabLook() {

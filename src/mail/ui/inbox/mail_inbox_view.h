@@ -23,6 +23,7 @@ public:
     void RefreshInbox(bool animateNew);
     void DisarmDelete() { m_reader->DisarmDelete(); }
 
+    void LayoutPanel() override;
     void Update() override;
     void Relabel() override;
 
@@ -72,7 +73,7 @@ private:
     Ref<Button> m_newLetterButton;
     Ref<Widget> m_emptyRoot;
     Ref<Image> m_receivedBadge, m_emptyIcon;
-    Ref<Label> m_receivedBadgeText, m_countLabel, m_emptyLabel;
+    Ref<Label> m_receivedBadgeText, m_title, m_countLabel, m_countBelow, m_emptyLabel;
 };
 
 } // namespace pimlet

@@ -25,6 +25,8 @@ constexpr float SCROLL_SPEED = 1100;
 constexpr float DISABLED_ALPHA = 0.45f;
 // What the note asks for beside the buttons, though it takes whatever is left.
 constexpr float NOTE_WIDTH = 240;
+// Reply is as wide as its text, so that no language sets it smaller than Delete beside it.
+constexpr float REPLY_LEAST_WIDTH = 240, DELETE_WIDTH = 320;
 
 } // namespace
 
@@ -77,13 +79,14 @@ void MailReader::BuildActions() {
     Kit::Row(buttons, 18);
 
     m_replyButton =
-        &Kit::TextButton("Reply", buttons, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply, 240});
+        &Kit::TextButton("Reply", buttons, {Kit::ButtonStyle::Primary, Kit::ACTION_HEIGHT, MailIcon::Reply});
+    m_replyButton->GetWidget().minSize.x = REPLY_LEAST_WIDTH;
     m_replyIcon = m_replyButton->Object().FindChild("Icon")->Get<Image>();
     m_replyButton->Clicked.Connect(this, [this] { ReplyWanted(); });
     MailKeyHint::Attach(*m_replyButton, "enter", "pad_a");
 
     m_deleteButton =
-        &Kit::TextButton("Delete", buttons, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, 320});
+        &Kit::TextButton("Delete", buttons, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, DELETE_WIDTH});
     m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
     MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
 
