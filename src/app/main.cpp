@@ -6,6 +6,7 @@
 #include "app/relaunch.h"
 #include "chat/admin/commands/server_control.h"
 #include "engine/audio/audio.h"
+#include "engine/base/application.h"
 #include "engine/base/log.h"
 
 namespace pimlet {
@@ -17,7 +18,9 @@ int RunClient(const LaunchOptions& options) {
         display.Install(setup);
         Audio::Open(Audio::Output::Speakers);
     };
-    return Game(options, {installDevices}).Run();
+    // The game is taken down, and so saves for the last time, before the end of this statement.
+    const int exitCode = Game(options, {installDevices}).Run();
+    return Application::FinalExitCode(exitCode);
 }
 
 int RunServer(LaunchOptions options, const Relauncher& relauncher) {
@@ -28,7 +31,7 @@ int RunServer(LaunchOptions options, const Relauncher& relauncher) {
         // Stopping the game saves everything, and frees the ports, the console's socket and the save lock.
         game.reset();
         // A stop asked for while the restart was saving wins: the service manager waits for this process to end.
-        if (!restartTickRate || Game::WasToldToEnd()) return exitCode;
+        if (!restartTickRate || Game::WasToldToEnd()) return Application::FinalExitCode(exitCode);
         try {
             relauncher.Relaunch(*restartTickRate);
         } catch (const std::system_error& error) {

@@ -179,6 +179,7 @@ void HousingManager::OnStartServer() {
     HouseCommands::Register();
     m_ownership.Reset();
     m_layouts.Reset();
+    m_toldOfLostHouses = false;
     m_store.LoadRecords();
     m_housesFrozen = m_store.IsFrozen();
     m_summaries.Clear();
@@ -198,7 +199,8 @@ void HousingManager::OnStopServer() {
 // At a stop, so this is the last try: what still fails is lost, and the operator must hear it.
 void HousingManager::SaveEverything() {
     const bool housesKept = m_store.SaveNow();
-    if (!housesKept) {
+    // The stop and the quit both come here: once is enough.
+    if (!housesKept && !std::exchange(m_toldOfLostHouses, true)) {
         Log::Error(
             "[Housing] {} could not be written at the stop: the claims, releases and furniture since the last "
             "save are NOT kept",

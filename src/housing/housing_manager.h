@@ -100,6 +100,7 @@ private:
     std::unordered_map<int, Ref<HouseDoor>> m_doors;
     SyncedDictionary<int32_t, HouseSummary> m_summaries{this, 0};
     Synced<bool> m_housesFrozen{this, 1};
+    bool m_toldOfLostHouses = false;
 
     // Each declares the calls that it receives.
     HouseStore m_store;

@@ -1,5 +1,6 @@
 #include "engine/base/application.h"
 
+#include <atomic>
 #include <optional>
 
 #include "engine/base/process_wide.h"
@@ -12,13 +13,14 @@ struct ApplicationState {
     int targetFrameRate = 0;
     bool focused = true;
     std::optional<int> exitCode;
-    bool lostWork = false;
     Signal<bool> focusChanged;
     Signal<> quitting;
     Signal<> stopped;
 };
 
 ProcessWide<ApplicationState> s_state;
+// Outlives the reset of the process's state, because the last saves come while the game is taken down.
+std::atomic<bool> s_lostWork = false;
 
 std::filesystem::path FindBuildDir() {
     auto programDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -82,12 +84,16 @@ bool Application::IsQuitRequested() {
     return s_state->exitCode.has_value();
 }
 int Application::ExitCode() {
-    const int code = s_state->exitCode.value_or(0);
-    return code == 0 && s_state->lostWork ? LOST_WORK_EXIT_CODE : code;
+    return s_state->exitCode.value_or(0);
 }
 
 void Application::ReportLostWork() {
-    s_state->lostWork = true;
+    s_lostWork = true;
+}
+
+int Application::FinalExitCode(int exitCode) {
+    const bool lost = s_lostWork.exchange(false);
+    return exitCode == 0 && lost ? LOST_WORK_EXIT_CODE : exitCode;
 }
 Signal<>& Application::Quitting() {
     return s_state->quitting;

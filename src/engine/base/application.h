@@ -44,8 +44,11 @@ public:
     static bool IsQuitRequested();
     static int ExitCode();
     static constexpr int LOST_WORK_EXIT_CODE = 1;
-    // Something that should have been kept could not be: a program that would end well ends with LOST_WORK_EXIT_CODE.
+    // Something that should have been kept could not be, and the log has said what.
     static void ReportLostWork();
+    // For the end of the process, once the game has been taken down: LOST_WORK_EXIT_CODE in place of a 0 after work
+    // was lost.
+    static int FinalExitCode(int exitCode);
 
     // Fires once after the last frame, while the scene still stands: the moment to save.
     static Signal<>& Quitting();

@@ -26,6 +26,7 @@ StoredMail MailFile::LoadLetters() {
     auto letters = LoadList(m_file, MAIL_SAVE_KEY, &SavedLetter::To);
     auto sent = LoadList(m_file, SENT_SAVE_KEY, &SentCopy::From);
     m_mailChangesToSave = false;
+    m_toldOfLoss = false;
     m_mailSaveBlocked = !letters || !sent || m_file.ReadFailed() || m_file.LeftUnreadable();
     if (m_mailSaveBlocked) {
         Log::Error(

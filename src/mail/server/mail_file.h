@@ -32,6 +32,7 @@ private:
     SaveFile m_file{std::string(MAIL_SAVE_FILE), SaveFile::IfUnreadable::LeaveAlone};
     bool m_mailSaveBlocked = false;
     bool m_mailChangesToSave = false;
+    bool m_toldOfLoss = false;
     double m_mailSaveTime = 0;
 };
 

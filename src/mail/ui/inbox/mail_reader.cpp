@@ -85,8 +85,8 @@ void MailReader::BuildActions() {
     m_replyButton->Clicked.Connect(this, [this] { ReplyWanted(); });
     MailKeyHint::Attach(*m_replyButton, "enter", "pad_a");
 
-    m_deleteButton =
-        &Kit::TextButton("Delete", buttons, {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, DELETE_WIDTH});
+    m_deleteButton = &Kit::TextButton("Delete", buttons,
+                                      {Kit::ButtonStyle::Danger, Kit::ACTION_HEIGHT, MailIcon::Trash, DELETE_WIDTH});
     m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
     MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
 
