@@ -56,7 +56,7 @@ void HouseDeed::Refresh() {
         const std::string name =
             HousingTexts::NameOnOneOrTwoLines(*m_text, *owner, HousingTexts::NameRoomOnALine(*m_text));
         m_text->SetText(L10n::Format(L10n::UI, "housing.deed_owned", name));
-    } else if (HousingManager::Instance()->AreHousesFrozen()) {
+    } else if (HousingManager::IsInstanced() && HousingManager::Instance()->AreHousesFrozen()) {
         m_text->SetText(L10n::Get(L10n::UI, "housing.deed_frozen"));
     } else {
         const std::string rank = ProgressManager::GetRankName(HousingManager::RequiredRank());
