@@ -305,6 +305,7 @@ TEST(Housing, UnreadableFurnitureFreezesHousingAndTheFileIsLeftAlone) {
     ann.Do("add-points 200");
     StandAtDeed(ann, ROSE_COURT_2A);
     ann.WaitFor("Houses can't be changed");
+    EXPECT_THAT(ann.Do("texts world overflowing"), IsEmpty());
     EXPECT_FALSE(ann.Sees("FOR SALE"));
     EXPECT_FALSE(ann.Sees("Claim"));
     ann.Photograph("housing_deed_while_frozen");
