@@ -412,6 +412,9 @@ TEST(Mail, AnUnreadableFileTurnsMailOff) {
     ann.Do("open-mail");
     ann.WaitFor("Mail is off on this server for now: its letters can't be read.");
     EXPECT_FALSE(ann.Sees("No mail yet"));
+    EXPECT_FALSE(ann.Sees("0 / 50 mails"));
+    ann.Wait(0.6);
+    ann.Photograph("mail_off");
     for (const char* command : {"mails 1", "mailclear 1"})
         EXPECT_EQ(Console(town, command), "ERROR: Mail is off (Mail.json couldn't be read).") << command;
     const Player server = town.Server();

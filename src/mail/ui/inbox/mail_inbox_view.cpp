@@ -173,8 +173,10 @@ void MailInboxView::ShowCounts() {
     const int unread = Mail()->UnreadLetterCount();
     m_receivedBadge->Object().SetActive(unread > 0);
     m_receivedBadgeText->SetText(std::to_string(unread));
-    std::string count = m_tab == Sent ? L("mail.sent_count", m_listed.size(), MailLimits::SENT_LETTER_DAYS)
-                                      : L("mail.letter_count", m_listed.size(), MailLimits::MAX_MAILBOX_LETTERS);
+    // No count while mail is off: nobody knows how many letters there are.
+    std::string count = Mail()->IsMailOff() ? ""
+                        : m_tab == Sent     ? L("mail.sent_count", m_listed.size(), MailLimits::SENT_LETTER_DAYS)
+                                            : L("mail.letter_count", m_listed.size(), MailLimits::MAX_MAILBOX_LETTERS);
     m_countBelow->SetText(count);
     m_countLabel->SetText(std::move(count));
 }
@@ -188,8 +190,9 @@ void MailInboxView::LayoutPanel() {
     const float room = width(*m_title) + (beside ? width(*m_countLabel) + HEADER_SPACING : 0);
     const float titleNeeds = m_title->PreferredSize().x * m_title->style.minSize / m_title->style.size;
     const bool fits = titleNeeds + HEADER_SPACING + m_countLabel->PreferredSize().x <= room;
-    m_countLabel->Object().SetActive(fits);
-    m_countBelow->Object().SetActive(!fits);
+    const bool counted = !m_countLabel->Text().empty();
+    m_countLabel->Object().SetActive(counted && fits);
+    m_countBelow->Object().SetActive(counted && !fits);
 }
 
 void MailInboxView::ApplyTabLook() {
