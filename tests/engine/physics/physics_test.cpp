@@ -109,6 +109,22 @@ TEST_F(PhysicsTest, ASolidPartEnclosesWhatIsInItAndAHollowMeshNothing) {
     }
 }
 
+// Level with the crown of the opening, where its outline has corners, a ray through a pier runs between two faces.
+TEST_F(PhysicsTest, AnArchwayEnclosesItsPiersLevelWithTheCrownOfItsOpening) {
+    SceneObject& object = engine.Build(
+        "- {at: [24, 0, -96], parts: [{archway: [12, 6.4, 3], border: 0.9, base: [0, -2, 0], color: plaster}],"
+        " collider: parts}");
+    const float crown = -2 + 6.4f - 0.9f;
+    for (float x : {18.45f, 29.55f}) {
+        for (float height : {crown - 0.05f, crown, crown + 0.05f}) {
+            EXPECT_TRUE(Physics::IsEnclosed({x, height, -96})) << x << " " << height;
+            EXPECT_FALSE(Physics::IsEnclosed({x + (x < 24 ? -1 : 1), height, -96})) << x << " " << height;
+        }
+    }
+    EXPECT_FALSE(Physics::IsEnclosed({24, crown - 0.05f, -96})) << "under the crown";
+    object.SetActive(false);
+}
+
 TEST_F(PhysicsTest, QueriesSeeChangesAtOnceAndObeyTheirFilter) {
     SceneObject& row = engine.Build(R"(
 - children:

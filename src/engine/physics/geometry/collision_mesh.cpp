@@ -79,8 +79,15 @@ void CollisionMesh::ForTrianglesAlong(const Bounds& box, Vec3 travel, const Tria
 }
 
 bool CollisionMesh::Encloses(Vec3 point) const {
-    constexpr float SAME_SPOT = 1e-5f;
     if (!m_isSolid || !m_bounds.Contains(point)) return false;
+    // A ray that runs along the edge between two faces may slip between them. A point level with a corner of the
+    // outline, as the spring of an arch, is asked again a hair's breadth away, where no ray meets an edge.
+    constexpr Vec3 NUDGE{1.3e-4f, 2.9e-4f, 0.7e-4f};
+    return IsSeenFromBehind(point) || IsSeenFromBehind(point + NUDGE);
+}
+
+bool CollisionMesh::IsSeenFromBehind(Vec3 point) const {
+    constexpr float SAME_SPOT = 1e-5f;
     const float reach = glm::length(m_bounds.Size()) + 1;
     for (const Vec3& axis : {UP, -UP, RIGHT, -RIGHT, FORWARD, -FORWARD}) {
         float nearest = reach;

@@ -42,6 +42,8 @@ public:
 private:
     struct Tree;
 
+    bool IsSeenFromBehind(Vec3 point) const;
+
     std::vector<Vec3> m_points;
     std::vector<uint32_t> m_indices;
     Bounds m_bounds;
