@@ -153,6 +153,10 @@ void NetworkedThirdPersonCharacter::SetSitting(bool sitting) {
     SittingChanged();
 }
 
+void NetworkedThirdPersonCharacter::CrouchUnlessStandingFits() {
+    if (!m_isSitting && !IsCrouching() && !CanStandUp()) SetCrouching(true);
+}
+
 bool NetworkedThirdPersonCharacter::IsDisguised() const {
     return m_skin && m_skin->IsDisguised();
 }

@@ -47,6 +47,9 @@ public:
     bool IsPlayingCancelableEmote() const;
     bool IsSitting() const { return m_isSitting; }
     float SittingHeight() const { return m_sittingHeight; }
+    // Put down where she has no room to stand, she crouches, as when she stands up from a seat under a low ceiling.
+    // She stands again once there is room.
+    void CrouchUnlessStandingFits();
 
     // A disguised avatar may stop in mid-fall.
     bool CanPropAnchor() const;

@@ -57,6 +57,7 @@ void Arrive(NetworkedPimlet& pimlet, Vec3 position, Quat rotation, float duratio
     character.SetMovementDirection({});
     character.Mover().SetPosition(PimletUtils::FindFreeSpot(pimlet, position));
     character.Mover().SetRotation(rotation);
+    character.CrouchUnlessStandingFits();
     if (auto* camera = character.CameraController()) camera->ResetBehindCharacter();
     if (auto* transform = pimlet.Object().Get<NetTransform>()) transform->Teleport();
     if (withFx) pimlet.PlayTeleportArrivalFx(position);

@@ -9,6 +9,7 @@
 #include "drive/session.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/base/enum_names.h"
+#include "engine/physics/physics.h"
 
 namespace pimlet::drive {
 namespace {
@@ -30,6 +31,15 @@ void Orbit(Session& session, Arguments& arguments) {
 
 const Command STANCE("stance", "[NAME]", "prints an avatar's movement mode, its height and whom it stands on",
                      &PrintStance);
+
+const Command SOLID_AT("solid-at", "X Y Z", "prints yes when a solid piece of scenery holds the point, else no",
+                       [](Session& session, Arguments& arguments) {
+                           const Vec3 point = arguments.Point3();
+                           const QueryFilter scenery{.layers = OwnPimlet().Character().Mover().CollisionLayers()};
+                           const bool isHeld = Physics::IsEnclosed(point, scenery) ||
+                                               Physics::AnyOverlap(Solid::Sphere(point, 0), scenery);
+                           session.Print("{}", isHeld ? "yes" : "no");
+                       });
 
 const Command ORBIT("orbit", "YAW [PITCH]", "turns the player's own camera", &Orbit);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/base/random.h"
 #include "engine/content/fields.h"
@@ -18,6 +19,9 @@ constexpr int MAX_OVERLAP_PASSES = 4;
 constexpr float FREE_SPOT_STEP = 0.1f;
 constexpr int FREE_SPOT_RINGS = 40;
 constexpr int FREE_SPOT_ANGLES = 16;
+// Past the near rings, as deep in a house's roof or in the middle of a block of flats, farther and coarser ones.
+constexpr float FAR_SPOT_STEP = 0.8f;
+constexpr float FAR_SPOT_REACH = 24;
 
 } // namespace
 
@@ -172,13 +176,20 @@ Vec3 CharacterMover::OutOfScenery(Vec3 feet) const {
         const Solid inner = Solid::UprightCapsule(spot, Radius(), Height()).Shrunk(MoveSolver::SKIN);
         return !Physics::AnyOverlap(inner, scenery) && !Physics::IsEnclosed(spot + UP * core[1], scenery);
     };
-    for (int ring = 1; ring <= FREE_SPOT_RINGS; ++ring) {
-        const float distance = ring * FREE_SPOT_STEP;
+    const auto findAt = [&](float distance) -> std::optional<Vec3> {
         if (isClear(feet + UP * distance)) return feet + UP * distance;
         for (int turn = 0; turn < FREE_SPOT_ANGLES; ++turn) {
             const Vec3 beside = feet + FromYaw(turn * 360.0f / FREE_SPOT_ANGLES) * FORWARD * distance;
             if (isClear(beside)) return beside;
         }
+        return std::nullopt;
+    };
+    for (int ring = 1; ring <= FREE_SPOT_RINGS; ++ring) {
+        if (const auto spot = findAt(ring * FREE_SPOT_STEP)) return *spot;
+    }
+    for (float distance = FREE_SPOT_RINGS * FREE_SPOT_STEP + FAR_SPOT_STEP; distance <= FAR_SPOT_REACH;
+         distance += FAR_SPOT_STEP) {
+        if (const auto spot = findAt(distance)) return *spot;
     }
     return feet;
 }
