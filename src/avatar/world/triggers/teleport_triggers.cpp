@@ -3,7 +3,9 @@
 #include "avatar/networked_pimlet.h"
 #include "avatar/teleport/pimlet_utils.h"
 #include "avatar/teleport/unstuck_service.h"
+#include "core/game_manager.h"
 #include "engine/content/fields.h"
+#include "engine/physics/collider.h"
 
 namespace pimlet {
 
@@ -26,6 +28,16 @@ void TutorialExitTrigger::OnAvatarEnter(NetworkedPimlet& pimlet) {
 }
 
 void VoidRespawnTrigger::OnAvatarEnter(NetworkedPimlet& pimlet) {
+    Rescue(pimlet);
+}
+
+void VoidRespawnTrigger::OnUpdate() {
+    NetworkedPimlet* pimlet = GameManager::LocalPimlet();
+    const Collider* volume = Object().Get<Collider>();
+    if (pimlet && volume && pimlet->Object().Position().y < volume->WorldBounds().max.y) Rescue(*pimlet);
+}
+
+void VoidRespawnTrigger::Rescue(NetworkedPimlet& pimlet) {
     if (Clock::Time() < m_readyTime) return;
     m_readyTime = Clock::Time() + COOLDOWN;
     pimlet.Unstuck_Client();

@@ -26,13 +26,16 @@ private:
     Ref<SceneObject> m_destinationOverride;
 };
 
-// Lies under the world, and rescues whoever falls off it.
+// Lies under the world, and rescues whoever falls off it: whoever it touches, and whoever is below its top, however
+// she got there.
 class VoidRespawnTrigger : public LocalAvatarTrigger {
 public:
     static constexpr float COOLDOWN = 1;
 
 private:
     void OnAvatarEnter(NetworkedPimlet& pimlet) override;
+    void OnUpdate() override;
+    void Rescue(NetworkedPimlet& pimlet);
 
     double m_readyTime = 0;
 };
