@@ -27,9 +27,9 @@ void MobileManager::OnCreate() {
     ApplyMobileOnlySettings();
 }
 
+// The mouse is a finger here, and would turn the camera as well. Keys still move her: a tablet may have a keyboard.
 void MobileManager::ApplyMobileOnlySettings() {
     Input::SetMapsEnabled(ControllerType::Mouse, false);
-    Input::SetMapsEnabled(ControllerType::Keyboard, false);
     for (const auto& object : m_goToDestroyWebAndroid) {
         if (object) object->Destroy();
     }
