@@ -26,6 +26,9 @@ public:
     const std::string& Address() const { return m_address; }
     // In milliseconds, as the client reports it.
     int RoundTripTime() const { return m_roundTripTime; }
+    // The network's running time when the client last sent anything: it pings once a second even when it has nothing
+    // else to say. Only an authenticated client is heard, so this also limits how long authentication may take.
+    double LastHeard() const { return m_lastHeard; }
     const std::vector<Ref<SceneObject>>& OwnedObjects() const { return m_ownedObjects; }
     std::string ToString() const { return "Id [" + std::to_string(m_clientId) + "] Address [" + m_address + "]"; }
 
@@ -41,7 +44,8 @@ public:
     }
 
 protected:
-    Connection(int clientId, std::string address) : m_clientId(clientId), m_address(std::move(address)) {}
+    Connection(int clientId, std::string address, double now)
+        : m_clientId(clientId), m_address(std::move(address)), m_lastHeard(now) {}
     ~Connection() = default;
 
 private:
@@ -53,6 +57,7 @@ private:
     std::vector<Ref<SceneObject>> m_ownedObjects;
     std::string m_endReason;
     int m_roundTripTime = 0;
+    double m_lastHeard;
     bool m_active = true;
     bool m_abrupt = false;
     bool m_authenticated = false;

@@ -184,7 +184,7 @@ void NetServer::Settle(Connection& connection, bool accepted) {
 void NetServer::ReceiveDatagram(ClientConnection& client, ByteSpan datagram, Channel channel) {
     if (!client.IsActive()) return;
     if (!client.floodGuard.AdmitBytes(datagram.size())) return Drop(client, "it floods the server");
-    if (client.IsAuthenticated()) client.lastHeard = m_network.Time().RunningTime();
+    if (client.IsAuthenticated()) client.m_lastHeard = m_network.Time().RunningTime();
     const bool framed = client.link.Receive(datagram, channel, [&](ByteSpan message) {
         m_sentToAll = false;
         client.floodGuard.AdmitMessage() ? Dispatch(client, message, channel) : Drop(client, "it floods the server");
@@ -287,7 +287,7 @@ void NetServer::Flush(ClientConnection& client) {
     }
     client.link.Flush();
     if (client.link.HasOverflowed()) Drop(client, "it does not keep up with what it is sent");
-    if (time.RunningTime() - client.lastHeard > CONNECTION_TIMEOUT) Drop(client, "it timed out");
+    if (time.RunningTime() - client.LastHeard() > CONNECTION_TIMEOUT) Drop(client, "it timed out");
 }
 
 void NetServer::FlushClosing() {

@@ -18,17 +18,14 @@ struct ClientConnection final : Connection {
     };
 
     ClientConnection(Transport& transport, int clientId, std::string address, double now)
-        : Connection(clientId, std::move(address)),
+        : Connection(clientId, std::move(address), now),
           link(transport, NetSide::Server, clientId, MAX_MESSAGE_SIZE),
-          viewer{.clientId = clientId},
-          lastHeard(now) {}
+          viewer{.clientId = clientId} {}
 
     MessageLink link;
     FloodGuard floodGuard;
     PoseViewer viewer;
     std::optional<Ping> unansweredPing;
-    // Only an authenticated client is heard, so this also limits how long authentication may take.
-    double lastHeard;
     bool ready = false;
 };
 
