@@ -117,6 +117,70 @@ TEST(Quiz, ThreePlayersSeeOneQuestionAndTheSurvivorIsPaid) {
     EXPECT_THAT(cid.Do("chat-log"), Contains(EndsWith("You won the quiz!")));
 }
 
+// Bob's report of his fall may come after the pose that shows him landing outside the arena, or after the reveal. A
+// fall that is reported late is still a fall at that reveal: when both fall, both win.
+TEST(Quiz, ThoseWhoFallTogetherOnALossyLineAllWin) {
+    Town town;
+    const Player ann = town.Join("Ann");
+    const Player bob = town.Launch("Bob", town.ConnectOptions());
+    bob.Do("wait-loaded");
+    bob.Do("link 0.25 0.2 0.05");
+    bob.Do("join Bob");
+    Hurry(town.Server());
+    // As long as in town, for Bob's way from the pad to the platforms over his line.
+    Configure(town.Server(), "{startingDuration: 5}");
+    for (int game = 1; game <= 12; ++game) {
+        SCOPED_TRACE(fmt::format("game {}", game));
+        for (const Player& player : {ann, bob}) StepOnPad(player);
+        // Each answers by the question that has reached it.
+        for (const Player& player : {ann, bob}) Await(player, "SHOWING_QUESTION");
+        Answer({}, {ann, bob});
+        Await(ann, "ENDED");
+        EXPECT_THAT(ann.Ask("quiz"), AnyOf("ENDED in:Ann,Bob out:", "ENDED in:Bob,Ann out:"));
+        bob.WaitFor("You won the quiz!");
+        Await(ann, "IDLE");
+        town.Wait(0.5);
+    }
+    EXPECT_FALSE(town.Server().HasLogged("outside the arena"));
+}
+
+// The server knows which platforms drop. At the end of a reveal, one that it sees hovering over a dropped platform, or
+// whose game has stopped, is out, whatever it reports or fails to.
+TEST(Quiz, AContestantWhoHoversOrFreezesIsOutAtTheReveal) {
+    Town town;
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    Hurry(town.Server());
+    Configure(town.Server(), "{answerDuration: 6}");
+
+    // Bob stays on the platform that drops, put back on it before he can reach the void.
+    for (const Player& player : {ann, bob}) StepOnPad(player);
+    Await(ann, "SHOWING_QUESTION");
+    ann.Do("quiz-answer right");
+    bob.Do("quiz-answer wrong");
+    Await(ann, "REVEAL");
+    while (town.Server().Ask("quiz").starts_with("REVEAL")) {
+        bob.Do("quiz-answer wrong");
+        bob.Wait(0.25);
+    }
+    Await(ann, "ENDED");
+    EXPECT_EQ(ann.Ask("quiz"), "ENDED in:Ann out:Bob");
+    EXPECT_TRUE(town.Server().HasLogged("Client 1 is out of the game: the server sees it where its platform dropped"));
+    ann.WaitFor("You won the quiz!");
+    Await(ann, "IDLE");
+
+    // Bob's game stops while the question is shown. Ann falls, and is the only one who fell.
+    for (const Player& player : {ann, bob}) StepOnPad(player);
+    Await(bob, "SHOWING_QUESTION");
+    bob.Do("quiz-answer right");
+    bob.Stall(true);
+    ann.Do("quiz-answer wrong");
+    Await(ann, "ENDED");
+    EXPECT_EQ(ann.Ask("quiz"), "ENDED in:Ann out:Bob");
+    EXPECT_TRUE(town.Server().HasLogged("Client 1 is out of the game: the server has not heard from it"));
+    EXPECT_THAT(ann.Do("quiz-screen"), ElementsAre("We have a winner!", "Ann"));
+    bob.Kill();
+}
+
 TEST(Quiz, ASoloGamePaysForTheQuestionReachedAndHidesASecret) {
     Town town;
     const Player ann = town.PlayOffline();

@@ -30,6 +30,8 @@ public:
     bool IsInGame() const { return m_wasInGame_CLIENT; }
     // Where players join. The server asks it too.
     const SceneObject* JoinZone() const { return m_participateTrigger.Get(); }
+    // In answer-slot order. The server asks where they are.
+    const std::vector<Ref<SceneObject>>& Platforms() const { return m_platforms; }
     // The server has taken the local player out of the game, because it saw the avatar outside the arena.
     void OnPlayersChanged();
 

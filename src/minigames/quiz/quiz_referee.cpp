@@ -5,6 +5,7 @@
 #include "avatar/networked_pimlet.h"
 #include "avatar/pimlet_spawner.h"
 #include "engine/net/connection.h"
+#include "engine/net/network_manager.h"
 #include "engine/physics/collider.h"
 #include "minigames/quiz/quiz_mini_game_manager.h"
 
@@ -12,6 +13,11 @@ namespace pimlet {
 namespace {
 
 constexpr float ARENA_TOLERANCE = 0.01f;
+// Beside a platform, the avatar's girth and a pose a moment old. The gap between two platforms is twice as wide, so
+// one that leaps from platform to platform is over one or the other.
+constexpr float PLATFORM_REACH = 0.6f;
+// Below a platform's top by more than a step, an avatar is on its way down.
+constexpr float FALL_DEPTH = 1;
 
 } // namespace
 
@@ -30,7 +36,7 @@ void QuizReferee::Start() {
     spawner->OnDespawned.Connect(&m_quiz, [this](NetworkedPimlet&, int clientId) {
         m_quiz.m_participantsIds.Remove(clientId);
         m_quiz.m_eliminatedIds.Remove(clientId);
-        m_awaitedJoins.erase(clientId);
+        m_awaitedJoins.Forget(clientId);
         m_joinLines.Forget(clientId);
     });
 }
@@ -42,7 +48,7 @@ void QuizReferee::Stop() {
 void QuizReferee::Join(Connection& sender) {
     const int clientId = sender.ClientId();
     m_joinLines.Write(clientId, "[Quiz] Start Participating");
-    if (CanJoin(clientId) && !TryAdmit(clientId)) m_awaitedJoins[clientId] = Clock::UnscaledTime() + JOIN_PATIENCE;
+    if (CanJoin(clientId) && !TryAdmit(clientId)) m_awaitedJoins.Await(clientId, Clock::UnscaledTime() + JOIN_PATIENCE);
 }
 
 bool QuizReferee::CanJoin(int32_t clientId) const {
@@ -53,8 +59,7 @@ bool QuizReferee::CanJoin(int32_t clientId) const {
 
 // Only from the pad, as the server sees the avatar.
 bool QuizReferee::TryAdmit(int32_t clientId) {
-    if (!IsSeenIn(m_quiz.Contestant().JoinZone(), clientId, JOIN_REACH)) return false;
-    m_awaitedJoins.erase(clientId);
+    if (!SeenByServer::IsIn(m_quiz.Contestant().JoinZone(), clientId, JOIN_REACH)) return false;
     SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
     participants.Add(clientId);
     if (m_quiz.State() == QuizState::IDLE && participants.Count() == m_quiz.MinPlayerCount()) {
@@ -65,18 +70,12 @@ bool QuizReferee::TryAdmit(int32_t clientId) {
 
 // A join may come before the pose that brought the avatar onto the pad.
 void QuizReferee::AdmitAwaitedJoins() {
-    for (auto next = m_awaitedJoins.begin(); next != m_awaitedJoins.end();) {
-        const auto [clientId, until] = *next++;
-        if (Clock::UnscaledTime() > until || !CanJoin(clientId)) {
-            m_awaitedJoins.erase(clientId);
-        } else {
-            TryAdmit(clientId);
-        }
-    }
+    m_awaitedJoins.Settle([this](int32_t clientId) { return CanJoin(clientId); },
+                          [this](int32_t clientId) { return TryAdmit(clientId); });
 }
 
 void QuizReferee::Leave(Connection& sender) {
-    m_awaitedJoins.erase(sender.ClientId());
+    m_awaitedJoins.Forget(sender.ClientId());
     if (!m_quiz.IsOpen()) return;
     m_quiz.m_participantsIds.Remove(sender.ClientId());
     if (m_quiz.State() == QuizState::PREPARATION && m_quiz.ParticipantsIds().Count() < m_quiz.MinPlayerCount()) {
@@ -101,7 +100,7 @@ void QuizReferee::Enter(QuizRound round, float duration) {
 }
 
 void QuizReferee::Update() {
-    if (!m_awaitedJoins.empty()) AdmitAwaitedJoins();
+    if (!m_awaitedJoins.IsEmpty()) AdmitAwaitedJoins();
     const bool timeIsUp = !m_quiz.Timer().IsRunning();
     switch (m_quiz.State()) {
         case QuizState::IDLE: break;
@@ -142,34 +141,23 @@ void QuizReferee::StartGame() {
     StartQuestion();
 }
 
-// What the server sees is where the avatar's owner last said it was. A place that is not a number is nowhere. A game
-// without the volume asks nothing of where its players are.
-bool QuizReferee::IsSeenIn(const SceneObject* volume, int32_t clientId, float reach) const {
-    const Collider* collider = volume ? volume->Get<Collider>() : nullptr;
-    if (!collider) return true;
-    const NetworkedPimlet* pimlet = NetworkedPimlet::Find(clientId);
-    if (!pimlet) return false;
-    const Vec3 at = pimlet->Object().Position();
-    return std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) &&
-           glm::distance(collider->ClosestPoint(at), at) <= reach;
-}
-
-// From STARTED only: until then a contestant may still be on the way from the pad to the platforms.
+// From STARTED only: until then a contestant may still be on the way from the pad to the platforms. Not during a
+// reveal either: whoever falls then is on the way to the landing spot, and its report may come after its poses. The end
+// of the reveal judges them all.
 void QuizReferee::SendOffThoseOutsideTheArena() {
     SyncedList<int32_t>& participants = m_quiz.m_participantsIds;
     for (int i = participants.Count() - 1; i >= 0; --i) {
         const int32_t clientId = participants[i];
-        if (IsSeenIn(m_arena.Get(), clientId, ARENA_TOLERANCE)) continue;
+        if (SeenByServer::IsIn(m_arena.Get(), clientId, ARENA_TOLERANCE)) continue;
         Log::Info("[Quiz] Client {} is out of the game: the server sees it outside the arena", clientId);
         participants.RemoveAt(i);
         m_quiz.m_eliminatedIds.Add(clientId);
-        std::erase(m_revealStartIds, clientId); // nor does it come back with those who fall last
     }
 }
 
 void QuizReferee::UpdateStarted() {
     m_timeElapsed += Clock::DeltaTime();
-    SendOffThoseOutsideTheArena();
+    if (m_quiz.Round() != QuizRound::REVEAL) SendOffThoseOutsideTheArena();
     // When the last players fall together, the end of the reveal brings them back.
     const bool mayBeRestored = m_wasMultiplayer && m_quiz.Round() == QuizRound::REVEAL;
     if (m_timeElapsed > m_maxGameDuration || (m_quiz.ParticipantsIds().IsEmpty() && !mayBeRestored)) return EndGame();
@@ -187,7 +175,62 @@ void QuizReferee::FinishRound() {
     }
 }
 
+// One that fell is out as its own report would have it, and comes back if everybody fell. One that hovers where its
+// platform dropped, or whose client has stopped, did not fall: it is out for good.
+void QuizReferee::TakeOutThoseWhoDidNotStand() {
+    const std::vector<int32_t> contestants = m_quiz.ParticipantsIds().Items();
+    for (const int32_t clientId : contestants) {
+        switch (FootingOf(clientId)) {
+            case Footing::STANDS: break;
+            case Footing::FELL:
+                Log::Info("[Quiz] Client {} is out of the game: the server sees it fall", clientId);
+                TakeOut(clientId);
+                break;
+            case Footing::HOVERS:
+                Log::Info("[Quiz] Client {} is out of the game: the server sees it where its platform dropped",
+                          clientId);
+                TakeOut(clientId);
+                std::erase(m_revealStartIds, clientId);
+                break;
+            case Footing::STOPPED:
+                Log::Info("[Quiz] Client {} is out of the game: the server has not heard from it", clientId);
+                TakeOut(clientId);
+                std::erase(m_revealStartIds, clientId);
+                break;
+        }
+    }
+}
+
+QuizReferee::Footing QuizReferee::FootingOf(int32_t clientId) const {
+    const Connection* owner = m_quiz.Network().Server().Find(clientId);
+    const double quiet = owner ? m_quiz.Network().Time().RunningTime() - owner->LastHeard() : 0;
+    if (owner && !owner->IsLocalClient() && quiet > QUIET_LIMIT) return Footing::STOPPED;
+    if (!SeenByServer::IsIn(m_arena.Get(), clientId, ARENA_TOLERANCE)) return Footing::FELL;
+    const NetworkedPimlet* pimlet = NetworkedPimlet::Find(clientId);
+    if (!pimlet) return Footing::FELL;
+    const Vec3 at = pimlet->Object().Position();
+
+    const std::vector<Ref<SceneObject>>& platforms = m_quiz.Contestant().Platforms();
+    if (platforms.empty()) return Footing::STANDS;
+    bool isAboveTheFloor = false;
+    for (int slot = 0; slot < std::ssize(platforms); ++slot) {
+        const Collider* floor = platforms[slot] ? platforms[slot]->Get<Collider>() : nullptr;
+        if (!floor) continue;
+        const float top = floor->WorldBounds().max.y;
+        const Vec3 level{at.x, top - 0.01f, at.z};
+        const bool isOver = glm::distance(floor->ClosestPoint(level), level) <= PLATFORM_REACH;
+        isAboveTheFloor |= at.y > top - FALL_DEPTH;
+        if (isOver && at.y > top - FALL_DEPTH && m_quiz.IsCorrectSlot(slot)) return Footing::STANDS;
+    }
+    return isAboveTheFloor ? Footing::HOVERS : Footing::FELL;
+}
+
+void QuizReferee::TakeOut(int32_t clientId) {
+    if (m_quiz.m_participantsIds.Remove(clientId)) m_quiz.m_eliminatedIds.Add(clientId);
+}
+
 void QuizReferee::JudgeReveal() {
+    TakeOutThoseWhoDidNotStand();
     const int standing = m_quiz.ParticipantsIds().Count();
     if (m_wasMultiplayer && standing == 0) RestoreThoseWhoFellLast();
     if ((m_wasMultiplayer && standing <= 1) || m_roundNumber + 1 >= m_maxQuestionCount) return EndGame();

@@ -2,12 +2,11 @@
 // an answer. Each client reports its own fall.
 #pragma once
 
-#include <map>
-
 #include "core/messages/mini_game_messages.h"
 #include "engine/base/random.h"
 #include "engine/base/refusal_log.h"
 #include "minigames/quiz/rules/quiz_question_pool.h"
+#include "minigames/seen_by_server.h"
 
 namespace pimlet {
 
@@ -35,6 +34,9 @@ public:
     // that comes before the server has seen the avatar there waits that long for it.
     static constexpr float JOIN_REACH = 1;
     static constexpr double JOIN_PATIENCE = 1;
+    // A client pings once a second even when it stands still. One that has said nothing for this long has stopped,
+    // and cannot have answered.
+    static constexpr double QUIET_LIMIT = 5;
 
 private:
     bool CanJoin(int32_t clientId) const;
@@ -47,8 +49,12 @@ private:
     void UpdateStarted();
     // Those who are not where the game is played leave it, as they would by getting unstuck.
     void SendOffThoseOutsideTheArena();
-    bool IsSeenIn(const SceneObject* volume, int32_t clientId, float reach) const;
     void FinishRound();
+    // Whatever a contestant's own report says, or however late it comes: the server sees who still stands.
+    void TakeOutThoseWhoDidNotStand();
+    enum class Footing { STANDS, FELL, HOVERS, STOPPED };
+    Footing FootingOf(int32_t clientId) const;
+    void TakeOut(int32_t clientId);
     void JudgeReveal();
     void RestoreThoseWhoFellLast();
     void StartQuestion();
@@ -77,7 +83,7 @@ private:
     int m_roundNumber = 0; // from 0
     bool m_wasMultiplayer = false;
     std::vector<int32_t> m_revealStartIds;
-    std::map<int32_t, double> m_awaitedJoins; // by client id, until when
+    AwaitedClaims m_awaitedJoins;
     // A client may ask to join as often as it likes, and each asking is logged.
     RefusalLog m_joinLines{LogLevel::Info};
 };
