@@ -77,6 +77,37 @@ TEST(ObstacleRace, TwoRacersRunFallAndFinishAndTheWinnerTakesThePodium) {
     cid.WaitFor("Stand on the pad", 15);
 }
 
+// A client's word is not where its avatar is: the server takes a join only from the pad and a finish only at the line,
+// as it sees the avatar.
+TEST(ObstacleRace, NobodyJoinsFromAfarOrFinishesAwayFromTheLine) {
+    Town town;
+    town.AllowError("Non-participating client 1 reached the finish line");
+    const Player ann = town.Join("Ann"), eve = town.Join("Eve");
+    eve.Do("teleport 0 0 -10");
+    StepOnThePad(ann);
+    ann.WaitFor("Players ready: 1");
+    town.Wait(19.3); // into the last second of the preparation
+    eve.Do("claim-race join");
+    ann.WaitFor("Race to the finish!", 5);
+    town.Wait(1);
+    EXPECT_FALSE(eve.Sees("Race to the finish!")) << "Eve was not let in from the Square";
+
+    ann.WaitFor("GO!");
+    ann.Wait(20.5);
+    eve.Do("claim-race finish");
+    ann.Do("claim-race finish");
+    town.Wait(1.5);
+    EXPECT_TRUE(town.Server().HasLogged("Client 0 reported a finish away from the finish line, ignored"));
+    EXPECT_FALSE(town.Server().HasLogged("finished the race too fast")) << "refused for where she is, not when";
+    EXPECT_FALSE(ann.Sees("FINISH ORDER"));
+
+    // From the line itself her finish counts, and puts her first on the podium.
+    ann.Do("teleport 220 6 -100");
+    ann.WaitFor("Race finished! Points: +3");
+    town.Wait(3);
+    EXPECT_LT(glm::distance(ann.PimletAt(), ann.Where("Podium/First")), 0.2f);
+}
+
 TEST(ObstacleRace, ASoloRacerGetsThePointsAndThePodiumDespiteALastFall) {
     Town town;
     const Player ann = town.PlayOffline();

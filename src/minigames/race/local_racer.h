@@ -22,6 +22,9 @@ public:
     void Describe(Fields& fields);
 
     bool IsParticipating() const { return m_isParticipating_CLIENT; }
+    // The server asks them too.
+    const SceneObject* JoinZone() const { return m_participateTrigger.Get(); }
+    const SceneObject* FinishLine() const { return m_finishLineTrigger.Get(); }
 
     void Follow(RaceState state);
     void Update();

@@ -92,16 +92,26 @@ std::optional<RichPresence> RaceMiniGameManager::TryGetPresence(const NetworkedP
 
 void RaceMiniGameManager::Join(Connection& sender) {
     const int id = sender.ClientId();
-    // Only an avatar's despawn frees the slot of somebody who leaves, so a connection without one gets none.
-    const NetworkedPimlet* pimlet = NetworkedPimlet::Find(id);
-    if (!IsOpen() || IsFull() || m_participantsIds.Contains(id) || !pimlet || pimlet->IsAfk()) return;
-    m_participantsIds.Add(id);
+    if (CanJoin(id) && !TryAdmit(id)) m_awaitedJoins.Await(id, Clock::UnscaledTime() + CLAIM_PATIENCE);
+}
+
+// Only an avatar's despawn frees the slot of somebody who leaves, so a connection without one gets none.
+bool RaceMiniGameManager::CanJoin(int32_t clientId) const {
+    const NetworkedPimlet* pimlet = NetworkedPimlet::Find(clientId);
+    return IsOpen() && !IsFull() && !m_participantsIds.Contains(clientId) && pimlet && !pimlet->IsAfk();
+}
+
+bool RaceMiniGameManager::TryAdmit(int32_t clientId) {
+    if (!SeenByServer::IsIn(m_racer.JoinZone(), clientId, CLAIM_REACH)) return false;
+    m_participantsIds.Add(clientId);
     if (State() == EState::IDLE && m_participantsIds.Count() == m_minPlayerCount) {
         Enter(EState::PREPARATION, m_preparationDuration);
     }
+    return true;
 }
 
 void RaceMiniGameManager::Leave(Connection& sender) {
+    m_awaitedJoins.Forget(sender.ClientId());
     if (!IsOpen()) return;
     m_participantsIds.Remove(sender.ClientId());
     if (State() == EState::PREPARATION && m_participantsIds.Count() < m_minPlayerCount) Enter(EState::IDLE);
@@ -118,8 +128,14 @@ void RaceMiniGameManager::ReportFinish(Connection& sender) {
         return m_earlyFinishes.Write(id, "Client {} finished the race too fast ({:.2f}s < {:.2f}s), ignored", id,
                                      elapsed, m_minFinishTime);
     }
+    if (!TryTakeFinish(id)) m_awaitedFinishes.Await(id, Clock::UnscaledTime() + CLAIM_PATIENCE);
+}
+
+bool RaceMiniGameManager::TryTakeFinish(int32_t clientId) {
+    if (!SeenByServer::IsIn(m_racer.FinishLine(), clientId, CLAIM_REACH)) return false;
     if (m_finishedIds.IsEmpty()) m_timeElapsed = 0;
-    m_finishedIds.Add(id);
+    m_finishedIds.Add(clientId);
+    return true;
 }
 
 void RaceMiniGameManager::Forget(NetworkedPimlet&, int clientId) {
@@ -127,6 +143,9 @@ void RaceMiniGameManager::Forget(NetworkedPimlet&, int clientId) {
     m_finishedIds.Remove(clientId);
     m_strangeFinishes.Forget(clientId);
     m_earlyFinishes.Forget(clientId);
+    m_farFinishes.Forget(clientId);
+    m_awaitedJoins.Forget(clientId);
+    m_awaitedFinishes.Forget(clientId);
 }
 
 void RaceMiniGameManager::Enter(EState state, float duration) {
@@ -135,6 +154,22 @@ void RaceMiniGameManager::Enter(EState state, float duration) {
 }
 
 void RaceMiniGameManager::Tick() {
+    if (!m_awaitedJoins.IsEmpty()) {
+        m_awaitedJoins.Settle([this](int32_t id) { return CanJoin(id); }, [this](int32_t id) { return TryAdmit(id); });
+    }
+    if (!m_awaitedFinishes.IsEmpty()) {
+        const auto mayFinish = [this](int32_t id) {
+            return State() == EState::STARTED && m_participantsIds.Contains(id) && !m_finishedIds.Contains(id);
+        };
+        m_awaitedFinishes.Settle(
+            mayFinish, [this](int32_t id) { return TryTakeFinish(id); },
+            [this](int32_t id) {
+                m_farFinishes.Write(id,
+                                    "Client {} reported a finish away from the finish line, "
+                                    "ignored",
+                                    id);
+            });
+    }
     switch (State()) {
         case EState::IDLE: break;
         case EState::PREPARATION:

@@ -8,6 +8,7 @@
 #include "engine/net/synced_list.h"
 #include "engine/net/synced_timer.h"
 #include "minigames/race/local_racer.h"
+#include "minigames/seen_by_server.h"
 
 namespace pimlet {
 
@@ -16,6 +17,11 @@ class MovingObstacle;
 class RaceMiniGameManager : public NetComponent, public IUnstuckContext, public IRichPresenceSource {
 public:
     using EState = RaceState;
+
+    // How far from a volume the server still takes what a racer claims there: the avatar's girth, and a pose a moment
+    // old. A claim that comes before the server has seen the avatar there waits that long for it.
+    static constexpr float CLAIM_REACH = 1;
+    static constexpr double CLAIM_PATIENCE = 1;
 
     void Describe(Fields& fields) override;
 
@@ -64,10 +70,14 @@ private:
     bool IsFull() const { return m_participantsIds.Count() >= m_maxPlayerCount; }
     void OnChangeState(EState previous, EState next, NetSide side);
 
-    // On the server.
+    // On the server. A join counts only from the join zone, and a finish only from the finish line, as the server
+    // sees the avatar; either may come a moment before the pose that bears it out.
     void Join(Connection& sender);
+    bool CanJoin(int32_t clientId) const;
+    bool TryAdmit(int32_t clientId);
     void Leave(Connection& sender);
     void ReportFinish(Connection& sender);
+    bool TryTakeFinish(int32_t clientId);
     void Forget(NetworkedPimlet&, int clientId);
     void Enter(EState state, float duration = 0);
     void Tick();
@@ -80,6 +90,8 @@ private:
     SyncedTimer m_timer{this, 3};
     RefusalLog m_strangeFinishes{LogLevel::Error};
     RefusalLog m_earlyFinishes{LogLevel::Warning};
+    RefusalLog m_farFinishes{LogLevel::Warning};
+    AwaitedClaims m_awaitedJoins, m_awaitedFinishes;
 
     int m_maxPlayerCount = 20;
     int m_minPlayerCount = 2;
