@@ -143,6 +143,25 @@ TEST(Polls, ShowResultsToVotersAndKeepThemOverARestart) {
     ann.WaitFor("Model Citizen", 3);
 }
 
+// The server knows a player by the leaderboard's pair: one who comes back, or whose server restarts, has voted.
+TEST(Polls, APlayerWhoReconnectsHasStillOneVote) {
+    Town town;
+    town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
+    for (int connection = 1; connection <= 3; ++connection) {
+        const Player bob = town.Join("Bob");
+        town.WaitUntil("Bob's entry", [&] { return bob.Do("all-time-leaderboard") == Lines{"Bob 100 online"}; });
+        for (int vote = 0; vote < 100; ++vote) bob.Do("send-vote \"Snack poll\" 2");
+        bob.Wait(0.5);
+        bob.Quit();
+        if (connection == 2) {
+            town.Server().Quit();
+            town.StartServer();
+        }
+    }
+    town.Server().Quit();
+    EXPECT_EQ(town.StartServer().TimesLogged("Votes for POLL_snack : 0, 0, 1, 0"), 2u) << "after each restart";
+}
+
 TEST(Polls, AVoteInAnEmptiedPollCountsOnlyOnceItIsCastAgain) {
     Town town;
     town.WriteSave("Ann", R"({"POLL_snack": 0, "POLL_weather": 0, "POLL_pet": 0, "POLL_sword": 0})");

@@ -32,6 +32,9 @@ void PollStation::Describe(Fields& fields) {
 
 void PollStation::OnStartServer() {
     Network().Server().OnRemoteConnectionState.Connect(this, &PollStation::OnRemoteConnectionState);
+    for (const int16_t entry : SaveUtils::LoadOr<std::vector<int16_t>>(VotersSaveKey(), {})) {
+        m_voterEntries.insert(entry);
+    }
     if (!SaveUtils::KeyExists(ServerSaveKey())) return;
     auto counts = SaveUtils::File().TryLoad<std::vector<int32_t>>(ServerSaveKey());
     if (!counts) return;
@@ -43,11 +46,14 @@ void PollStation::OnStartServer() {
 void PollStation::OnStopServer() {
     Network().Server().OnRemoteConnectionState.Disconnect(this);
     m_voterIds.clear();
+    m_voterEntries.clear();
 }
 
 void PollStation::OnRemoteConnectionState(Connection& connection, RemoteConnectionState state) {
     // No connection comes back under the same id.
     if (state != RemoteConnectionState::Stopped) return;
+    // A vote that came before the player had proven its pair still stands for the player. The avatar is still there.
+    if (m_voterIds.contains(connection.ClientId()) && RememberEntry(EntryOf(connection.ClientId()))) SaveVotes();
     m_voterIds.erase(connection.ClientId());
     m_invalidVotes.Forget(connection.ClientId());
 }
@@ -56,9 +62,27 @@ void PollStation::CountVote(Connection& voter, int32_t index) {
     if (index < 0 || index >= CHOICE_COUNT) {
         return m_invalidVotes.Write(voter.ClientId(), "Invalid choice index {}", index);
     }
-    if (!m_voterIds.insert(voter.ClientId()).second) return;
+    const int16_t entry = EntryOf(voter.ClientId());
+    if (m_voterIds.contains(voter.ClientId()) || m_voterEntries.contains(entry)) return;
+    m_voterIds.insert(voter.ClientId());
+    RememberEntry(entry);
     m_voteCounts.Set(index, m_voteCounts[index] + 1);
-    SaveUtils::SaveInBackground(ServerSaveKey(), m_voteCounts.Items());
+    SaveVotes();
+}
+
+int16_t PollStation::EntryOf(int clientId) {
+    const NetworkedPimlet* pimlet = NetworkedPimlet::Find(clientId);
+    return pimlet ? pimlet->LeaderboardId() : -1;
+}
+
+bool PollStation::RememberEntry(int16_t entry) {
+    return entry >= 0 && m_voterEntries.insert(entry).second;
+}
+
+void PollStation::SaveVotes() {
+    SaveUtils::File().SaveInBackground(
+        {{ServerSaveKey(), m_voteCounts.Items()},
+         {VotersSaveKey(), std::vector<int16_t>(m_voterEntries.begin(), m_voterEntries.end())}});
 }
 
 void PollStation::OnStartClient() {

@@ -44,8 +44,15 @@ private:
     void OnStopClient() override;
 
     std::string ServerSaveKey() const { return m_pollKey + "_SERVER_LIST"; }
+    // The leaderboard entries of those who have voted, so that a player is held to one vote across reconnections and
+    // restarts.
+    std::string VotersSaveKey() const { return m_pollKey + "_SERVER_VOTERS"; }
     void CountVote(Connection& voter, int32_t index);
     void OnRemoteConnectionState(Connection& connection, RemoteConnectionState state);
+    // The entry whose pair the player has proven, or -1.
+    static int16_t EntryOf(int clientId);
+    bool RememberEntry(int16_t entry);
+    void SaveVotes();
 
     bool HasVoted() const { return m_voteIndex != NO_VOTE; }
     void SetVoteIndex(int index);
@@ -64,9 +71,11 @@ private:
     MeshPtr m_maxVotedBarMesh, m_otherBarMesh;
 
     int m_voteIndex = NO_VOTE;
-    // On the server: the connections that have voted here. A player's own client allows one vote, but the server does
-    // not take that on trust.
+    // On the server: the connections that have voted here, and the leaderboard entries of the players behind them. A
+    // player's own client allows one vote, but the server does not take that on trust. It knows a player by the
+    // leaderboard's pair when one has been proven, and otherwise by the connection alone.
     std::set<int> m_voterIds;
+    std::set<int16_t> m_voterEntries;
     RefusalLog m_invalidVotes{LogLevel::Error};
 };
 
