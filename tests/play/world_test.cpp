@@ -120,6 +120,83 @@ TEST(World, DoorsFadeAndCarryAndTheVoidGivesBack) {
     ann.Do("teleport 320 1 0");
     EXPECT_THAT(ann.Do("hear wait 2"), Contains(HasSubstr("Avatar/")));
     EXPECT_TRUE(IsInTheSquare(ann));
+    // However far below the town she finds herself, and wherever, the void gives her back.
+    for (const char* below : {"0 -50 0", "0 -5000 0", "3100 -20 0"}) {
+        ann.Do("teleport {}", below);
+        ann.Wait(2);
+        EXPECT_TRUE(IsInTheSquare(ann)) << below;
+    }
+}
+
+// Every closed space of every kind of building, and of each building of its own: a teleport into one leaves her
+// outside, where nothing solid holds her and she can see out, and never in a pocket she cannot leave.
+TEST(World, ATeleportIntoAnyBuildingLeavesHerOutsideIt) {
+    const struct {
+        const char* space;
+        Vec3 at;
+    } spaces[] = {
+        {"roof space of the TallHouse north of the Square", {-13.5f, 10, 26.5f}},
+        {"roof space of the TallHouse east of the Square", {26.5f, 10, -9.5f}},
+        {"roof space of the TallHouse west of the Square", {-26.5f, 10, 9.5f}},
+        {"roof space of the TallHouse by the harbour", {-8.5f, 10, -61}},
+        {"roof space of the TallHouse in the Old town", {-41, 10, 56.5f}},
+        {"roof space of a Townhouse", {-20.5f, 7.5f, 26.8f}},
+        {"body of a Townhouse", {-20.5f, 3, 26.8f}},
+        {"roof space of a Shop", {19, 7.4f, 26.8f}},
+        {"dormer of a Shop", {19, 7.3f, 24.6f}},
+        {"roof space of a Cottage", {-16.5f, 4.5f, -26.5f}},
+        {"spire of the ClockTower", {12.7f, 18, 26.5f}},
+        {"top of the ClockTower's spire", {12.7f, 20.5f, 26.5f}},
+        {"clock of the ClockTower", {12.7f, 14.5f, 26.5f}},
+        {"shaft of the ClockTower", {12.7f, 6, 26.5f}},
+        {"roof space of Maple House", {-95.5f, 16.5f, 0}},
+        {"body of Maple House", {-95.5f, 8, 0}},
+        {"roof of Rose Court", {-70, 17, 24}},
+        {"spire of a turret of Rose Court", {-78.6f, 17.5f, 19.6f}},
+        {"turret of Rose Court", {-78.6f, 8, 19.6f}},
+        {"top storey of Clover Tower", {-70, 19.5f, -24.6f}},
+        {"spire of Clover Tower", {-70, 22.5f, -24.6f}},
+        {"body of Clover Tower", {-70, 9, -24.6f}},
+        {"shaft of the bell tower", {-80, 10, 76}},
+        {"spire of the bell tower", {-80, 26, 76}},
+        {"dome of Pimlet's house", {-47, 6, 83}},
+        {"masonry of the viaduct by the beach", {20.897f, 2, -94.928f}},
+        {"pier of the viaduct", {18.45f, 1, -96}},
+        {"pier of the viaduct to the west", {-41.55f, 3, -96}},
+    };
+    Town town;
+    const Player ann = town.PlayOffline();
+    for (const auto& [space, at] : spaces) {
+        SCOPED_TRACE(space);
+        ann.Do("teleport {} {} {}", at.x, at.y, at.z);
+        ann.Wait(1.5);
+        const Vec3 middle = ann.PimletAt() + UP * 0.9f;
+        EXPECT_EQ(ann.Ask("solid-at {} {} {}", middle.x, middle.y, middle.z), "no");
+        EXPECT_NE(ann.Ask("open-ways {} {} {}", middle.x, middle.y, middle.z), "none");
+        if (std::string_view(space).starts_with("spire of the Clock")) ann.Photograph("out_of_the_clock_tower");
+        if (std::string_view(space).starts_with("roof space of the TallHouse north"))
+            ann.Photograph("on_the_tall_house");
+    }
+}
+
+// Where she fits only crouched, she is put down crouched, and stands once she walks out.
+TEST(World, ATeleportUnderALowCeilingPutsHerDownCrouched) {
+    Town town;
+    const Player ann = town.PlayOffline();
+    ann.Do("build {}", Quoted("{at: [0, 99.5, 0], collider: {box: [40, 1, 40]}}"));
+    for (const float ceiling : {1.5f, 1.65f, 1.79f, 2.0f}) {
+        SCOPED_TRACE(fmt::format("a ceiling {} m high", ceiling));
+        const std::string name = fmt::format("Ceiling at {:.0f} cm", ceiling * 100);
+        ann.Do("build {}", Quoted(fmt::format("{{name: {}, at: [0, {}, 0], collider: {{box: [6, 0.3, 6]}}}}", name,
+                                              100 + ceiling + 0.15f)));
+        ann.Do("teleport 0 100 0 0");
+        ann.Wait(0.5);
+        EXPECT_THAT(ann.Ask("stance"), testing::StartsWith(ceiling < 1.8f ? "Walking 1.30" : "Walking 1.80"));
+        ann.Photograph(fmt::format("under_a_ceiling_{}", ceiling));
+        ann.Hold("W", 1.5);
+        EXPECT_THAT(ann.Ask("stance"), testing::StartsWith("Walking 1.80")) << "standing again out in the open";
+        ann.Do("deactivate {}", name);
+    }
 }
 
 TEST(World, TheGateHoldsBackSilverAndOpensAtGold) {

@@ -153,8 +153,14 @@ void NetworkedThirdPersonCharacter::SetSitting(bool sitting) {
     SittingChanged();
 }
 
+// Standing, she overlaps the ceiling, and would find no room to rise: she is asked whether she could stand up from a
+// crouch instead.
 void NetworkedThirdPersonCharacter::CrouchUnlessStandingFits() {
-    if (!m_isSitting && !IsCrouching() && !CanStandUp()) SetCrouching(true);
+    if (m_isSitting || IsCrouching()) return;
+    Mover().SetHeight(Tuning.crouchedHeight);
+    const bool fits = CanStandUp();
+    Mover().SetHeight(GetHeight());
+    if (!fits) SetCrouching(true);
 }
 
 bool NetworkedThirdPersonCharacter::IsDisguised() const {

@@ -9,6 +9,8 @@
 #include "drive/session.h"
 #include "engine/audio/sound_emitter.h"
 #include "engine/base/enum_names.h"
+#include "engine/physics/character/character_mover.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 
 namespace pimlet::drive {
@@ -32,14 +34,38 @@ void Orbit(Session& session, Arguments& arguments) {
 const Command STANCE("stance", "[NAME]", "prints an avatar's movement mode, its height and whom it stands on",
                      &PrintStance);
 
+// What the avatar collides with, but avatars.
+QueryFilter Scenery() {
+    return {.layers = OwnPimlet().Character().Mover().CollisionLayers(),
+            .accept = [](const Collider& other) { return !other.Object().Get<CharacterMover>(); }};
+}
+
 const Command SOLID_AT("solid-at", "X Y Z", "prints yes when a solid piece of scenery holds the point, else no",
                        [](Session& session, Arguments& arguments) {
                            const Vec3 point = arguments.Point3();
-                           const QueryFilter scenery{.layers = OwnPimlet().Character().Mover().CollisionLayers()};
+                           const QueryFilter scenery = Scenery();
                            const bool isHeld = Physics::IsEnclosed(point, scenery) ||
                                                Physics::AnyOverlap(Solid::Sphere(point, 0), scenery);
                            session.Print("{}", isHeld ? "yes" : "no");
                        });
+
+const Command OPEN_WAYS("open-ways", "X Y Z",
+                        "prints the ways from the point, up, down, east, west, north and south, that meet no solid "
+                        "within 8 m; none in a closed space",
+                        [](Session& session, Arguments& arguments) {
+                            constexpr float REACH = 8;
+                            const Vec3 point = arguments.Point3();
+                            const QueryFilter scenery = Scenery();
+                            const std::pair<const char*, Vec3> ways[] = {{"up", UP},         {"down", -UP},
+                                                                         {"east", RIGHT},    {"west", -RIGHT},
+                                                                         {"north", FORWARD}, {"south", -FORWARD}};
+                            std::string open;
+                            for (const auto& [name, direction] : ways) {
+                                if (!Physics::Raycast(point, direction, REACH, scenery))
+                                    open += open.empty() ? name : fmt::format(" {}", name);
+                            }
+                            session.Print("{}", open.empty() ? "none" : open);
+                        });
 
 const Command ORBIT("orbit", "YAW [PITCH]", "turns the player's own camera", &Orbit);
 
