@@ -86,6 +86,24 @@ TEST(Movement, KeysAndSticksSetThePaceAndMenusHoldTheirPressesBack) {
     EXPECT_THAT(ann.Ask("stance"), StartsWith("Falling"));
 }
 
+// A tablet may have a keyboard: its keys walk, sprint and jump as on a desktop, beside the touch controls.
+TEST(Movement, KeysMoveHerOnEveryPlatform) {
+    for (const char* platform : {"desktop", "mobile"}) {
+        SCOPED_TRACE(platform);
+        Town town;
+        const Player ann = town.PlayOffline("Ann", {"--platform", platform});
+        BuildYard(ann);
+        for (const auto& [keys, speed] : {std::pair{"W", 5.0f}, std::pair{"W+Shift", 8.0f}}) {
+            ann.Do("down {}", keys);
+            EXPECT_NEAR(SpeedOf(ann), speed, 0.5) << keys;
+            ann.Do("up {}", keys);
+        }
+        ann.Press("Space");
+        ann.Wait(0.1);
+        EXPECT_THAT(ann.Ask("stance"), StartsWith("Falling"));
+    }
+}
+
 float CameraYaw(const Player& player) {
     return YawOf(player.PimletAt() - player.Where("OwnerCamera"));
 }
