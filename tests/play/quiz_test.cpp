@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <ranges>
+
 #include "play/fixture/console.h"
 #include "play/fixture/town.h"
 
@@ -118,7 +120,7 @@ TEST(Quiz, ThreePlayersSeeOneQuestionAndTheSurvivorIsPaid) {
 }
 
 // Bob's report of his fall may come after the pose that shows him landing outside the arena, or after the reveal. A
-// fall that is reported late is still a fall at that reveal: when both fall, both win.
+// fall that is reported late is still a fall at that reveal: when all fall, all win.
 TEST(Quiz, ThoseWhoFallTogetherOnALossyLineAllWin) {
     Town town;
     const Player ann = town.Join("Ann");
@@ -126,17 +128,29 @@ TEST(Quiz, ThoseWhoFallTogetherOnALossyLineAllWin) {
     bob.Do("wait-loaded");
     bob.Do("link 0.25 0.2 0.05");
     bob.Do("join Bob");
+    const Player cid = town.Join("Cid");
     Hurry(town.Server());
     // As long as in town, for Bob's way from the pad to the platforms over his line.
     Configure(town.Server(), "{startingDuration: 5}");
+    const auto winners = [&] {
+        std::string standings = ann.Ask("quiz");
+        const size_t in = standings.find("in:") + 3;
+        std::vector<std::string> names;
+        for (const auto name : std::views::split(standings.substr(in, standings.find(' ', in) - in), ',')) {
+            names.emplace_back(name.begin(), name.end());
+        }
+        std::ranges::sort(names);
+        return names;
+    };
     for (int game = 1; game <= 12; ++game) {
         SCOPED_TRACE(fmt::format("game {}", game));
-        for (const Player& player : {ann, bob}) StepOnPad(player);
+        for (const Player& player : {ann, bob, cid}) StepOnPad(player);
         // Each answers by the question that has reached it.
-        for (const Player& player : {ann, bob}) Await(player, "SHOWING_QUESTION");
-        Answer({}, {ann, bob});
+        for (const Player& player : {ann, bob, cid}) Await(player, "SHOWING_QUESTION");
+        Answer({}, {ann, bob, cid});
         Await(ann, "ENDED");
-        EXPECT_THAT(ann.Ask("quiz"), AnyOf("ENDED in:Ann,Bob out:", "ENDED in:Bob,Ann out:"));
+        EXPECT_THAT(winners(), ElementsAre("Ann", "Bob", "Cid"));
+        EXPECT_THAT(ann.Ask("quiz"), EndsWith("out:"));
         bob.WaitFor("You won the quiz!");
         Await(ann, "IDLE");
         town.Wait(0.5);
