@@ -143,13 +143,17 @@ TEST(Polls, ShowResultsToVotersAndKeepThemOverARestart) {
     ann.WaitFor("Model Citizen", 3);
 }
 
-// The server knows a player by the leaderboard's pair: one who comes back, or whose server restarts, has voted.
+// The server knows a player by the leaderboard's pair: one who comes back, or whose server restarts, has voted. So has
+// one who voted before earning an entry, once the entry is there.
 TEST(Polls, APlayerWhoReconnectsHasStillOneVote) {
     Town town;
     town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
+    const auto hasEntry = [&](const Player& player, const char* row) {
+        town.WaitUntil("the entry", [&] { return std::ranges::count(player.Do("all-time-leaderboard"), row) == 1; });
+    };
     for (int connection = 1; connection <= 3; ++connection) {
         const Player bob = town.Join("Bob");
-        town.WaitUntil("Bob's entry", [&] { return bob.Do("all-time-leaderboard") == Lines{"Bob 100 online"}; });
+        hasEntry(bob, "Bob 100 online");
         for (int vote = 0; vote < 100; ++vote) bob.Do("send-vote \"Snack poll\" 2");
         bob.Wait(0.5);
         bob.Quit();
@@ -158,8 +162,18 @@ TEST(Polls, APlayerWhoReconnectsHasStillOneVote) {
             town.StartServer();
         }
     }
+    for (int connection = 1; connection <= 2; ++connection) {
+        const Player cid = town.Join("Cid");
+        cid.Do("send-vote \"Snack poll\" 0");
+        if (connection == 1) cid.Do("add-points 100");
+        hasEntry(cid, "Cid 100 online");
+        cid.Wait(0.5);
+        cid.Quit();
+    }
     town.Server().Quit();
-    EXPECT_EQ(town.StartServer().TimesLogged("Votes for POLL_snack : 0, 0, 1, 0"), 2u) << "after each restart";
+    const Player server = town.StartServer();
+    EXPECT_EQ(server.TimesLogged("Votes for POLL_snack : 0, 0, 1, 0"), 1u) << "after the first restart";
+    EXPECT_TRUE(server.HasLogged("Votes for POLL_snack : 1, 0, 1, 0"));
 }
 
 TEST(Polls, AVoteInAnEmptiedPollCountsOnlyOnceItIsCastAgain) {
