@@ -153,23 +153,24 @@ void RaceMiniGameManager::Enter(EState state, float duration) {
     m_timer.Start(duration);
 }
 
-void RaceMiniGameManager::Tick() {
+// Those that the poses have not borne out in time are dropped.
+void RaceMiniGameManager::SettleClaims() {
     if (!m_awaitedJoins.IsEmpty()) {
         m_awaitedJoins.Settle([this](int32_t id) { return CanJoin(id); }, [this](int32_t id) { return TryAdmit(id); });
     }
-    if (!m_awaitedFinishes.IsEmpty()) {
-        const auto mayFinish = [this](int32_t id) {
-            return State() == EState::STARTED && m_participantsIds.Contains(id) && !m_finishedIds.Contains(id);
-        };
-        m_awaitedFinishes.Settle(
-            mayFinish, [this](int32_t id) { return TryTakeFinish(id); },
-            [this](int32_t id) {
-                m_farFinishes.Write(id,
-                                    "Client {} reported a finish away from the finish line, "
-                                    "ignored",
-                                    id);
-            });
-    }
+    if (m_awaitedFinishes.IsEmpty()) return;
+    const auto mayFinish = [this](int32_t id) {
+        return State() == EState::STARTED && m_participantsIds.Contains(id) && !m_finishedIds.Contains(id);
+    };
+    const auto refuse = [this](int32_t id) {
+        m_farFinishes.Write(id, "Client {} reported a finish away from the finish line, ignored", id);
+    };
+    m_awaitedFinishes.Settle(
+        mayFinish, [this](int32_t id) { return TryTakeFinish(id); }, refuse);
+}
+
+void RaceMiniGameManager::Tick() {
+    SettleClaims();
     switch (State()) {
         case EState::IDLE: break;
         case EState::PREPARATION:

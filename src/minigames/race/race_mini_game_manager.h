@@ -78,6 +78,7 @@ private:
     void Leave(Connection& sender);
     void ReportFinish(Connection& sender);
     bool TryTakeFinish(int32_t clientId);
+    void SettleClaims();
     void Forget(NetworkedPimlet&, int clientId);
     void Enter(EState state, float duration = 0);
     void Tick();
