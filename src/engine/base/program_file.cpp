@@ -72,9 +72,12 @@ ProgramCheck::ProgramCheck(const std::filesystem::path& program, std::chrono::mi
     int errors[2];
     if (access(program.c_str(), X_OK) != 0) {
         m_problem = std::strerror(errno);
-    } else if (pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) {
+    } else if (pipe2(errors, O_CLOEXEC) != 0) {
         m_problem = std::strerror(errno);
     } else {
+        // Only the reading end never waits. The program's end waits while the pipe is full, or its last words, the
+        // reason that it gives, could be lost.
+        fcntl(errors[0], F_SETFL, fcntl(errors[0], F_GETFL) | O_NONBLOCK);
         const int failed = Spawn(program.string(), std::move(arguments), errors[1], m_child);
         close(errors[1]);
         m_errors = errors[0];

@@ -109,5 +109,16 @@ TEST_F(ProgramCheckTest, NeverWaitsForAProgramNorLeavesOneBehind) {
     EXPECT_TRUE(Ends(sleeper));
 }
 
+// Between two frames a program may say more than a pipe holds. It waits until it is read, and its reason, which
+// comes last, is not lost.
+TEST_F(ProgramCheckTest, KeepsTheLastWordOfAProgramThatSaysMuchBeforeIt) {
+    const std::filesystem::path talks = Program("talks",
+                                                "#!/bin/sh\nhead -c 300000 /dev/zero | tr '\\0' x >&2\n"
+                                                "echo >&2\necho 'pimlet: the last word' >&2\nexit 1\n");
+    ProgramCheck check(talks);
+    while (!check.Poll()) std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(check.Problem(), "pimlet: the last word");
+}
+
 } // namespace
 } // namespace pimlet
