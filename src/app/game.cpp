@@ -9,6 +9,8 @@
 #include "app/installers.h"
 #include "app/version.h"
 #include "chat/admin/server_command_processor.h"
+#include "core/catalogues/hat_database.h"
+#include "core/catalogues/prop_disguise_database.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/content/node.h"
@@ -17,6 +19,7 @@
 #include "engine/net/network_manager.h"
 #include "engine/net/network_settings.h"
 #include "engine/render/install.h"
+#include "housing/catalogues/room_finish_database.h"
 #include "transport/adapter/install.h"
 
 namespace pimlet {
@@ -143,6 +146,12 @@ void Game::CheckTown(LaunchOptions options) {
             if (std::string_view(error.what()).find("there is no object") == std::string_view::npos) throw;
         }
     }
+    // So are the catalogues that the town reads only once a player needs one, as at a hat giver. Every other file
+    // beside them is read too, so that one added later is at least read through.
+    HatDatabase::Instance();
+    PropDisguiseDatabase::Instance();
+    RoomFinishDatabase::Instance();
+    for (const std::string& file : Node::FilesIn("catalogues")) Node::Load(file);
     engine.RunFrame();
     Log::Info("[Game] The town loads: scene {} and {} templates", SceneLoader::CurrentName(), templates.size());
 }

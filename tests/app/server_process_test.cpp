@@ -289,8 +289,11 @@ TEST(ServerProcess, ItsTownCheckNamesWhatWouldStopTheTownAndWritesNothing) {
     EXPECT_THAT(copy.Read("log"), HasSubstr("[Game] The town loads: scene main and "));
 
     const std::string jail = "content/scenes/main/attractions/jail.yaml",
-                      avatar = "content/templates/pimlet/avatar.yaml";
-    const std::string goodJail = copy.Read(jail), goodAvatar = copy.Read(avatar);
+                      avatar = "content/templates/pimlet/avatar.yaml",
+                      props = "content/catalogues/prop_disguise_database.yaml",
+                      icons = "content/catalogues/house_decorate_icons.yaml";
+    const std::string goodJail = copy.Read(jail), goodAvatar = copy.Read(avatar), goodProps = copy.Read(props),
+                      goodIcons = copy.Read(icons);
     // The line after the last, and the line that holds the component.
     const auto lineOf = [](const std::string& text, size_t at) {
         return std::count(text.begin(), text.begin() + at, '\n') + 1;
@@ -302,6 +305,11 @@ TEST(ServerProcess, ItsTownCheckNamesWhatWouldStopTheTownAndWritesNothing) {
          fmt::format("{}:{}: did not find expected '-' indicator", jail, lineOf(goodJail, goodJail.size()))},
         {avatar, ReplaceAll(goodAvatar, "PlatformRiderSync: {}", "PlatformRiderSync: {speeed: 3}"),
          fmt::format("{}:{}: speeed: no such field", avatar, lineOf(goodAvatar, goodAvatar.find("PlatformRiderSync")))},
+        // Read only once a player first needs it, and so is every catalogue.
+        {props, ReplaceAll(goodProps, "eyeHeight:", "eyeHeigth:"),
+         fmt::format("{}:{}: eyeHeigth: no such field", props, lineOf(goodProps, goodProps.find("eyeHeight:")))},
+        {icons, goodIcons + "broken: ]\n",
+         fmt::format("{}:{}: did not find expected node content", icons, lineOf(goodIcons, goodIcons.size()))},
         {"town.cfg", "tick-rate = fast\n",
          (copy.Path() / "town.cfg").string() + ": line 1: tick-rate: fast is not a number"},
     };
