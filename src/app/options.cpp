@@ -48,11 +48,21 @@ public:
     struct Place {
         int line;
         std::string name;
+        std::string value;
     };
 
-    std::optional<Place> PlaceOf(const CLI::Option* option) const {
-        const auto place = m_lines.find(option);
-        return place == m_lines.end() ? std::nullopt : std::optional(place->second);
+    // A repeated option's mistake is on the line whose value holds what the problem quotes.
+    std::optional<Place> PlaceOf(const CLI::Option* option, std::string_view problem) const {
+        const auto places = m_lines.find(option);
+        if (places == m_lines.end()) return std::nullopt;
+        const size_t open = problem.find('\''), close = problem.find('\'', open + 1);
+        if (close != std::string_view::npos) {
+            const std::string_view quoted = problem.substr(open + 1, close - open - 1);
+            for (const Place& place : places->second) {
+                if (place.value.find(quoted) != std::string::npos) return place;
+            }
+        }
+        return places->second.front();
     }
 
     std::vector<CLI::ConfigItem> from_config(std::istream& input) const override {
@@ -82,7 +92,7 @@ public:
             inList = value.starts_with('[') && !value.ends_with(']');
             const CLI::Option* option = m_parser.get_option_no_throw("--" + name);
             if (!option || !option->get_configurable()) refuse(fmt::format("'{}' is no option", name));
-            m_lines.try_emplace(option, Place{number, name});
+            m_lines[option].push_back({number, name, value});
 
             // The library reads a bare name as "true". That suits a flag, but for anything else it would make a
             // forgotten value the administrator password, the save folder or a web address, and so would an empty one.
@@ -126,7 +136,7 @@ private:
     }
 
     const CLI::App& m_parser;
-    mutable std::map<const CLI::Option*, Place> m_lines;
+    mutable std::map<const CLI::Option*, std::vector<Place>> m_lines;
 };
 
 bool IsWholeNumberText(std::string_view text) {
@@ -173,6 +183,29 @@ CLI::Validator Whole(T minimum, T maximum) {
 template <class T>
 CLI::Validator Whole() {
     return Whole(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+}
+
+// One of a few words, in any case, each of which the option reads as the text that it stands for.
+CLI::Validator OneOf(std::map<std::string, std::string> choices) {
+    std::string names, alternatives;
+    for (const auto& [name, meaning] : choices) {
+        names += (names.empty() ? "" : ", ") + name;
+        alternatives += (alternatives.empty() ? "" : "|") + name;
+    }
+    return {[choices, names](std::string& text) {
+                const auto chosen = choices.find(CLI::detail::to_lower(text));
+                if (chosen == choices.end()) return fmt::format("{} is not one of: {}", text, names);
+                text = chosen->second;
+                return std::string();
+            },
+            alternatives};
+}
+
+template <class Enum>
+CLI::Validator OneOf(const std::map<std::string, Enum>& choices) {
+    std::map<std::string, std::string> numbers;
+    for (const auto& [name, value] : choices) numbers.emplace(name, std::to_string(static_cast<int>(value)));
+    return OneOf(std::move(numbers));
 }
 
 // For a setting where 0 turns something off, and a small number would be taken as a larger one or do harm. The text is
@@ -229,7 +262,7 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
         {"reliable", nerivo::UnreliableSegmentMode::SegmentReliable}};
     add("long-unreliable", config.UnreliableSegmentMode,
         "A long unreliable message is refused (off), or split and sent unreliable or reliable")
-        ->transform(CLI::CheckedTransformer(segmentModes, CLI::ignore_case))
+        ->transform(OneOf(segmentModes))
         ->default_str("unreliable");
     // In the field's own type: a range of doubles would name its top as a number three hundred digits long.
     const auto bytes = Whole(0, std::numeric_limits<int32_t>::max());
@@ -274,7 +307,7 @@ void DeclareTransport(CLI::App& parser, nerivo::NerivoConfig& config) {
     const std::map<std::string, nerivo::NatTraversalMode> natModes{{"off", nerivo::NatTraversalMode::Disabled},
                                                                    {"full-cone", nerivo::NatTraversalMode::FullCone}};
     add("nat", config.NatTraversal.Mode, "full-cone: a client punches through its router, a server answers probes")
-        ->transform(CLI::CheckedTransformer(natModes, CLI::ignore_case))
+        ->transform(OneOf(natModes))
         ->default_str("off");
     add("nat-probes", config.NatTraversal.ProbeCount, "Probes in each attempt to punch through")
         ->check(Whole(1u, 100u));
@@ -323,7 +356,7 @@ void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
                   "Load every scene and template of the town, as a restart does first, and exit: 0 when it loads")
         ->configurable(false);
     parser.add_option("--platform", platform, "mobile shows the touch controls, with the mouse as a finger")
-        ->check(CLI::IsMember({"desktop", "mobile"}));
+        ->transform(OneOf({{"desktop", "desktop"}, {"mobile", "mobile"}}));
 
     const std::string links(LINKS_GROUP);
     parser.add_option("--manifest-url", options.links.manifest, "The update manifest")->group(links);
@@ -395,7 +428,7 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
     const auto inConfigFile = [&](const std::string& problem) {
         for (const CLI::Option* option : parser.get_options()) {
             const std::string name = option->get_name();
-            const auto place = config->PlaceOf(option);
+            const auto place = config->PlaceOf(option, problem);
             if (!place || (!problem.starts_with(name + ":") && !problem.starts_with(name + " "))) continue;
             if (std::ranges::any_of(options.commandLine, [&](const std::string& word) {
                     return std::ranges::any_of(option->get_lnames(), [&](const std::string& longName) {
@@ -446,7 +479,7 @@ std::variant<LaunchOptions, EarlyExit> ParseOptions(std::vector<std::string> arg
     options.dataDir =
         std::filesystem::absolute(options.dataDir.empty() ? DefaultDataDir(options.server) : options.dataDir);
     if (const std::string problem = PrepareDataDir(options.dataDir); !problem.empty()) {
-        return EarlyExit{BAD_USAGE, fmt::format("cannot use the save folder {}", problem)};
+        return EarlyExit{BAD_USAGE, inConfigFile(fmt::format("--data-dir: cannot use the save folder {}", problem))};
     }
     return options;
 }

@@ -173,7 +173,9 @@ TEST_F(OptionsTest, AWrongValueSaysWhereAndWhatIsWrongWithIt) {
         {"nerivo-connections-per-address = 1.5", "nerivo-connections-per-address: 1.5 is not a whole number"},
         {"nerivo-telemetry = maybe", "nerivo-telemetry: maybe is not true or false"},
         {"server = maybe", "server: maybe is not true or false"},
-        {"platform = toaster", "platform: toaster not in {desktop,mobile}"},
+        {"platform = toaster", "platform: toaster is not one of: desktop, mobile"},
+        {"nerivo-nat = upnp", "nerivo-nat: upnp is not one of: full-cone, off"},
+        {"nerivo-long-unreliable = 7", "nerivo-long-unreliable: 7 is not one of: off, reliable, unreliable"},
         {"listen = \"host:99999\"", "listen: 'host:99999' is not [udp|nerivo|ws://]HOST[:PORT]"},
         {"nerivo-mtu = 1500", "nerivo-mtu 1500 is more than --nerivo-max-packet-size 1400"},
     };
@@ -192,6 +194,25 @@ TEST_F(OptionsTest, AWrongValueSaysWhereAndWhatIsWrongWithIt) {
         const auto given = ParseOptions({"--" + word, value, "--data-dir", (folder.Path() / "saves").string()});
         ASSERT_TRUE(std::holds_alternative<EarlyExit>(given)) << line;
         EXPECT_EQ(std::get<EarlyExit>(given).text, "--" + std::string(problem)) << "on the command line";
+    }
+
+    // A repeated option is named at the line that holds the wrong value.
+    const std::string unusable = (folder.Path() / "town.cfg/saves").string();
+    const std::pair<std::string, std::string> files[] = {
+        {"listen = udp://0.0.0.0:1\nlisten = [\"ws://0.0.0.0:2\", \"host:99999\"]\n",
+         "line 2: listen: 'host:99999' is not [udp|nerivo|ws://]HOST[:PORT]"},
+        {"listen = udp://0.0.0.0:1\nlisten = gopher://x:1\n",
+         "line 2: listen: 'gopher' is no transport: use udp, nerivo or ws"},
+        {"listen = gopher://x:1\nlisten = udp://0.0.0.0:1\n",
+         "line 1: listen: 'gopher' is no transport: use udp, nerivo or ws"},
+        {"# saves\ndata-dir = " + unusable + "\n",
+         "line 2: data-dir: cannot use the save folder " + unusable + ": Not a directory"},
+    };
+    for (const auto& [text, problem] : files) {
+        folder.Write("town.cfg", text);
+        const auto result = Parse("--config DIR/town.cfg");
+        ASSERT_TRUE(std::holds_alternative<EarlyExit>(result)) << text;
+        EXPECT_EQ(std::get<EarlyExit>(result).text, fmt::format("{}/town.cfg: {}", folder.Path().string(), problem));
     }
 
     // One given on the command line wins, and the file's is never judged.
