@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/game.h"
+#include "core/launch_options.h"
 #include "engine/base/program_file.h"
 
 namespace pimlet {
@@ -16,17 +17,9 @@ Relauncher::Relauncher(std::vector<std::string> arguments) : m_arguments(std::mo
 }
 
 void Relauncher::Relaunch(int tickRate) const {
-    const std::string option = "--tick-rate";
     const std::filesystem::path& program = ProgramFile::Path();
-    std::vector<std::string> words{program};
-    for (size_t i = 0; i < m_arguments.size(); ++i) {
-        if (m_arguments[i] == option) {
-            ++i;
-        } else if (!m_arguments[i].starts_with(option + "=")) {
-            words.push_back(m_arguments[i]);
-        }
-    }
-    words.push_back(option + "=" + std::to_string(tickRate));
+    std::vector<std::string> words = RestartCommandLine(m_arguments, tickRate);
+    words.insert(words.begin(), program);
 
     std::vector<char*> pointers;
     pointers.reserve(words.size() + 1);

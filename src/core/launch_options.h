@@ -44,4 +44,7 @@ struct LaunchOptions {
     static LaunchOptions& Current();
 };
 
+// The words that a restart starts the program with: those that it was started with, at another tick rate.
+std::vector<std::string> RestartCommandLine(const std::vector<std::string>& commandLine, int tickRate);
+
 } // namespace pimlet

@@ -169,8 +169,9 @@ void ServerControl::UpdateRestartCheck() {
     if (!check.program->Poll()) return;
     const std::optional<std::string> problem = check.program->Problem();
     if (!problem && !std::exchange(check.startsAlready, true)) {
-        // A pull changes the content before the build has run, and the program reads it only as it starts.
-        std::vector<std::string> arguments = LaunchOptions::Current().commandLine;
+        // A pull changes the content before the build has run, and the program reads it only as it starts. It is
+        // started as the restart will start it.
+        std::vector<std::string> arguments = RestartCommandLine(LaunchOptions::Current().commandLine, check.tickRate);
         arguments.emplace_back("--check-town");
         check.program.emplace(ProgramFile::Path(), TOWN_CHECK_PATIENCE, std::move(arguments));
         return;
