@@ -352,8 +352,9 @@ void Declare(CLI::App& parser, LaunchOptions& options, std::string& platform) {
         ->check(Whole(1, 240))
         ->capture_default_str();
     parser
-        .add_flag("--check-town", options.checkTown,
-                  "Load every scene and template of the town, as a restart does first, and exit: 0 when it loads")
+        .add_flag(
+            "--check-town", options.checkTown,
+            "Load every scene, template and catalogue of the town, as a restart does first, and exit: 0 when it loads")
         ->configurable(false);
     parser.add_option("--platform", platform, "mobile shows the touch controls, with the mouse as a finger")
         ->transform(OneOf({{"desktop", "desktop"}, {"mobile", "mobile"}}));
