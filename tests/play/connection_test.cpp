@@ -3,6 +3,7 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/base/text.h"
 #include "play/fixture/console.h"
 
 namespace pimlet::play {
@@ -184,6 +185,13 @@ std::string SaveOf(const Town& town, const std::string& name) {
     return {std::istreambuf_iterator(file), {}};
 }
 
+std::string IdentityOf(const Town& town) {
+    std::smatch id;
+    const std::string saved = SaveOf(town, "server");
+    return std::regex_search(saved, id, std::regex(R"re("SERVER_ID_SERVER_KEY": "([0-9a-f]{32})")re")) ? id[1].str()
+                                                                                                       : std::string();
+}
+
 // The server is known by the identity that it gives, not by the address that the player typed.
 TEST(Leaderboard, OnePlayerHasOneEntryByEveryNameTransportAndPortOfOneServer) {
     Town town;
@@ -209,7 +217,7 @@ TEST(Leaderboard, OnePlayerHasOneEntryByEveryNameTransportAndPortOfOneServer) {
 }
 
 // A pair from before servers had an identity is offered to each server only as a proof, which only the server that
-// issued it can check; that server keeps it, and the old pair is gone.
+// issued it can check; that server keeps it, and the old pair stays for an older game on the same folder.
 TEST(Leaderboard, AnOldEntryStaysWithTheServerThatIssuedIt) {
     Town town;
     town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
@@ -237,8 +245,93 @@ TEST(Leaderboard, AnOldEntryStaysWithTheServerThatIssuedIt) {
     EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online"));
     ann.Quit();
     const std::string after = SaveOf(town, "Ann");
-    EXPECT_THAT(after, Not(HasSubstr(R"("LEADERBOARD_TOKEN_KEY":)")));
-    EXPECT_THAT(after, HasSubstr(token[1].str()));
+    EXPECT_THAT(after, HasSubstr(fmt::format(R"("LEADERBOARD_TOKEN_KEY": "{}")", token[1].str())))
+        << "what an older game claims its entry with";
+    EXPECT_THAT(after, HasSubstr(fmt::format(R"("LEADERBOARD_TOKEN_KEY#{}": "{}")", IdentityOf(town), token[1].str())));
+}
+
+// Two servers from one copied folder share an identity and each keeps one entry for a player who visits them in turns.
+TEST(Leaderboard, ACopiedFolderVisitedInTurnsKeepsOneEntryOnEach) {
+    Town town;
+    town.Server().Quit();
+    std::filesystem::copy(town.DataDirOf("server"), town.DataDirOf("copy"), std::filesystem::copy_options::recursive);
+    town.StartServer();
+    const Town::OtherServer copy = town.StartAnotherServer("copy");
+    town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
+    for (int round = 0; round < 2; ++round) {
+        Player there = town.Launch("Bob", copy.connectOptions);
+        there.Do("join Bob");
+        town.Wait(2);
+        EXPECT_THAT(there.Do("all-time-leaderboard"), ElementsAre("Bob 100 online")) << "the copy, round " << round;
+        there.Quit();
+        const Player here = town.Join("Bob");
+        town.Wait(2);
+        EXPECT_THAT(here.Do("all-time-leaderboard"), ElementsAre("Bob 100 online")) << "the original, round " << round;
+        here.Quit();
+    }
+}
+
+// A server that announces another's identity gets a proof that it cannot use, and may give a new entry of its own: the
+// player keeps the one on the real server.
+TEST(Leaderboard, AServerAnnouncingAnothersIdentityCostsThePlayerNothing) {
+    Town town;
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
+    Player ann = town.Join("Ann");
+    town.Wait(2);
+    ann.Quit();
+    town.WriteSave("impostor", fmt::format(R"({{"SERVER_ID_SERVER_KEY": "{}"}})", IdentityOf(town)));
+    const Town::OtherServer impostor = town.StartAnotherServer("impostor");
+    for (int visit = 0; visit < 2; ++visit) {
+        Player there = town.Launch("Ann", impostor.connectOptions);
+        there.Do("join Ann");
+        town.Wait(2);
+        EXPECT_THAT(there.Do("all-time-leaderboard"), ElementsAre("Ann 150 online"));
+        there.Quit();
+        ann = town.Join("Ann");
+        town.Wait(2);
+        EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online")) << "visit " << visit;
+        ann.Quit();
+    }
+}
+
+// An identity written in capitals or with spaces is the same identity. One that cannot be read is kept, and nobody
+// gets a new entry, until the operator gives the server a new identity.
+TEST(Leaderboard, ADamagedIdentityIsReadAsItCanBeAndOtherwiseKeptUntilTheOperatorDecides) {
+    Town town;
+    town.AllowError("cannot be read");
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
+    Player ann = town.Join("Ann");
+    town.Wait(2);
+    ann.Quit();
+    const std::string identity = IdentityOf(town);
+    const auto restartWith = [&](const std::string& written) {
+        town.Server().Quit();
+        town.WriteSave("server",
+                       std::regex_replace(SaveOf(town, "server"), std::regex(R"("SERVER_ID_SERVER_KEY": "[^"]*")"),
+                                          fmt::format(R"("SERVER_ID_SERVER_KEY": "{}")", written)));
+        town.StartServer();
+    };
+
+    restartWith(" " + ToUpper(identity) + " ");
+    ann = town.Join("Ann");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online"));
+    ann.Quit();
+
+    restartWith("not " + identity);
+    EXPECT_TRUE(town.Server().HasLogged("every returning player would get a new leaderboard entry"));
+    ann = town.Join("Ann");
+    ann.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150")) << "no second entry";
+    EXPECT_THAT(SaveOf(town, "server"), HasSubstr("not " + identity));
+    EXPECT_THAT(Console(town, "newidentity"), HasSubstr("Returning players get new entries"));
+    ann.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 152 online", "Ann 150"));
+    EXPECT_THAT(SaveOf(town, "server"),
+                AllOf(HasSubstr(fmt::format(R"("SERVER_ID_DAMAGED_SERVER_KEY": "not {}")", identity)),
+                      Not(HasSubstr(fmt::format(R"("SERVER_ID_SERVER_KEY": "not)")))));
 }
 
 // Everybody plays from 127.0.0.1, as a household behind one router would from its address.
