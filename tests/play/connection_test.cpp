@@ -5,6 +5,7 @@
 
 #include "engine/base/text.h"
 #include "play/fixture/console.h"
+#include "support/connect_request.h"
 
 namespace pimlet::play {
 namespace {
@@ -130,6 +131,39 @@ TEST_P(EachTransport, CarriesAJoinAWalkAChatAndAKickWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(Play, EachTransport, Combine(Values("udp", "ws", "nerivo"), Bool()), [](const auto& info) {
     return std::get<0>(info.param) + (std::get<1>(info.param) ? "OverABadLine" : "");
 });
+
+// A player from an address that holds as many connections as one may is told why, over every transport; a flood of
+// refusals gives a line a second for the address.
+class OneAddress : public TestWithParam<std::string> {};
+
+TEST_P(OneAddress, APlayerBeyondItsLimitIsToldWhy) {
+    Town town(GetParam());
+    town.StartServer({"--connections-per-address", "2"});
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    const Player cat = town.Launch("Cat", town.ConnectOptions());
+    ClickJoin(cat);
+    cat.WaitFor("Too many connections from your address");
+    cat.Wait(0.6);
+    cat.Photograph(fmt::format("too_many_connections_{}", GetParam()));
+    EXPECT_EQ(cat.Ask("page"), "MAIN_MENU");
+    EXPECT_TRUE(town.Server().HasLogged("Refused a connection from 127.0.0.1:"));
+    EXPECT_THAT(ann.Do("pimlets"), UnorderedElementsAre("Ann", "Bob"));
+    EXPECT_THAT(bob.Do("pimlets"), UnorderedElementsAre("Ann", "Bob"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, OneAddress, Values("udp", "ws", "nerivo"));
+
+// Thousands of connection requests that never finish, from one socket of the player's own machine, keep nobody out.
+TEST(Connections, AFloodOfUnfinishedHandshakesKeepsNobodyOut) {
+    Town town;
+    town.Server();
+    const RequestFlood flood;
+    for (uint32_t request = 0; request < 4300; ++request)
+        flood.Send(static_cast<uint16_t>(town.Port()), request * 2654435761u);
+    const Player ann = town.Join("Ann");
+    EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann"));
+    EXPECT_TRUE(town.Server().HasLogged("Dropped a connection request from 127.0.0.1:"));
+}
 
 TEST(Leaderboard, APlayerKeepsOneEntryThroughAnOfflineGameAndARestart) {
     Town town;

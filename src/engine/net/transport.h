@@ -54,6 +54,10 @@ public:
     // A server given port 0 picks a free one, which GetPort() then tells.
     virtual void SetPort(uint16_t port) { m_port = port; }
     virtual uint16_t GetPort() const { return m_port; }
+    // Peers that one address (an IPv6 /64) may hold with the server, those still connecting too; 0 is no limit. The
+    // multiplexer keeps the game's limit below this one, so that it can tell a refused player why.
+    virtual void SetPeersPerAddress(int count) { m_peersPerAddress = count; }
+    virtual int GetPeersPerAddress() const { return m_peersPerAddress; }
     // The framework times silent peers out by itself, on the game's clock. This is only the transport's own backstop.
     virtual void SetTimeout(float seconds, NetSide) { m_timeout = seconds; }
     virtual float GetTimeout(NetSide) const { return m_timeout; }
@@ -102,6 +106,7 @@ private:
     std::string m_bindAddresses[2];
     uint16_t m_port = DEFAULT_PORT;
     int m_maximumClients = DEFAULT_MAXIMUM_CLIENTS;
+    int m_peersPerAddress = 0;
     float m_timeout = 30.0f;
 };
 
