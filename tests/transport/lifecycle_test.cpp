@@ -117,6 +117,9 @@ TEST(Connections, ALateHandshakeResetsBothSidesOnce) {
     pair.network.Advance(1000);
     EXPECT_THAT(pair.server.story, ElementsAre("established", "closed", "established"));
     EXPECT_THAT(pair.client.story, ElementsAre("established", "closed", "established"));
+    // So that the log can say so, and not take it for a peer that left.
+    EXPECT_THAT(pair.server.violations, ElementsAre(Violation{CLIENT, ViolationReason::Rehandshake}));
+    EXPECT_THAT(pair.client.violations, ElementsAre(Violation{SERVER, ViolationReason::Rehandshake}));
 
     EXPECT_TRUE(pair.client.Send({2}));
     pair.network.Advance(1);

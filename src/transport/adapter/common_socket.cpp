@@ -139,6 +139,14 @@ void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, ui
             if (event.Reason == nerivo::ViolationReason::PeerDisconnect) {
                 Note(m_departureLog, fmt::format("Nerivo closed {}: it asked to disconnect", event.EndPoint.ToString()),
                      manager->Now());
+            } else if (event.Reason == nerivo::ViolationReason::Rehandshake) {
+                // Anybody who can send from the player's address and port can do this, so it is told apart from a
+                // player who left.
+                Note(m_departureLog,
+                     fmt::format("Nerivo reset {}: a new handshake came from its address and port, so its connection "
+                                 "ended and a new one began",
+                                 event.EndPoint.ToString()),
+                     manager->Now());
             } else if (event.Action >= nerivo::ViolationAction::Kick) {
                 Note(m_violationLog, DescribeViolation(event, banMinutes, m_side), manager->Now());
             }

@@ -148,6 +148,8 @@ void IngressEngine::ProcessHandshake(const Arrival& arrival, ByteView payload) {
         return;
     }
     if (connection->State == ConnectionState::Connected) {
+        m_context.HandleViolation(arrival.source, connection->Signature, ViolationReason::Rehandshake, 0, {},
+                                  ViolationAction::Ignore);
         connection->ResetForReconnect();
         m_context.RaiseConnectionClosed(connection);
         if (!connection->IsRegistered()) return; // A handler has dialled the peer anew.

@@ -14,7 +14,10 @@ enum class ViolationReason {
     Oversized,
     RateLimitExceeded,
     Malformed,
-    UnknownPacket
+    UnknownPacket,
+    // A connected peer's address and port sent a new handshake: the connection starts again under a new id. It may
+    // be the peer itself, or anybody who can send from its address and port.
+    Rehandshake
 };
 
 // The offending datagram is gone under all of them. A kick sends the peer nothing.
@@ -49,6 +52,7 @@ constexpr std::string_view ToString(ViolationReason reason) {
         case ViolationReason::RateLimitExceeded: return "RateLimitExceeded";
         case ViolationReason::Malformed: return "Malformed";
         case ViolationReason::UnknownPacket: return "UnknownPacket";
+        case ViolationReason::Rehandshake: return "Rehandshake";
     }
     return {};
 }
