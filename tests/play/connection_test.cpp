@@ -153,6 +153,20 @@ TEST_P(OneAddress, APlayerBeyondItsLimitIsToldWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Play, OneAddress, Values("udp", "ws", "nerivo"));
 
+// A server that splits messages for a game that puts none together ends the join at once: the player reads which
+// setting differs, and the game's log says how.
+TEST(Connections, ASegmentationMismatchEndsTheJoinAtOnce) {
+    Town town("nerivo");
+    town.StartServer({"--nerivo-max-segments", "255"});
+    const Player ann = town.Launch("Ann", town.ConnectOptions());
+    ClickJoin(ann);
+    ann.WaitFor("Setting: --nerivo-max-segments", 5);
+    ann.Wait(0.6);
+    ann.Photograph("segmentation_mismatch");
+    EXPECT_TRUE(ann.HasLogged("its --nerivo-max-segments is 2 or more, and this game has --nerivo-max-segments 0"));
+    EXPECT_TRUE(town.Server().HasLogged("it asked to disconnect"));
+}
+
 // Thousands of connection requests that never finish, from one socket of the player's own machine, keep nobody out.
 TEST(Connections, AFloodOfUnfinishedHandshakesKeepsNobodyOut) {
     Town town;

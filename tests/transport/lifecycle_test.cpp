@@ -127,6 +127,19 @@ TEST(Connections, ALateHandshakeResetsBothSidesOnce) {
     EXPECT_THAT(pair.server.received, ElementsAre(Bytes{1}, Bytes{2}));
 }
 
+// An end that splits messages for one that puts none together would resend each until it gave up. The other end says
+// so, ends the connection at once, and tells the first.
+TEST(Connections, AMessageSplitForAPeerThatSplitsNothingEndsTheConnectionAtOnce) {
+    Pair pair({.MaximumSegments = 255}, {});
+    EXPECT_TRUE(pair.server.Send(Bytes(4000, 7)));
+    pair.network.Advance(10);
+    EXPECT_THAT(pair.client.violations, ElementsAre(Violation{SERVER, ViolationReason::SegmentationMismatch, "4"}));
+    EXPECT_THAT(pair.client.story, ElementsAre("established", "closed"));
+    EXPECT_THAT(pair.server.story, ElementsAre("established", "closed"));
+    EXPECT_THAT(pair.server.violations, ElementsAre(Violation{CLIENT, ViolationReason::PeerDisconnect}));
+    EXPECT_THAT(pair.client.received, IsEmpty());
+}
+
 // The handshake goes out again, with the same bytes, until the server is heard from. The server answers a copy with a
 // keep-alive, which completes the join as well as its lost answer would have.
 TEST(Connections, AJoinSurvivesLostHandshakesAndLostAnswers) {

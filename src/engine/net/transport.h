@@ -20,6 +20,8 @@ public:
     virtual void OnRemoteConnectionState(int /*connectionId*/, RemoteConnectionState) {}
     virtual void OnServerReceivedData(int /*connectionId*/, ByteSpan, Channel) {}
     virtual void OnClientReceivedData(ByteSpan, Channel) {}
+    // Why the connection to the server is about to end, in words for its player, when the transport knows.
+    virtual void OnClientProblem(std::string_view) {}
 
     // Seconds on a steady clock that runs with this process's frames, and stands still while it is paused.
     virtual double TransportTime() const = 0;
@@ -98,6 +100,7 @@ protected:
     void HandleClientReceivedDataArgs(ByteSpan data, Channel channel) {
         m_listener->OnClientReceivedData(data, channel);
     }
+    void HandleClientProblem(std::string_view problem) { m_listener->OnClientProblem(problem); }
     double Now() const { return m_listener->TransportTime(); }
 
 private:
