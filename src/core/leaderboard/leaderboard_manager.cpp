@@ -107,12 +107,13 @@ int16_t LeaderboardManager::ClaimedEntry(int16_t leaderboardId, std::string_view
 std::string LeaderboardManager::AcceptNewIdentity() {
     if (!RequireServer()) return "ERROR: no server is running.";
     if (!m_store.IsIdentityDamaged())
-        return fmt::format("The server's identity {} is sound: nothing changed.", m_store.ServerId());
+        return fmt::format("ERROR: The server's identity {} is sound: nothing changed.", m_store.ServerId());
     if (!m_store.AcceptNewIdentity()) return "ERROR: the new identity could not be saved. Nothing changed.";
     Log::Warning("[Leaderboard] The server's new identity is {}; the damaged one is kept under {}", m_store.ServerId(),
                  LeaderboardStore::DAMAGED_SERVER_ID_KEY);
     return fmt::format(
-        "The server's identity is now {}. Returning players get new entries; the damaged identity is kept under {}.",
+        "OK: The server's identity is now {}. Returning players get new entries; the damaged identity is kept under "
+        "{}.",
         m_store.ServerId(), LeaderboardStore::DAMAGED_SERVER_ID_KEY);
 }
 
