@@ -113,7 +113,7 @@ TEST_F(Leaderboard, AnIdentityIsReadInAnyFormItIsWrittenAndADamagedOneIsNeverRep
         EXPECT_FALSE(store.IsIdentityDamaged());
     }
 
-    for (const std::string& damaged : {R"("0123456789abcdef0123456789abcdeg")", R"("")", "17", R"({"a":1})"}) {
+    for (const std::string damaged : {R"("0123456789abcdef0123456789abcdeg")", R"("")", "17", R"({"a":1})"}) {
         Restart([&] { engine.saves.Write(FILE_NAME, fmt::format(R"({{"SERVER_ID_SERVER_KEY": {}}})", damaged)); });
         EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("every returning player"))) << damaged;
         EXPECT_TRUE(store.IsIdentityDamaged());

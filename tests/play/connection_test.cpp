@@ -298,47 +298,31 @@ TEST(Leaderboard, AnOldEntryStaysWithTheServerThatIssuedIt) {
     EXPECT_THAT(after, HasSubstr(fmt::format(R"("LEADERBOARD_TOKEN_KEY#{}": "{}")", IdentityOf(town), token[1].str())));
 }
 
-// Two servers from one copied folder share an identity and each keeps one entry for a player who visits them in turns.
-TEST(Leaderboard, ACopiedFolderVisitedInTurnsKeepsOneEntryOnEach) {
-    Town town;
-    town.Server().Quit();
-    std::filesystem::copy(town.DataDirOf("server"), town.DataDirOf("copy"), std::filesystem::copy_options::recursive);
-    town.StartServer();
-    const Town::OtherServer copy = town.StartAnotherServer("copy");
-    town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
-    for (int round = 0; round < 2; ++round) {
-        Player there = town.Launch("Bob", copy.connectOptions);
-        there.Do("join Bob");
-        town.Wait(2);
-        EXPECT_THAT(there.Do("all-time-leaderboard"), ElementsAre("Bob 100 online")) << "the copy, round " << round;
-        there.Quit();
-        const Player here = town.Join("Bob");
-        town.Wait(2);
-        EXPECT_THAT(here.Do("all-time-leaderboard"), ElementsAre("Bob 100 online")) << "the original, round " << round;
-        here.Quit();
-    }
-}
-
-// A server that announces another's identity gets a proof that it cannot use, and may give a new entry of its own: the
-// player keeps the one on the real server.
-TEST(Leaderboard, AServerAnnouncingAnothersIdentityCostsThePlayerNothing) {
-    Town town;
-    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
-    Player ann = town.Join("Ann");
-    town.Wait(2);
-    ann.Quit();
-    town.WriteSave("impostor", fmt::format(R"({{"SERVER_ID_SERVER_KEY": "{}"}})", IdentityOf(town)));
-    const Town::OtherServer impostor = town.StartAnotherServer("impostor");
-    for (int visit = 0; visit < 2; ++visit) {
-        Player there = town.Launch("Ann", impostor.connectOptions);
-        there.Do("join Ann");
-        town.Wait(2);
-        EXPECT_THAT(there.Do("all-time-leaderboard"), ElementsAre("Ann 150 online"));
-        there.Quit();
-        ann = town.Join("Ann");
-        town.Wait(2);
-        EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online")) << "visit " << visit;
-        ann.Quit();
+// Two servers that give one identity, from one copied folder or one claiming the other's, each keep one entry for a
+// player who visits them in turns: a visit to one never costs the player the entry on the other.
+TEST(Leaderboard, EachOfTwoServersOfOneIdentityKeepsOneEntryForAPlayerWhoVisitsThemInTurns) {
+    for (const bool isCopy : {true, false}) {
+        Town town;
+        town.Server().Quit();
+        if (isCopy) {
+            std::filesystem::copy(town.DataDirOf("server"), town.DataDirOf("other"),
+                                  std::filesystem::copy_options::recursive);
+        } else {
+            town.WriteSave("other", fmt::format(R"({{"SERVER_ID_SERVER_KEY": "{}"}})", IdentityOf(town)));
+        }
+        town.StartServer();
+        const Town::OtherServer other = town.StartAnotherServer("other");
+        town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
+        for (int round = 0; round < 2; ++round) {
+            for (const Lines& server : {other.connectOptions, town.ConnectOptions()}) {
+                const Player bob = town.Launch("Bob", server);
+                bob.Do("join Bob");
+                town.Wait(2);
+                EXPECT_THAT(bob.Do("all-time-leaderboard"), ElementsAre("Bob 100 online"))
+                    << (isCopy ? "copy" : "impostor") << ", round " << round << ", on " << server.back();
+                bob.Quit();
+            }
+        }
     }
 }
 
