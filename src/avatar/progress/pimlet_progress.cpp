@@ -89,8 +89,7 @@ PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
                                 std::string(tokenKey)};
     };
 
-    const std::string serverId = LeaderboardManager::ServerIdOnClient();
-    if (m_avatar.Network().IsHost() || serverId.empty()) {
+    if (!KeepsPairsByIdentity()) {
         return load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))
             .value_or(LeaderboardClaim{});
     }
@@ -108,7 +107,8 @@ PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
 
     std::vector<LeaderboardStore::Claim> claims;
     for (const LeaderboardClaim& claim : m_offered) claims.push_back({claim.id, claim.token});
-    auto [id, proofs] = LeaderboardStore::OfferOf(claims, serverId, LeaderboardManager::ChallengeOnClient());
+    auto [id, proofs] = LeaderboardStore::OfferOf(claims, LeaderboardManager::ServerIdOnClient(),
+                                                  LeaderboardManager::ChallengeOnClient());
     return {id, std::move(proofs)};
 }
 
@@ -267,7 +267,7 @@ void PimletProgress::AnnounceRankUp(Rank previous, int16_t points) {
 void PimletProgress::OnLeaderboardIdChanged(int16_t id) {
     // Every avatar spawns with -1, which must not replace the id that the player is about to prove.
     if (m_avatar.IsOwner() && id >= 0) {
-        if (m_avatar.Network().IsHost() || LeaderboardManager::ServerIdOnClient().empty()) {
+        if (!KeepsPairsByIdentity()) {
             SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), id);
         } else if (m_newToken) {
             // A new entry's token comes before its id. One connection adds one pair at most.
@@ -285,9 +285,7 @@ void PimletProgress::OnLeaderboardIdChanged(int16_t id) {
 }
 
 void PimletProgress::SaveLeaderboardToken(const std::string& token) {
-    if (m_avatar.Network().IsHost() || LeaderboardManager::ServerIdOnClient().empty()) {
-        return SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), token);
-    }
+    if (!KeepsPairsByIdentity()) return SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), token);
     m_newToken = token;
 }
 
@@ -297,6 +295,11 @@ std::string PimletProgress::LeaderboardKey(std::string_view key) const {
     if (m_avatar.Network().IsHost()) return std::string(key).append("_OFFLINE");
     const std::string& serverId = LeaderboardManager::ServerIdOnClient();
     return serverId.empty() ? std::string(key).append(AddressSuffix()) : fmt::format("{}#{}", key, serverId);
+}
+
+// The offline game and a server from before keep a single pair, which a new token replaces.
+bool PimletProgress::KeepsPairsByIdentity() const {
+    return !m_avatar.Network().IsHost() && !LeaderboardManager::ServerIdOnClient().empty();
 }
 
 std::string PimletProgress::AddressSuffix() const {

@@ -60,6 +60,7 @@ private:
     LeaderboardClaim ChooseLeaderboardClaim();
     std::vector<StoredClaim> LoadServerClaims() const;
     void RememberServerClaim(const StoredClaim& claim);
+    bool KeepsPairsByIdentity() const;
     std::string AddressSuffix() const;
     void AcceptInit(int16_t leaderboardId, const std::string& token, int16_t points);
     void AcceptPoints(int16_t additionalPoints);
