@@ -35,5 +35,31 @@ TEST(LoginGuard, TheRightPasswordOrAQuietDayStartsAfresh) {
     EXPECT_EQ(guard.NoteFailure("b", 100 + LoginGuard::MEMORY), 0);
 }
 
+// What is saved is what a restarted server takes up: the lockout and the failures that the next lockout grows from.
+TEST(LoginGuard, ALockoutOutlastsARestart) {
+    LoginGuard before;
+    for (int attempt = 0; attempt < 6; ++attempt) before.NoteFailure("locked", 1000);
+    before.NoteFailure("mistyped", 1000);
+    before.NoteFailure("forgiven", 0);
+    const auto saved = before.Saved(1000 + 10);
+
+    LoginGuard after;
+    after.Restore(saved);
+    EXPECT_EQ(*after.LockedFor("locked", 1010), 20);
+    EXPECT_EQ(after.NoteFailure("locked", 1030), 60) << "the next lockout doubles";
+    for (int attempt = 0; attempt < 4; ++attempt) EXPECT_EQ(after.NoteFailure("mistyped", 1030), 0);
+    EXPECT_EQ(after.NoteFailure("mistyped", 1030), 30) << "its one failure was kept";
+
+    LoginGuard forgetful;
+    forgetful.Restore(before.Saved(LoginGuard::MEMORY + 1));
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(forgetful.NoteFailure("forgiven", LoginGuard::MEMORY + 1), 0);
+
+    LoginGuard damaged;
+    damaged.Restore({{"a", 9, 0, 1e12}, {"", 9, 0, 1e12}, {"b", -1, 0, 1e12}});
+    EXPECT_EQ(*damaged.LockedFor("a", 0), LoginGuard::LONGEST_LOCKOUT);
+    EXPECT_FALSE(damaged.LockedFor("b", 0));
+}
+
 } // namespace
 } // namespace pimlet

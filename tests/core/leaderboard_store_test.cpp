@@ -75,6 +75,66 @@ TEST_F(Leaderboard, TheServerIsKnownByAnIdentityOfItsOwnAndAnOldTokenIsProvenOnl
     for (const auto& [offered, given] : wrong) EXPECT_FALSE(store.IsOwnedBy(0, offered, given)) << offered << given;
 }
 
+// Two servers started from one copied folder share the identity, and give a player a pair each: an offer of both
+// proves the one that each server holds, wherever it stands in the offer.
+TEST_F(Leaderboard, AnOfferOfSeveralPairsProvesTheFirstThatHolds) {
+    const auto ann = store.Add({"Ann", 100}), bob = store.Add({"Bob", 100});
+    const std::string challenge = LeaderboardStore::NewToken();
+    const LeaderboardStore::Claim stranger{1, LeaderboardStore::NewToken()}, lost{7, LeaderboardStore::NewToken()};
+    const auto offer = [&](std::vector<LeaderboardStore::Claim> claims, std::string_view given) {
+        const auto [id, proofs] = LeaderboardStore::OfferOf(claims, store.ServerId(), challenge);
+        return store.FirstOwned(id, proofs, given);
+    };
+    EXPECT_EQ(offer({*ann}, challenge), 0);
+    EXPECT_EQ(offer({stranger, lost, *bob}, challenge), 1);
+    EXPECT_EQ(offer({lost, *ann, *bob}, challenge), 0) << "the first that holds";
+    EXPECT_EQ(offer({stranger, lost}, challenge), -1);
+    EXPECT_EQ(offer({stranger, *bob}, LeaderboardStore::NewToken()), -1) << "another connection's challenge";
+    EXPECT_EQ(offer({}, challenge), -1);
+
+    // A forged offer names another entry than its proof's, or is not one at all.
+    const std::string bobsProof = LeaderboardStore::ProofOf(bob->token, store.ServerId(), challenge);
+    for (const std::string& forged : {fmt::format("x;0:{}", bobsProof), fmt::format("x;1 :{}", bobsProof),
+                                      fmt::format("x;:{}", bobsProof), std::string("x;;;;"), bobsProof + ";"}) {
+        EXPECT_EQ(store.FirstOwned(0, forged, challenge), -1) << forged;
+    }
+    std::string many = "x";
+    for (size_t pair = 1; pair < LeaderboardStore::MAX_OFFERED; ++pair) many += ";7:x";
+    EXPECT_EQ(store.FirstOwned(0, many + ";1:" + bobsProof, challenge), -1) << "no more pairs than a player offers";
+}
+
+TEST_F(Leaderboard, AnIdentityIsReadInAnyFormItIsWrittenAndADamagedOneIsNeverReplacedUnasked) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    for (const std::string& written : std::vector<std::string>{
+             ToUpper(id), " " + id + "\\n", "01234567-89AB-CDEF-0123-456789ABCDEF",
+             "{01234567-89ab-cdef-0123-456789abcdef}", "0123 4567 89ab cdef 0123 4567 89ab cdef"}) {
+        Restart([&] { engine.saves.Write(FILE_NAME, fmt::format(R"({{"SERVER_ID_SERVER_KEY": "{}"}})", written)); });
+        EXPECT_EQ(store.ServerId(), id) << written;
+        EXPECT_FALSE(store.IsIdentityDamaged());
+    }
+
+    for (const std::string damaged : {R"("0123456789abcdef0123456789abcdeg")", R"("")", "17", R"({"a":1})"}) {
+        Restart([&] { engine.saves.Write(FILE_NAME, fmt::format(R"({{"SERVER_ID_SERVER_KEY": {}}})", damaged)); });
+        EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("every returning player"))) << damaged;
+        EXPECT_TRUE(store.IsIdentityDamaged());
+        EXPECT_THAT(store.ServerId(), MatchesRegex("[0-9a-f]{32}"));
+        EXPECT_FALSE(store.Add({"Ann", 100})) << "no entry under an identity that a restart would lose";
+        Restart();
+        engine.TakeErrors();
+        EXPECT_THAT(engine.saves.Read(FILE_NAME), HasSubstr(damaged)) << "left as it was";
+
+        const std::string chosen = store.ServerId();
+        ASSERT_TRUE(store.AcceptNewIdentity());
+        EXPECT_TRUE(store.Add({"Ann", 100}));
+        Restart();
+        EXPECT_EQ(store.ServerId(), chosen);
+        EXPECT_FALSE(store.IsIdentityDamaged());
+        EXPECT_THAT(engine.saves.Read(FILE_NAME),
+                    HasSubstr(fmt::format(R"("SERVER_ID_DAMAGED_SERVER_KEY": {})", damaged)));
+    }
+    EXPECT_FALSE(store.AcceptNewIdentity()) << "a sound identity stays";
+}
+
 TEST_F(Leaderboard, AFailedWriteIsTriedAgain) {
     store.Add({"Ann", 100});
     const fs::path obstacle = engine.saves.Path() / (std::string(FILE_NAME) + ".copying");

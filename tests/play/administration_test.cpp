@@ -82,17 +82,37 @@ TEST(Administration, AnAdministratorInTheChatHearsThatTheRestartGoesAhead) {
     ann.Photograph("restart_from_chat");
 }
 
-TEST(Administration, WrongPasswordsLockTheAddressOutWhateverTheConnection) {
+// A lockout holds whatever connection, and through a restart, and is told to a locked-out address whatever password
+// it types. The log counts an address's lines, not each connection's.
+TEST(Administration, WrongPasswordsLockTheAddressOutWhateverTheConnectionAndARestart) {
     Town town;
     Player bob = town.Join("Bob");
     for (int guess = 1; guess <= 6; ++guess) EXPECT_EQ(AnswerTo(bob, fmt::format("/login guess{}", guess)), "");
     bob.Quit();
     bob = town.Join("Bob");
-    EXPECT_EQ(AnswerTo(bob, std::string("/login ") + Town::ADMIN_PASSWORD), "") << "not even the right one, for now";
+    EXPECT_THAT(AnswerTo(bob, std::string("/login ") + Town::ADMIN_PASSWORD),
+                MatchesRegex(R"(.*Locked out: try again in [0-9]+ s)"))
+        << "not even the right one, for now";
+    EXPECT_THAT(AnswerTo(bob, "/login guess7"), MatchesRegex(R"(.*Locked out: try again in [0-9]+ s)"));
     EXPECT_TRUE(town.Server().HasLogged("127.0.0.1 is locked out for 30 seconds."));
     EXPECT_TRUE(town.Server().HasLogged("tried an admin login while 127.0.0.1 is locked out"));
+
+    bob.Quit();
+    town.Server().Quit();
+    town.StartServer();
+    std::vector<Player> household;
+    for (const char* name : {"Bob", "Cat", "Dan", "Eve", "Fay", "Gus"}) household.push_back(town.Join(name));
+    for (const Player& player : household) player.Say(std::string("/login ") + Town::ADMIN_PASSWORD);
+    town.Wait(1.5);
+    for (const Player& player : household) {
+        EXPECT_THAT(Join(player.Do("chat-log"), "\n"), HasSubstr("Locked out: try again in")) << "after the restart";
+    }
+    EXPECT_LT(town.Server().TimesLogged("tried an admin login while 127.0.0.1 is locked out"), household.size())
+        << "a line for the address, and then one that counts the others";
+    EXPECT_TRUE(town.Server().HasLogged("more like this from 127.0.0.1 within 1 s"));
+
     town.Wait(30);
-    LogIn(bob);
+    LogIn(household.front());
 }
 
 TEST(Administration, TeleportsMovePlayersToPlacesEachOtherAndSavedSpots) {

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/base/text.h"
 #include "play/fixture/console.h"
+#include "support/connect_request.h"
 
 namespace pimlet::play {
 namespace {
@@ -130,6 +132,53 @@ INSTANTIATE_TEST_SUITE_P(Play, EachTransport, Combine(Values("udp", "ws", "neriv
     return std::get<0>(info.param) + (std::get<1>(info.param) ? "OverABadLine" : "");
 });
 
+// A player from an address that holds as many connections as one may is told why, over every transport; a flood of
+// refusals gives a line a second for the address.
+class OneAddress : public TestWithParam<std::string> {};
+
+TEST_P(OneAddress, APlayerBeyondItsLimitIsToldWhy) {
+    Town town(GetParam());
+    town.StartServer({"--connections-per-address", "2"});
+    const Player ann = town.Join("Ann"), bob = town.Join("Bob");
+    const Player cat = town.Launch("Cat", town.ConnectOptions());
+    ClickJoin(cat);
+    cat.WaitFor("Too many connections from your address");
+    cat.Wait(0.6);
+    cat.Photograph(fmt::format("too_many_connections_{}", GetParam()));
+    EXPECT_EQ(cat.Ask("page"), "MAIN_MENU");
+    EXPECT_TRUE(town.Server().HasLogged("Refused a connection from 127.0.0.1:"));
+    EXPECT_THAT(ann.Do("pimlets"), UnorderedElementsAre("Ann", "Bob"));
+    EXPECT_THAT(bob.Do("pimlets"), UnorderedElementsAre("Ann", "Bob"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, OneAddress, Values("udp", "ws", "nerivo"));
+
+// A server that splits messages for a game that puts none together ends the join at once: the player reads which
+// setting differs, and the game's log says how.
+TEST(Connections, ASegmentationMismatchEndsTheJoinAtOnce) {
+    Town town("nerivo");
+    town.StartServer({"--nerivo-max-segments", "255"});
+    const Player ann = town.Launch("Ann", town.ConnectOptions());
+    ClickJoin(ann);
+    ann.WaitFor("Setting: --nerivo-max-segments", 5);
+    ann.Wait(0.6);
+    ann.Photograph("segmentation_mismatch");
+    EXPECT_TRUE(ann.HasLogged("its --nerivo-max-segments is 2 or more, and this game has --nerivo-max-segments 0"));
+    EXPECT_TRUE(town.Server().HasLogged("it asked to disconnect"));
+}
+
+// Thousands of connection requests that never finish, from one socket of the player's own machine, keep nobody out.
+TEST(Connections, AFloodOfUnfinishedHandshakesKeepsNobodyOut) {
+    Town town;
+    town.Server();
+    const RequestFlood flood;
+    for (uint32_t request = 0; request < 4300; ++request)
+        flood.Send(static_cast<uint16_t>(town.Port()), request * 2654435761u);
+    const Player ann = town.Join("Ann");
+    EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann"));
+    EXPECT_TRUE(town.Server().HasLogged("Dropped a connection request from 127.0.0.1:"));
+}
+
 TEST(Leaderboard, APlayerKeepsOneEntryThroughAnOfflineGameAndARestart) {
     Town town;
     Player ann = town.Join("Ann");
@@ -184,6 +233,13 @@ std::string SaveOf(const Town& town, const std::string& name) {
     return {std::istreambuf_iterator(file), {}};
 }
 
+std::string IdentityOf(const Town& town) {
+    std::smatch id;
+    const std::string saved = SaveOf(town, "server");
+    return std::regex_search(saved, id, std::regex(R"re("SERVER_ID_SERVER_KEY": "([0-9a-f]{32})")re")) ? id[1].str()
+                                                                                                       : std::string();
+}
+
 // The server is known by the identity that it gives, not by the address that the player typed.
 TEST(Leaderboard, OnePlayerHasOneEntryByEveryNameTransportAndPortOfOneServer) {
     Town town;
@@ -209,7 +265,7 @@ TEST(Leaderboard, OnePlayerHasOneEntryByEveryNameTransportAndPortOfOneServer) {
 }
 
 // A pair from before servers had an identity is offered to each server only as a proof, which only the server that
-// issued it can check; that server keeps it, and the old pair is gone.
+// issued it can check; that server keeps it, and the old pair stays for an older game on the same folder.
 TEST(Leaderboard, AnOldEntryStaysWithTheServerThatIssuedIt) {
     Town town;
     town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
@@ -237,8 +293,77 @@ TEST(Leaderboard, AnOldEntryStaysWithTheServerThatIssuedIt) {
     EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online"));
     ann.Quit();
     const std::string after = SaveOf(town, "Ann");
-    EXPECT_THAT(after, Not(HasSubstr(R"("LEADERBOARD_TOKEN_KEY":)")));
-    EXPECT_THAT(after, HasSubstr(token[1].str()));
+    EXPECT_THAT(after, HasSubstr(fmt::format(R"("LEADERBOARD_TOKEN_KEY": "{}")", token[1].str())))
+        << "what an older game claims its entry with";
+    EXPECT_THAT(after, HasSubstr(fmt::format(R"("LEADERBOARD_TOKEN_KEY#{}": "{}")", IdentityOf(town), token[1].str())));
+}
+
+// Two servers that give one identity, from one copied folder or one claiming the other's, each keep one entry for a
+// player who visits them in turns: a visit to one never costs the player the entry on the other.
+TEST(Leaderboard, EachOfTwoServersOfOneIdentityKeepsOneEntryForAPlayerWhoVisitsThemInTurns) {
+    for (const bool isCopy : {true, false}) {
+        Town town;
+        town.Server().Quit();
+        if (isCopy) {
+            std::filesystem::copy(town.DataDirOf("server"), town.DataDirOf("other"),
+                                  std::filesystem::copy_options::recursive);
+        } else {
+            town.WriteSave("other", fmt::format(R"({{"SERVER_ID_SERVER_KEY": "{}"}})", IdentityOf(town)));
+        }
+        town.StartServer();
+        const Town::OtherServer other = town.StartAnotherServer("other");
+        town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
+        for (int round = 0; round < 2; ++round) {
+            for (const Lines& server : {other.connectOptions, town.ConnectOptions()}) {
+                const Player bob = town.Launch("Bob", server);
+                bob.Do("join Bob");
+                town.Wait(2);
+                EXPECT_THAT(bob.Do("all-time-leaderboard"), ElementsAre("Bob 100 online"))
+                    << (isCopy ? "copy" : "impostor") << ", round " << round << ", on " << server.back();
+                bob.Quit();
+            }
+        }
+    }
+}
+
+// An identity written in capitals or with spaces is the same identity. One that cannot be read is kept, and nobody
+// gets a new entry, until the operator gives the server a new identity.
+TEST(Leaderboard, ADamagedIdentityIsReadAsItCanBeAndOtherwiseKeptUntilTheOperatorDecides) {
+    Town town;
+    town.AllowError("cannot be read");
+    town.WriteSave("Ann", R"({"MINIGAME_POINTS_KEY": 150})");
+    Player ann = town.Join("Ann");
+    town.Wait(2);
+    ann.Quit();
+    const std::string identity = IdentityOf(town);
+    const auto restartWith = [&](const std::string& written) {
+        town.Server().Quit();
+        town.WriteSave("server",
+                       std::regex_replace(SaveOf(town, "server"), std::regex(R"("SERVER_ID_SERVER_KEY": "[^"]*")"),
+                                          fmt::format(R"("SERVER_ID_SERVER_KEY": "{}")", written)));
+        town.StartServer();
+    };
+
+    restartWith(" " + ToUpper(identity) + " ");
+    ann = town.Join("Ann");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150 online"));
+    ann.Quit();
+
+    restartWith("not " + identity);
+    EXPECT_TRUE(town.Server().HasLogged("every returning player would get a new leaderboard entry"));
+    ann = town.Join("Ann");
+    ann.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 150")) << "no second entry";
+    EXPECT_THAT(SaveOf(town, "server"), HasSubstr("not " + identity));
+    EXPECT_THAT(Console(town, "newidentity"), HasSubstr("Returning players get new entries"));
+    ann.Do("add-points 1");
+    town.Wait(2);
+    EXPECT_THAT(ann.Do("all-time-leaderboard"), ElementsAre("Ann 152 online", "Ann 150"));
+    EXPECT_THAT(SaveOf(town, "server"),
+                AllOf(HasSubstr(fmt::format(R"("SERVER_ID_DAMAGED_SERVER_KEY": "not {}")", identity)),
+                      Not(HasSubstr(fmt::format(R"("SERVER_ID_SERVER_KEY": "not)")))));
 }
 
 // Everybody plays from 127.0.0.1, as a household behind one router would from its address.

@@ -121,6 +121,16 @@ TEST(Saves, ADamagedSettingTakesItsDefault) {
     Player bob = town.PlayOffline("Bob");
     EXPECT_THAT(bob.Do("settings"), IsSupersetOf({"Master 0.8", "Music 0.8"}));
     EXPECT_TRUE(bob.HasLogged("Failed to load 'MASTER_VOLUME'"));
+
+    // An empty name is drawn afresh, as a missing one is, and a volume far out of range is damage too.
+    town.WriteSave("Cat", R"({"UI_VOLUME": -99999999999, "VOICE_VOLUME": 101, "SELECTED_USERNAME": " "})");
+    const Player cat = town.Launch("Cat");
+    cat.Do("menu");
+    cat.Click("Play");
+    cat.Click("Join");
+    cat.Do("wait-joined");
+    EXPECT_THAT(cat.Do("settings"), IsSupersetOf({"UI 0.8", "Voice 0.8"}));
+    EXPECT_TRUE(cat.HasLogged("Failed to load 'UI_VOLUME'") && cat.HasLogged("Failed to load 'VOICE_VOLUME'"));
 }
 
 TEST(Language, AFrenchSystemStartsInEnglishWithOneHint) {

@@ -117,11 +117,27 @@ TEST(Connections, ALateHandshakeResetsBothSidesOnce) {
     pair.network.Advance(1000);
     EXPECT_THAT(pair.server.story, ElementsAre("established", "closed", "established"));
     EXPECT_THAT(pair.client.story, ElementsAre("established", "closed", "established"));
+    // So that the log can say so, and not take it for a peer that left.
+    EXPECT_THAT(pair.server.violations, ElementsAre(Violation{CLIENT, ViolationReason::Rehandshake}));
+    EXPECT_THAT(pair.client.violations, ElementsAre(Violation{SERVER, ViolationReason::Rehandshake}));
 
     EXPECT_TRUE(pair.client.Send({2}));
     pair.network.Advance(1);
     EXPECT_THAT(pair.network.sent.back().bytes, ElementsAre(1, 0, 0, 2));
     EXPECT_THAT(pair.server.received, ElementsAre(Bytes{1}, Bytes{2}));
+}
+
+// An end that splits messages for one that puts none together would resend each until it gave up. The other end says
+// so, ends the connection at once, and tells the first.
+TEST(Connections, AMessageSplitForAPeerThatSplitsNothingEndsTheConnectionAtOnce) {
+    Pair pair({.MaximumSegments = 255}, {});
+    EXPECT_TRUE(pair.server.Send(Bytes(4000, 7)));
+    pair.network.Advance(10);
+    EXPECT_THAT(pair.client.violations, ElementsAre(Violation{SERVER, ViolationReason::SegmentationMismatch, "4"}));
+    EXPECT_THAT(pair.client.story, ElementsAre("established", "closed"));
+    EXPECT_THAT(pair.server.story, ElementsAre("established", "closed"));
+    EXPECT_THAT(pair.server.violations, ElementsAre(Violation{CLIENT, ViolationReason::PeerDisconnect}));
+    EXPECT_THAT(pair.client.received, IsEmpty());
 }
 
 // The handshake goes out again, with the same bytes, until the server is heard from. The server answers a copy with a

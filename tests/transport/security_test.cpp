@@ -51,7 +51,10 @@ TEST(Security, EachOffenceBansAStrangerAndDropsTheDatagramOfAPeer) {
             pair.network.Advance(1);
 
             const bool isBanned = !isConnected || offence.reason == RateLimitExceeded;
-            EXPECT_THAT(pair.server.violations, ElementsAre(Violation{STRANGER, offence.reason, offence.details}));
+            std::vector<Violation> expected{{STRANGER, offence.reason, offence.details}};
+            // A peer that is still connected shakes hands anew.
+            if (!isBanned && isConnected) expected.push_back({STRANGER, ViolationReason::Rehandshake});
+            EXPECT_EQ(pair.server.violations, expected);
             EXPECT_EQ(pair.server.HasBanned(STRANGER), isBanned);
             EXPECT_EQ(pair.server.story.back(), isBanned ? "Blacklisted: Blacklisted" : "established");
             EXPECT_EQ(pair.server.manager.Connections().Count(), isBanned ? 1u : 2u);

@@ -55,8 +55,9 @@ void PimletProgress::Reset() {
     m_currentRank = Rank::NONE;
     m_joiningRank.reset();
     m_initAchievementPoints = false;
-    m_legacyClaim.reset();
-    m_tokenArrived = false;
+    m_offered.clear();
+    m_newToken.reset();
+    m_newPairKept = false;
 }
 
 void PimletProgress::StartAsOwner() {
@@ -69,15 +70,18 @@ void PimletProgress::StartAsOwner() {
     RpcServer_InitPlayer(claim.id, claim.token, SavedPoints());
 }
 
-// A player keeps an entry for each server under the identity that the server gives. Anybody may claim an identity,
+// A player keeps entries for each server under the identity that the server gives. Anybody may claim an identity,
 // so the token itself is never sent where one was given, only a proof that answers this connection's challenge and
-// that only the server holding the token's hash can check. Pairs from before were kept by the address as typed, or
-// under no server at all; such a pair is offered by proof too, and once the server has taken it, it is kept under the
-// server's identity instead. A server that gives no identity is from before, and is offered only the pair kept for its
+// that only a server holding the token's hash can check. Two servers started from one copied folder share an
+// identity, and a hostile server may claim another's, so a visit elsewhere must never cost the player a pair: a new
+// entry adds one, and all are offered, the one proven last first, with the pairs from before (kept by the address as
+// typed, or under no server at all) after them. Those are never deleted, so that an older game on the same folder
+// still finds its own. A server that gives no identity is from before, and is offered only the pair kept for its
 // address.
 PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
-    m_legacyClaim.reset();
-    m_tokenArrived = false;
+    m_offered.clear();
+    m_newToken.reset();
+    m_newPairKept = false;
     const auto load = [](std::string_view idKey, std::string_view tokenKey) -> std::optional<LeaderboardClaim> {
         const auto token = SaveUtils::LoadOr(tokenKey, std::string());
         if (token.empty()) return std::nullopt;
@@ -85,22 +89,51 @@ PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
                                 std::string(tokenKey)};
     };
 
-    const std::string serverId = LeaderboardManager::ServerIdOnClient();
-    if (m_avatar.Network().IsHost() || serverId.empty()) {
+    if (!KeepsPairsByIdentity()) {
         return load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))
             .value_or(LeaderboardClaim{});
     }
-    const std::string& challenge = LeaderboardManager::ChallengeOnClient();
-    if (auto own = load(LeaderboardKey(LEADERBOARD_ID_KEY), LeaderboardKey(LEADERBOARD_TOKEN_KEY))) {
-        return {own->id, LeaderboardStore::ProofOf(own->token, serverId, challenge)};
-    }
+    const auto offer = [&](LeaderboardClaim claim) {
+        const bool known =
+            std::ranges::any_of(m_offered, [&](const auto& offered) { return offered.token == claim.token; });
+        if (claim.id >= 0 && !claim.token.empty() && !known && m_offered.size() < LeaderboardStore::MAX_OFFERED)
+            m_offered.push_back(std::move(claim));
+    };
+    for (const StoredClaim& claim : LoadServerClaims()) offer({claim.Id, claim.Token});
     for (const std::string& suffix : {AddressSuffix(), std::string()}) {
-        auto legacy = load(std::string(LEADERBOARD_ID_KEY) + suffix, std::string(LEADERBOARD_TOKEN_KEY) + suffix);
-        if (!legacy || legacy->id < 0) continue;
-        m_legacyClaim = legacy;
-        return {legacy->id, LeaderboardStore::ProofOf(legacy->token, serverId, challenge)};
+        if (auto legacy = load(std::string(LEADERBOARD_ID_KEY) + suffix, std::string(LEADERBOARD_TOKEN_KEY) + suffix))
+            offer(std::move(*legacy));
     }
-    return {};
+
+    std::vector<LeaderboardStore::Claim> claims;
+    for (const LeaderboardClaim& claim : m_offered) claims.push_back({claim.id, claim.token});
+    auto [id, proofs] = LeaderboardStore::OfferOf(claims, LeaderboardManager::ServerIdOnClient(),
+                                                  LeaderboardManager::ChallengeOnClient());
+    return {id, std::move(proofs)};
+}
+
+// The single pair under the identity is what the game before this one kept, and may have been written by it since.
+std::vector<PimletProgress::StoredClaim> PimletProgress::LoadServerClaims() const {
+    auto claims = SaveUtils::LoadOr(LeaderboardKey(LEADERBOARD_CLAIMS_KEY), std::vector<StoredClaim>{});
+    const StoredClaim single{SaveUtils::LoadOr<int16_t>(LeaderboardKey(LEADERBOARD_ID_KEY), -1),
+                             SaveUtils::LoadOr(LeaderboardKey(LEADERBOARD_TOKEN_KEY), std::string())};
+    if (!single.Token.empty() &&
+        std::ranges::none_of(claims, [&](const StoredClaim& claim) { return claim.Token == single.Token; })) {
+        claims.insert(claims.begin(), single);
+    }
+    return claims;
+}
+
+// Goes first, and the single pair becomes it. The oldest one drops out when there are too many: only a server that
+// makes new entries for the player again and again pushes it out, and the one proven last stays.
+void PimletProgress::RememberServerClaim(const StoredClaim& claim) {
+    std::vector<StoredClaim> claims = LoadServerClaims();
+    std::erase_if(claims, [&](const StoredClaim& kept) { return kept.Token == claim.Token; });
+    claims.insert(claims.begin(), claim);
+    if (claims.size() > LeaderboardStore::MAX_OFFERED) claims.resize(LeaderboardStore::MAX_OFFERED);
+    SaveUtils::Save(LeaderboardKey(LEADERBOARD_CLAIMS_KEY), claims);
+    SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), claim.Id);
+    SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), claim.Token);
 }
 
 void PimletProgress::UpdatePassiveAchievementPoints(float deltaTime) {
@@ -234,26 +267,26 @@ void PimletProgress::AnnounceRankUp(Rank previous, int16_t points) {
 void PimletProgress::OnLeaderboardIdChanged(int16_t id) {
     // Every avatar spawns with -1, which must not replace the id that the player is about to prove.
     if (m_avatar.IsOwner() && id >= 0) {
-        // A new entry's token comes before its id.
-        if (m_legacyClaim && m_legacyClaim->id == id && !m_tokenArrived) AdoptLegacyClaim();
-        m_legacyClaim.reset();
-        SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), id);
+        if (!KeepsPairsByIdentity()) {
+            SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), id);
+        } else if (m_newToken) {
+            // A new entry's token comes before its id. One connection adds one pair at most.
+            if (!std::exchange(m_newPairKept, true)) RememberServerClaim({id, *m_newToken});
+        } else if (const auto proven = std::ranges::find(m_offered, id, &LeaderboardClaim::id);
+                   proven != m_offered.end()) {
+            if (!proven->idKey.empty()) {
+                Log::Info("[Leaderboard] Entry {} from before is now kept for server {} too", id,
+                          LeaderboardManager::ServerIdOnClient());
+            }
+            RememberServerClaim({id, proven->token});
+        }
     }
     if (auto* leaderboard = LeaderboardManager::Instance()) leaderboard->TrySetPointsForPlayer_Client(m_avatar);
 }
 
-// The server knew the old pair: from now on it is this server's, and offered nowhere else.
-void PimletProgress::AdoptLegacyClaim() {
-    SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), m_legacyClaim->token);
-    SaveUtils::DeleteKey(m_legacyClaim->idKey);
-    SaveUtils::DeleteKey(m_legacyClaim->tokenKey);
-    Log::Info("[Leaderboard] Entry {} from before is now kept for server {}", m_legacyClaim->id,
-              LeaderboardManager::ServerIdOnClient());
-}
-
 void PimletProgress::SaveLeaderboardToken(const std::string& token) {
-    m_tokenArrived = true;
-    SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), token);
+    if (!KeepsPairsByIdentity()) return SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), token);
+    m_newToken = token;
 }
 
 // Every server has a leaderboard of its own, and so has the offline game: the entry on one must not take the place of
@@ -262,6 +295,11 @@ std::string PimletProgress::LeaderboardKey(std::string_view key) const {
     if (m_avatar.Network().IsHost()) return std::string(key).append("_OFFLINE");
     const std::string& serverId = LeaderboardManager::ServerIdOnClient();
     return serverId.empty() ? std::string(key).append(AddressSuffix()) : fmt::format("{}#{}", key, serverId);
+}
+
+// The offline game and a server from before keep a single pair, which a new token replaces.
+bool PimletProgress::KeepsPairsByIdentity() const {
+    return !m_avatar.Network().IsHost() && !LeaderboardManager::ServerIdOnClient().empty();
 }
 
 std::string PimletProgress::AddressSuffix() const {
@@ -274,8 +312,7 @@ void PimletProgress::AcceptInit(int16_t leaderboardId, const std::string& token,
         return Log::Warning("[Leaderboard] Ignored repeated InitPlayer from client {}", m_avatar.OwnerId());
     }
     LeaderboardManager* leaderboard = LeaderboardManager::Instance();
-    const bool owned = leaderboard && leaderboard->IsEntryOwnedBy(leaderboardId, token, m_avatar.OwnerId());
-    m_avatar.m_leaderboardId = owned ? leaderboardId : -1;
+    m_avatar.m_leaderboardId = leaderboard ? leaderboard->ClaimedEntry(leaderboardId, token, m_avatar.OwnerId()) : -1;
     m_avatar.m_achievementPoints = ProgressManager::ClampPoints(points);
     if (!leaderboard) return;
     if (!m_avatar.UserName().empty()) {

@@ -5,6 +5,7 @@
 #include "avatar/progress/saved_progress.h"
 #include "core/rank.h"
 #include "engine/net/remote_call.h"
+#include "engine/storage/save_value.h"
 
 namespace pimlet {
 
@@ -15,6 +16,8 @@ class PimletProgress {
 public:
     static constexpr std::string_view LEADERBOARD_ID_KEY = "LEADERBOARD_ID_KEY";
     static constexpr std::string_view LEADERBOARD_TOKEN_KEY = "LEADERBOARD_TOKEN_KEY";
+    // Every pair kept for one server's identity, the one proven last first.
+    static constexpr std::string_view LEADERBOARD_CLAIMS_KEY = "LEADERBOARD_CLAIMS_KEY";
 
     PimletProgress(NetworkedPimlet& avatar, PimletEffects& effects);
 
@@ -46,9 +49,18 @@ private:
         std::string token;
         std::string idKey, tokenKey;
     };
+    // As the list of a server's pairs keeps it.
+    struct StoredClaim {
+        int16_t Id = -1;
+        std::string Token;
+
+        void Store(StoredFields& fields) { fields("Id", Id)("Token", Token); }
+    };
 
     LeaderboardClaim ChooseLeaderboardClaim();
-    void AdoptLegacyClaim();
+    std::vector<StoredClaim> LoadServerClaims() const;
+    void RememberServerClaim(const StoredClaim& claim);
+    bool KeepsPairsByIdentity() const;
     std::string AddressSuffix() const;
     void AcceptInit(int16_t leaderboardId, const std::string& token, int16_t points);
     void AcceptPoints(int16_t additionalPoints);
@@ -72,9 +84,11 @@ private:
     Rank m_currentRank = Rank::NONE;
     std::optional<Rank> m_joiningRank;
     bool m_initAchievementPoints = false;
-    // On the owner: the pair from before that was offered, until the server has answered.
-    std::optional<LeaderboardClaim> m_legacyClaim;
-    bool m_tokenArrived = false;
+    // On the owner, of a server that gives an identity: the pairs offered in order, and the token of the entry that
+    // the server made for this connection, which becomes a pair once its id comes.
+    std::vector<LeaderboardClaim> m_offered;
+    std::optional<std::string> m_newToken;
+    bool m_newPairKept = false;
 };
 
 } // namespace pimlet

@@ -1,8 +1,11 @@
 #include "chat/admin/chat_sessions.h"
 
+#include <cmath>
+
 #include "avatar/networked_pimlet.h"
 #include "chat/chat_manager.h"
 #include "chat/chat_text.h"
+#include "core/saves/save_utils.h"
 #include "engine/base/crypto.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -17,7 +20,6 @@ void ChatSessions::Begin(const Connection& connection) {
 
 void ChatSessions::End(const Connection& connection) {
     m_sessions.erase(connection.ClientId());
-    m_refusedLogins.Forget(connection.ClientId());
 }
 
 bool ChatSessions::IsAuthenticated(const Connection& connection) const {
@@ -50,28 +52,38 @@ void ChatSessions::SetAuthenticated(const Connection& connection, bool authentic
     if (ChatManager* chat = ChatManager::Instance()) chat->RpcClient_SetAdminStatus(connection, authenticated);
 }
 
-// A failed attempt gets no reply, so that a stranger learns nothing, not even that there is a password. Nor does one
-// from an address that is locked out, whose password is not even compared.
+void ChatSessions::RestoreLockouts() {
+    m_loginGuard.Restore(SaveUtils::LoadOr(LOGIN_LOCKOUTS_KEY, std::vector<LoginGuard::StoredNetwork>{}));
+}
+
+void ChatSessions::SaveLockouts(double now) const {
+    SaveUtils::SaveInBackground(LOGIN_LOCKOUTS_KEY, m_loginGuard.Saved(now));
+}
+
+// A failed attempt gets no reply, so that a stranger learns nothing, not even that there is a password. An address
+// that is locked out is told for how long, whatever it typed, whose password is not even compared: the right one
+// must not seem to be wrong. The log folds the lines of each address, which may hold many connections.
 void ChatSessions::HandleLogin(const CommandCall& call) {
     const Connection& connection = *call.requester;
     if (IsAuthenticated(connection)) return call.Reply("You are already logged in as an admin.");
     if (m_adminPassword.empty() || call.args.empty()) return;
     const std::string network = NetworkOf(connection.Address());
-    const double now = Clock::RealTime();
+    const double now = Clock::UtcNow().seconds;
     if (const auto locked = m_loginGuard.LockedFor(network, now)) {
-        return m_refusedLogins.Write(connection.ClientId(),
-                                     "[CMD] Client {} tried an admin login while {} is locked out ({} more)",
-                                     connection.ClientId(), network, FormatDuration(*locked));
+        call.Reply("Locked out: try again in {} s", static_cast<int64_t>(std::ceil(*locked)));
+        return m_refusedLogins.WriteFrom(network,
+                                         "[CMD] Client {} tried an admin login while {} is locked out ({} more)",
+                                         connection.ClientId(), network, FormatDuration(*locked));
     }
     if (!SecretsEqual(call.Rest(), m_adminPassword)) {
         const double lockout = m_loginGuard.NoteFailure(network, now);
+        SaveLockouts(now);
         const std::string then =
             lockout > 0 ? fmt::format(" {} is locked out for {}.", network, FormatDuration(lockout)) : std::string();
-        return m_refusedLogins.Write(connection.ClientId(),
-                                     "[CMD] Client {} failed an admin login attempt (wrong password).{}",
-                                     connection.ClientId(), then);
+        return m_refusedLogins.WriteFrom(network, "[CMD] Client {} failed an admin login attempt (wrong password).{}",
+                                         connection.ClientId(), then);
     }
-    m_loginGuard.NoteSuccess(network);
+    if (m_loginGuard.NoteSuccess(network)) SaveLockouts(now);
     SetAuthenticated(connection, true);
     call.Reply("Admin access granted. Type '{}help' for commands.", call.Prefix());
     Log::Info("[CMD] Client {} authenticated as admin via chat.", connection.ClientId());

@@ -21,6 +21,11 @@ public:
     // Chat turns runs of spaces into one and trims the ends, and cuts a long line.
     static bool CanBeTypedInChat(std::string_view password);
 
+    static constexpr std::string_view LOGIN_LOCKOUTS_KEY = "LOGIN_LOCKOUTS_SERVER_KEY";
+
+    // On the server: takes up the lockouts from the save file, next to what the leaderboard's addresses have used.
+    void RestoreLockouts();
+
     void Begin(const Connection& connection);
     void End(const Connection& connection);
 
@@ -41,6 +46,7 @@ private:
     };
 
     void SetAuthenticated(const Connection& connection, bool authenticated);
+    void SaveLockouts(double now) const;
 
     std::string m_adminPassword;
     std::unordered_map<int, Session> m_sessions;

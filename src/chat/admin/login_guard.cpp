@@ -24,6 +24,26 @@ double LoginGuard::NoteFailure(const std::string& network, double now) {
     return lockout;
 }
 
+std::vector<LoginGuard::StoredNetwork> LoginGuard::Saved(double now) const {
+    std::vector<StoredNetwork> saved;
+    for (const auto& [network, record] : m_networks) {
+        if (now - record.lastFailure < MEMORY || record.lockedUntil > now)
+            saved.push_back({network, record.failures, record.lastFailure, record.lockedUntil});
+    }
+    std::ranges::sort(saved, {}, &StoredNetwork::Network);
+    return saved;
+}
+
+// A lockout longer than any that the guard gives is damage, and is cut to the longest.
+void LoginGuard::Restore(const std::vector<StoredNetwork>& networks) {
+    m_networks.clear();
+    for (const StoredNetwork& stored : networks) {
+        if (stored.Network.empty() || stored.Failures <= 0) continue;
+        m_networks[stored.Network] = {stored.Failures, stored.LastFailure,
+                                      std::min(stored.LockedUntil, stored.LastFailure + LONGEST_LOCKOUT)};
+    }
+}
+
 // Many passers-by who once mistyped cost no memory.
 void LoginGuard::Prune(double now) {
     if (m_networks.size() < PRUNE_ABOVE) return;

@@ -1,11 +1,15 @@
 // How many wrong administrator passwords each address may try. A few are free, for typing errors; each one after that
 // locks the address out for twice as long as the one before, so guessing takes longer than anybody has. It counts by
-// address and not by connection, so that connecting again starts nothing afresh.
+// address and not by connection, so that connecting again starts nothing afresh, and it is kept in the server's save
+// file, so that neither does a restart.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/storage/save_value.h"
 
 namespace pimlet {
 
@@ -17,11 +21,29 @@ public:
     // After a day without a wrong password, an address starts again.
     static constexpr double MEMORY = 86400;
 
-    // Seconds that the address must still wait before a password is even looked at, if any. `now` is in seconds.
+    // What an address has failed, as it is saved.
+    struct StoredNetwork {
+        std::string Network;
+        int Failures = 0;
+        double LastFailure = 0;
+        double LockedUntil = 0;
+
+        void Store(StoredFields& fields) {
+            fields("Network", Network)("Failures", Failures)("LastFailure", LastFailure)("LockedUntil", LockedUntil);
+        }
+    };
+
+    // Seconds that the address must still wait before a password is even looked at, if any. `now` is in seconds of
+    // UTC, so that it means the same after a restart.
     std::optional<double> LockedFor(const std::string& network, double now) const;
     // Gives the lockout that the failure starts, 0 while there are free ones left.
     double NoteFailure(const std::string& network, double now);
-    void NoteSuccess(const std::string& network) { m_networks.erase(network); }
+    // True when the address had failed before.
+    bool NoteSuccess(const std::string& network) { return m_networks.erase(network) > 0; }
+
+    // The addresses that a day has not yet forgiven.
+    std::vector<StoredNetwork> Saved(double now) const;
+    void Restore(const std::vector<StoredNetwork>& networks);
 
 private:
     struct Record {

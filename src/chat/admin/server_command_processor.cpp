@@ -8,6 +8,7 @@
 #include "chat/admin/player_lookup.h"
 #include "chat/chat_manager.h"
 #include "core/launch_options.h"
+#include "core/leaderboard/leaderboard_manager.h"
 #include "engine/base/process_wide.h"
 #include "engine/base/text.h"
 #include "engine/content/fields.h"
@@ -109,6 +110,11 @@ void ServerCommandProcessor::RegisterCommands() {
         {"restart", bind_front(&ServerControl::CmdRestart, &m_control)},
         {"quit", bind_front(&ServerControl::CmdQuit, &m_control)},
         {"minversion", ServerControl::CmdMinVersion},
+        {"newidentity",
+         [](const CommandCall& call) {
+             LeaderboardManager* leaderboard = LeaderboardManager::Instance();
+             call.Reply("{}", leaderboard ? leaderboard->AcceptNewIdentity() : "ERROR: no leaderboard.");
+         }},
         {"help", CmdHelp},
     };
 
@@ -131,6 +137,7 @@ void ServerCommandProcessor::OnStart() {
 void ServerCommandProcessor::FollowConnections() {
     NetServer* server = FindServer();
     if (!server) return;
+    m_sessions.RestoreLockouts();
     server->OnRemoteConnectionState.Connect(this, [this](Connection& connection, RemoteConnectionState state) {
         if (state == RemoteConnectionState::Started) return m_sessions.Begin(connection);
         m_sessions.End(connection);

@@ -24,6 +24,9 @@ void ClientConnectionMonitor::OnCreate() {
     client.OnConnectionState.Connect(this, &ClientConnectionMonitor::OnConnectionState);
     client.OnAuthenticated.Connect(this, [this] { m_authenticated = true; });
     client.OnTimeOut.Connect(this, &ClientConnectionMonitor::OnTimeOut);
+    client.OnTransportProblem.Connect(this, [](const std::string& setting) {
+        DisconnectInfo::SetPending(DisconnectReason::SettingsDiffer, setting);
+    });
     client.RegisterBroadcast<DisconnectNoticeBroadcast>(this, &ClientConnectionMonitor::OnNotice);
 }
 

@@ -36,6 +36,8 @@ void GameVersionAuthenticator::OnCreate() {
     m_network = Object().Get<NetworkManager>();
     if (!m_network) return;
     m_network->Server().RegisterBroadcast<VersionRequestBroadcast>(this, &Self::OnVersionRequest, Admit::Anyone);
+    const WireWriter refusal = ComposeBroadcast(DisconnectNoticeBroadcast{DisconnectReason::TooManyConnections, {}});
+    m_network->Server().SetRefusalNotice({refusal.Bytes().begin(), refusal.Bytes().end()});
     m_network->Server().OnRemoteConnectionState.Connect(this, &Self::OnRemoteConnectionState);
     m_network->Client().RegisterBroadcast<VersionResultBroadcast>(this, &Self::OnVersionResult);
     m_network->Client().OnConnectionState.Connect(this, &Self::OnClientConnectionState);

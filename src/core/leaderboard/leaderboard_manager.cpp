@@ -97,6 +97,26 @@ bool LeaderboardManager::IsEntryOwnedBy(int16_t leaderboardId, std::string_view 
     return m_store.IsOwnedBy(leaderboardId, token, challenge == m_challenges.end() ? "" : challenge->second);
 }
 
+int16_t LeaderboardManager::ClaimedEntry(int16_t leaderboardId, std::string_view offer, int clientId) const {
+    if (!RequireServer()) return -1;
+    const auto challenge = m_challenges.find(clientId);
+    if (challenge == m_challenges.end()) return IsEntryOwnedBy(leaderboardId, offer, clientId) ? leaderboardId : -1;
+    return static_cast<int16_t>(m_store.FirstOwned(leaderboardId, offer, challenge->second));
+}
+
+std::string LeaderboardManager::AcceptNewIdentity() {
+    if (!RequireServer()) return "ERROR: no server is running.";
+    if (!m_store.IsIdentityDamaged())
+        return fmt::format("ERROR: The server's identity {} is sound: nothing changed.", m_store.ServerId());
+    if (!m_store.AcceptNewIdentity()) return "ERROR: the new identity could not be saved. Nothing changed.";
+    Log::Warning("[Leaderboard] The server's new identity is {}; the damaged one is kept under {}", m_store.ServerId(),
+                 LeaderboardStore::DAMAGED_SERVER_ID_KEY);
+    return fmt::format(
+        "OK: The server's identity is now {}. Returning players get new entries; the damaged identity is kept under "
+        "{}.",
+        m_store.ServerId(), LeaderboardStore::DAMAGED_SERVER_ID_KEY);
+}
+
 void LeaderboardManager::TrySetPointsForPlayer_Server(NetworkedPimlet& pimlet) {
     if (!RequireServer() || pimlet.AchievementPoints() < LEADERBOARD_MIN_POINTS) return;
     const int16_t id = pimlet.LeaderboardId();
@@ -115,7 +135,8 @@ void LeaderboardManager::AddEntryFor(NetworkedPimlet& pimlet) {
                    LeaderboardStore::MAX_ENTRIES, pimlet.UserName());
         return;
     }
-    if (!AdmitsNewEntry(pimlet)) return;
+    // Its allowance is kept for when the operator has decided.
+    if (m_store.IsIdentityDamaged() || !AdmitsNewEntry(pimlet)) return;
     const auto claim = m_store.Add({pimlet.UserName(), pimlet.AchievementPoints()});
     if (!claim) return;
     pimlet.SetLeaderboardId(claim->id);

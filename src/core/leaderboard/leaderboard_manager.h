@@ -40,6 +40,11 @@ public:
 
     // On the server. A proof counts only from the connection whose challenge it answers.
     bool IsEntryOwnedBy(int16_t leaderboardId, std::string_view token, int clientId = -1) const;
+    // The entry that an offer of one pair or several proves, or -1.
+    int16_t ClaimedEntry(int16_t leaderboardId, std::string_view offer, int clientId) const;
+    // When the stored identity could not be read: keeps it aside and saves the new one, under which returning
+    // players get new entries. Says what it did.
+    std::string AcceptNewIdentity();
     void TrySetPointsForPlayer_Server(NetworkedPimlet& pimlet);
     void TryUpdateLeaderboardUsername(int16_t leaderboardId, const std::string& userName);
     void SaveNow();

@@ -1,5 +1,7 @@
 #include "core/leaderboard/leaderboard_store.h"
 
+#include <charconv>
+
 #include "core/saves/save_utils.h"
 #include "engine/base/clock.h"
 #include "engine/base/crypto.h"
@@ -46,18 +48,52 @@ bool LeaderboardStore::IsServerId(std::string_view text) {
     return text.size() == 2 * TOKEN_BYTES && text.find_first_not_of("0123456789abcdef") == text.npos;
 }
 
+std::optional<std::string> LeaderboardStore::ReadServerId(std::string_view text) {
+    std::string digits;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '-' || c == '{' || c == '}') continue;
+        digits += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!IsServerId(digits)) return std::nullopt;
+    return digits;
+}
+
+// An identity that cannot be read must not be replaced without a word: every player who returns would get a second
+// entry, and the first would never be claimed again.
 void LeaderboardStore::LoadServerId() {
-    const auto stored = SaveUtils::LoadOr(SERVER_ID_KEY, std::string());
-    if (IsServerId(stored)) {
-        m_serverId = stored;
+    m_identityDamaged = false;
+    if (!SaveUtils::KeyExists(SERVER_ID_KEY)) {
+        m_serverId = NewToken();
+        if (!SaveUtils::File().Save(SERVER_ID_KEY, m_serverId)) {
+            Log::Warning(
+                "[Leaderboard] The server's identity could not be saved: clients will take it for a new server "
+                "after a restart");
+        }
+        return;
+    }
+    const auto stored = SaveUtils::File().TryLoad<std::string>(SERVER_ID_KEY);
+    if (auto id = stored ? ReadServerId(*stored) : std::nullopt) {
+        m_serverId = std::move(*id);
         return;
     }
     m_serverId = NewToken();
-    if (!SaveUtils::File().Save(SERVER_ID_KEY, m_serverId)) {
-        Log::Warning(
-            "[Leaderboard] The server's identity could not be saved: clients will take it for a new server "
-            "after a restart");
+    m_identityDamaged = true;
+    Log::Error(
+        "[Leaderboard] The server's identity ({}) in {} cannot be read: under a new one, every returning player "
+        "would get a new leaderboard entry. It is left as it is, and no entry is opened until it is mended and the "
+        "server restarted, or an operator types 'newidentity' to give the server a new identity.",
+        stored ? fmt::format("\"{}\"", *stored) : std::string("not a string"), SaveUtils::SaveFilePath());
+}
+
+bool LeaderboardStore::AcceptNewIdentity() {
+    if (!m_identityDamaged) return false;
+    SaveFile& file = SaveUtils::File();
+    if (const auto damaged = file.TryLoad<SaveValue>(SERVER_ID_KEY)) {
+        if (!file.Save(DAMAGED_SERVER_ID_KEY, *damaged)) return false;
     }
+    if (!file.Save(SERVER_ID_KEY, m_serverId)) return false;
+    m_identityDamaged = false;
+    return true;
 }
 
 void LeaderboardStore::Load() {
@@ -106,8 +142,43 @@ bool LeaderboardStore::IsOwnedBy(int id, std::string_view token, std::string_vie
     return SecretsEqual(hash, HashOf(token));
 }
 
+int LeaderboardStore::FirstOwned(int id, std::string_view offer, std::string_view challenge) const {
+    size_t offered = 0;
+    for (std::string_view rest = offer; offered < MAX_OFFERED; ++offered) {
+        const size_t end = rest.find(OFFER_SEPARATOR);
+        std::string_view proof = rest.substr(0, end);
+        int claimed = id;
+        if (offered > 0) {
+            const size_t colon = proof.find(':');
+            const auto [last, error] =
+                std::from_chars(proof.data(), proof.data() + std::min(colon, proof.size()), claimed);
+            if (colon == proof.npos || error != std::errc() || last != proof.data() + colon) return -1;
+            proof.remove_prefix(colon + 1);
+        }
+        if (IsOwnedBy(claimed, proof, challenge)) return claimed;
+        if (end == rest.npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return -1;
+}
+
+LeaderboardStore::Offer LeaderboardStore::OfferOf(const std::vector<Claim>& claims, std::string_view serverId,
+                                                  std::string_view challenge) {
+    Offer offer;
+    for (const Claim& claim : claims) {
+        if (claim.id < 0 || claim.token.empty()) continue;
+        const std::string proof = ProofOf(claim.token, serverId, challenge);
+        if (offer.id < 0) {
+            offer = {claim.id, proof};
+        } else {
+            offer.proofs += fmt::format("{}{}:{}", OFFER_SEPARATOR, claim.id, proof);
+        }
+    }
+    return offer;
+}
+
 std::optional<LeaderboardStore::Claim> LeaderboardStore::Add(LeaderboardData entry) {
-    if (IsFull() || SaveUtils::ReadFailed()) return std::nullopt;
+    if (IsFull() || SaveUtils::ReadFailed() || m_identityDamaged) return std::nullopt;
     Claim claim{static_cast<int16_t>(m_dataPerLeaderboardId.size()), NewToken()};
     m_dataPerLeaderboardId.push_back(std::move(entry));
     m_tokensPerLeaderboardId.push_back(HashOf(claim.token));

@@ -36,7 +36,7 @@ void RefusalLog::WriteDue(double now) {
     });
 }
 
-bool RefusalLog::Admits(int sender) {
+bool RefusalLog::Admits(const std::string& sender) {
     const double now = Clock::UnscaledTime();
     const auto found = m_senders.find(sender);
     if (found == m_senders.end()) return true;
@@ -49,18 +49,18 @@ bool RefusalLog::Admits(int sender) {
     return true;
 }
 
-void RefusalLog::WriteFirst(int sender, std::string line) {
+void RefusalLog::WriteFirst(const std::string& sender, std::string line) {
     Log::Write(m_level, line);
     m_senders[sender] = {Clock::UnscaledTime(), 0, std::move(line)};
 }
 
-void RefusalLog::WriteCount(int sender, const Window& window) const {
+void RefusalLog::WriteCount(const std::string& sender, const Window& window) const {
     if (window.followed == 0) return;
-    Log::Write(m_level, fmt::format("{} more like this from client {} within {} s: {}", window.followed, sender,
+    Log::Write(m_level, fmt::format("{} more like this from {} within {} s: {}", window.followed, sender,
                                     WINDOW_SECONDS, window.first));
 }
 
-void RefusalLog::Forget(int sender) {
+void RefusalLog::Forget(const std::string& sender) {
     const auto found = m_senders.find(sender);
     if (found == m_senders.end()) return;
     WriteCount(sender, found->second);

@@ -75,6 +75,7 @@ void NetClient::Receive() {
     session->inbox.Drain([&](const TransportInbox::Event& event, ByteSpan bytes) {
         if (event.kind == Kind::Connected) SetState(LocalConnectionState::Started);
         if (event.kind == Kind::Data) ReceiveDatagram(*session, bytes, event.channel);
+        if (event.kind == Kind::Problem) OnTransportProblem(std::string(bytes.begin(), bytes.end()));
         if (event.kind == Kind::Disconnected) Stop();
         return m_session == session;
     });

@@ -19,6 +19,8 @@ public:
     Signal<> OnAuthenticated;
     // The server has gone silent. The connection stops right afterwards.
     Signal<> OnTimeOut;
+    // The transport's words for why the connection is about to end, which the player should read.
+    Signal<const std::string&> OnTransportProblem;
 
     explicit NetClient(NetworkManager& network);
     ~NetClient();

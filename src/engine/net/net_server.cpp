@@ -34,6 +34,7 @@ bool NetServer::Start(std::span<const NetAddress> addresses) {
     multiplexer->Initialize(*inbox);
     multiplexer->SetTimeout(2 * CONNECTION_TIMEOUT, NetSide::Server);
     multiplexer->SetMaximumConnectionsPerAddress(NetworkSettings::Get().connectionsPerAddress);
+    multiplexer->SetRefusalNotice(m_refusalNotice);
     for (const NetAddress& address : addresses) {
         auto transport = CreateTransport(address);
         if (!transport) {

@@ -40,6 +40,9 @@ public:
     int ClientCount() const { return static_cast<int>(m_clients.size()); }
     Connection* Find(int clientId) const;
 
+    // What a client is told when its address already holds as many connections as one may. Read at the start.
+    void SetRefusalNotice(std::vector<uint8_t> message) { m_refusalNotice = std::move(message); }
+
     // Without an authenticator everybody is let in.
     void SetAuthenticator(Authenticator* authenticator);
     Authenticator* GetAuthenticator() const;
@@ -113,6 +116,7 @@ private:
     NetworkManager& m_network;
     LocalConnectionState m_state = LocalConnectionState::Stopped;
     Ref<Authenticator> m_authenticator;
+    std::vector<uint8_t> m_refusalNotice;
     std::map<uint8_t, Signal<Connection&, WireReader>> m_broadcasts;
     // Shared, so that a handler may stop the server in the middle of the message that it handles.
     std::shared_ptr<TransportInbox> m_inbox;

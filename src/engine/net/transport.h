@@ -20,6 +20,8 @@ public:
     virtual void OnRemoteConnectionState(int /*connectionId*/, RemoteConnectionState) {}
     virtual void OnServerReceivedData(int /*connectionId*/, ByteSpan, Channel) {}
     virtual void OnClientReceivedData(ByteSpan, Channel) {}
+    // Why the connection to the server is about to end, in words for its player, when the transport knows.
+    virtual void OnClientProblem(std::string_view) {}
 
     // Seconds on a steady clock that runs with this process's frames, and stands still while it is paused.
     virtual double TransportTime() const = 0;
@@ -54,6 +56,10 @@ public:
     // A server given port 0 picks a free one, which GetPort() then tells.
     virtual void SetPort(uint16_t port) { m_port = port; }
     virtual uint16_t GetPort() const { return m_port; }
+    // Peers that one address (an IPv6 /64) may hold with the server, those still connecting too; 0 is no limit. The
+    // multiplexer keeps the game's limit below this one, so that it can tell a refused player why.
+    virtual void SetPeersPerAddress(int count) { m_peersPerAddress = count; }
+    virtual int GetPeersPerAddress() const { return m_peersPerAddress; }
     // The framework times silent peers out by itself, on the game's clock. This is only the transport's own backstop.
     virtual void SetTimeout(float seconds, NetSide) { m_timeout = seconds; }
     virtual float GetTimeout(NetSide) const { return m_timeout; }
@@ -94,6 +100,7 @@ protected:
     void HandleClientReceivedDataArgs(ByteSpan data, Channel channel) {
         m_listener->OnClientReceivedData(data, channel);
     }
+    void HandleClientProblem(std::string_view problem) { m_listener->OnClientProblem(problem); }
     double Now() const { return m_listener->TransportTime(); }
 
 private:
@@ -102,6 +109,7 @@ private:
     std::string m_bindAddresses[2];
     uint16_t m_port = DEFAULT_PORT;
     int m_maximumClients = DEFAULT_MAXIMUM_CLIENTS;
+    int m_peersPerAddress = 0;
     float m_timeout = 30.0f;
 };
 

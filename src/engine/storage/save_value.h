@@ -78,7 +78,9 @@ private:
 
 template <class T>
 SaveValue SaveValue::From(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, SaveValue>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, bool>) {
         return {value};
     } else if constexpr (std::is_integral_v<T>) {
         return {static_cast<std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>(value)};
@@ -102,7 +104,9 @@ SaveValue SaveValue::From(const T& value) {
 
 template <class T>
 T SaveValue::To() const {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, SaveValue>) {
+        return *this;
+    } else if constexpr (std::is_same_v<T, bool>) {
         return Expect<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         const auto* large = std::get_if<uint64_t>(&data);

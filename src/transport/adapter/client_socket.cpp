@@ -98,6 +98,10 @@ bool ClientSocket::OnNotice(const Notice& notice, ByteSpan bytes) {
             Log::Error("[Network] Unhandled exception in Nerivo client transport: {0}", AsText(bytes));
             break;
         case Notice::Kind::Violation: LogViolation(bytes); break;
+        case Notice::Kind::Mismatch:
+            LogViolation(bytes);
+            m_transport.HandleClientProblem("--nerivo-max-segments");
+            break;
         case Notice::Kind::Departure: LogDeparture(bytes); break;
         case Notice::Kind::Failed:
             if (m_hasServerAnswered) break; // The network has duplicated the answer, which looks like a replay.

@@ -139,6 +139,23 @@ void CommonSocket::Subscribe(std::optional<nerivo::EndPoint> watchedEndPoint, ui
             if (event.Reason == nerivo::ViolationReason::PeerDisconnect) {
                 Note(m_departureLog, fmt::format("Nerivo closed {}: it asked to disconnect", event.EndPoint.ToString()),
                      manager->Now());
+            } else if (event.Reason == nerivo::ViolationReason::Rehandshake) {
+                // Anybody who can send from the player's address and port can do this, so it is told apart from a
+                // player who left.
+                Note(m_departureLog,
+                     fmt::format("Nerivo reset {}: a new handshake came from its address and port, so its connection "
+                                 "ended and a new one began",
+                                 event.EndPoint.ToString()),
+                     manager->Now());
+            } else if (event.Reason == nerivo::ViolationReason::SegmentationMismatch) {
+                // It ends the connection, so it comes once.
+                m_notices.Push({Mismatch, event.Connection},
+                               AsBytes(fmt::format("Nerivo dropped {}: it split a message into {} segments, so its "
+                                                   "--nerivo-max-segments is {} or more, and this {} has "
+                                                   "--nerivo-max-segments 0 and puts none together. Both ends need "
+                                                   "the same setting.",
+                                                   event.EndPoint.ToString(), event.Details, event.Details,
+                                                   m_side == NetSide::Server ? "server" : "game")));
             } else if (event.Action >= nerivo::ViolationAction::Kick) {
                 Note(m_violationLog, DescribeViolation(event, banMinutes, m_side), manager->Now());
             }

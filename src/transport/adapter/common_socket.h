@@ -18,7 +18,18 @@ public:
 
 protected:
     struct Notice {
-        enum class Kind { Established, Closed, Failed, Reliable, Unreliable, Exception, Violation, Departure };
+        // A mismatch is a violation that ends the connection because the two ends are set up differently.
+        enum class Kind {
+            Established,
+            Closed,
+            Failed,
+            Reliable,
+            Unreliable,
+            Exception,
+            Violation,
+            Departure,
+            Mismatch
+        };
 
         Kind kind;
         nerivo::ConnectionPtr connection{};

@@ -52,8 +52,10 @@ bool Nerivo::StartConnection(NetSide side) {
     const uint16_t port = Transport::GetPort();
     if (side == NetSide::Server) {
         m_serverMaximumClients = Transport::GetMaximumClients();
+        nerivo::NerivoConfig config = m_nerivoConfig;
+        if (GetPeersPerAddress() > 0) config.MaximumConnectionsPerAddress = static_cast<uint32_t>(GetPeersPerAddress());
         m_serverSocket.StartConnection(port, m_serverMaximumClients, GetServerBindAddress(AddressType::IPv4),
-                                       GetServerBindAddress(AddressType::IPv6), m_nerivoConfig);
+                                       GetServerBindAddress(AddressType::IPv6), std::move(config));
     } else {
         m_clientSocket.StartConnection(GetClientAddress(), port, m_nerivoConfig);
     }

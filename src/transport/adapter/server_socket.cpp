@@ -121,7 +121,8 @@ void ServerSocket::OnNotice(const Notice& notice, ByteSpan bytes) {
         case Notice::Kind::Unreliable: return OnPacket(notice, bytes);
         case Notice::Kind::Exception:
             return Log::Error("[Network] Unhandled exception in Nerivo server transport: {0}", AsText(bytes));
-        case Notice::Kind::Violation: return LogViolation(bytes);
+        case Notice::Kind::Violation:
+        case Notice::Kind::Mismatch: return LogViolation(bytes);
         case Notice::Kind::Departure: return LogDeparture(bytes);
         case Notice::Kind::Failed: return;
     }

@@ -148,6 +148,8 @@ void IngressEngine::ProcessHandshake(const Arrival& arrival, ByteView payload) {
         return;
     }
     if (connection->State == ConnectionState::Connected) {
+        m_context.HandleViolation(arrival.source, connection->Signature, ViolationReason::Rehandshake, 0, {},
+                                  ViolationAction::Ignore);
         connection->ResetForReconnect();
         m_context.RaiseConnectionClosed(connection);
         if (!connection->IsRegistered()) return; // A handler has dialled the peer anew.
@@ -229,7 +231,13 @@ void IngressEngine::ProcessSegment(const Arrival& arrival, const PacketHeader& h
     if (sizeLimit != 0 && uint64_t{config.MaximumTransmissionUnit} * header.SegmentCount > sizeLimit) {
         return Refuse(arrival, ViolationReason::Oversized, ViolationSegmentAssemblyOversized);
     }
-    if (config.MaximumSegments == NerivoConfig::DisabledMaximumSegments) return;
+    // Rather than let the peer resend the message until it gives up, tell it at once that this connection is over.
+    if (config.MaximumSegments == NerivoConfig::DisabledMaximumSegments) {
+        m_context.Sender.SendDisconnect(*arrival.connection);
+        return m_context.HandleViolation(arrival.source, arrival.connection->Signature,
+                                         ViolationReason::SegmentationMismatch, arrival.datagram.size(),
+                                         std::to_string(header.SegmentCount), ViolationAction::Kick);
+    }
 
     // A resent chunk of a message that is complete already must not open an assembly that nothing will ever finish.
     NerivoConnection& connection = *arrival.connection;

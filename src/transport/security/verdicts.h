@@ -14,7 +14,13 @@ enum class ViolationReason {
     Oversized,
     RateLimitExceeded,
     Malformed,
-    UnknownPacket
+    UnknownPacket,
+    // A connected peer's address and port sent a new handshake: the connection starts again under a new id. It may
+    // be the peer itself, or anybody who can send from its address and port.
+    Rehandshake,
+    // The peer splits messages and this end puts none together: their settings differ, and nothing that the peer
+    // splits would ever arrive.
+    SegmentationMismatch
 };
 
 // The offending datagram is gone under all of them. A kick sends the peer nothing.
@@ -49,6 +55,8 @@ constexpr std::string_view ToString(ViolationReason reason) {
         case ViolationReason::RateLimitExceeded: return "RateLimitExceeded";
         case ViolationReason::Malformed: return "Malformed";
         case ViolationReason::UnknownPacket: return "UnknownPacket";
+        case ViolationReason::Rehandshake: return "Rehandshake";
+        case ViolationReason::SegmentationMismatch: return "SegmentationMismatch";
     }
     return {};
 }

@@ -47,7 +47,9 @@ Control* UICreateCharacterPage::GamepadDefaultSelection() const {
 
 void UICreateCharacterPage::OnActivated() {
     UIPage::OnActivated();
-    m_usernameField->SetText(SaveUtils::LoadOr(SELECTED_USERNAME_KEY, RandomUserName()));
+    // An empty name is no name, as a missing one is.
+    const std::string saved = SaveUtils::LoadOr(SELECTED_USERNAME_KEY, std::string());
+    m_usernameField->SetText(Trim(saved).empty() ? RandomUserName() : saved);
     RebuildSkinSelector();
 }
 

@@ -27,6 +27,10 @@ std::string Postscript(std::string_view key, const std::string& detail) {
 UIModals::Texts UIModals::GetTexts(DisconnectReason reason, const std::string& detail) {
     switch (reason) {
         case DisconnectReason::ServerRestarting: return {Text("modal.restarting_title"), Text("modal.restarting")};
+        case DisconnectReason::SettingsDiffer:
+            return {Text("modal.settings_differ_title"), Text("modal.settings_differ", detail)};
+        case DisconnectReason::TooManyConnections:
+            return {Text("modal.too_many_connections_title"), Text("modal.too_many_connections")};
         case DisconnectReason::Kicked:
             return {Text("modal.kicked_title"), Text("modal.kicked") + Postscript("modal.kicked_reason", detail)};
         case DisconnectReason::VersionTooOld:

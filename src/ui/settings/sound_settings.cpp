@@ -17,10 +17,21 @@ void SoundSettings::Initialize() {
         const auto apply = [bus = Audio::FindBus(fmt::format("vca:/{}", channel.busName))](float percent) {
             if (bus) Audio::SetVolume(*bus, percent / 100);
         };
-        channel.slider->ShowValue(SaveUtils::LoadOr(channel.saveKey, m_defaultVolume * 100));
+        channel.slider->ShowValue(SavedPercent(channel));
         channel.slider->Changed.Connect(this, apply);
         apply(channel.slider->Value());
     }
+}
+
+// A volume out of the slider's range is as damaged as one that is not a number, and is not quietly made its nearest
+// end.
+float SoundSettings::SavedPercent(const Channel& channel) const {
+    const float fallback = m_defaultVolume * 100;
+    const float percent = SaveUtils::LoadOr(channel.saveKey, fallback);
+    if (percent >= 0 && percent <= 100) return percent;
+    Log::Error("[Save] Failed to load '{}' from {}: {} is no volume from 0 to 100, so it is {}", channel.saveKey,
+               SaveUtils::SaveFilePath(), percent, fallback);
+    return fallback;
 }
 
 void SoundSettings::OnDisable() {

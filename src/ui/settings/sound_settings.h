@@ -23,6 +23,7 @@ private:
     };
 
     void OnDisable() override;
+    float SavedPercent(const Channel& channel) const;
 
     float m_defaultVolume = 0.8f;
     std::array<Channel, 5> m_channels{{

@@ -67,7 +67,9 @@ struct Peer {
 
 // A server and a client that have just shaken hands.
 struct Pair {
-    explicit Pair(const NerivoConfig& config = {}) : server(network, SERVER, config), client(network, CLIENT, config) {
+    explicit Pair(const NerivoConfig& config = {}) : Pair(config, config) {}
+    Pair(const NerivoConfig& serverConfig, const NerivoConfig& clientConfig)
+        : server(network, SERVER, serverConfig), client(network, CLIENT, clientConfig) {
         client.Dial(SERVER);
         network.Advance(2);
     }

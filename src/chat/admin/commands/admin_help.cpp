@@ -84,6 +84,9 @@ const std::vector<ChatHelp::Section>& HelpSections() {
              {"quit", "Gracefully shut down the server (type it twice to confirm)"},
              {"minversion [min] [warning]",
               "Show / set the oldest client versions allowed / considered up to date (until restart)"},
+             {"newidentity",
+              "Only when the log says that the server's identity cannot be read: give the server a new one (every "
+              "returning player gets a new leaderboard entry; the damaged one is kept in the save file)"},
              {"help [command|section]", "The commands; with a name, only those starting with it, or a whole section"},
              {"logout", "(chat only) Drop your admin privileges"},
          }},

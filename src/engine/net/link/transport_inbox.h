@@ -12,7 +12,7 @@ namespace pimlet {
 class TransportInbox final : public TransportListener {
 public:
     struct Event {
-        enum class Kind : uint8_t { Connected, Data, Disconnected };
+        enum class Kind : uint8_t { Connected, Data, Disconnected, Problem };
 
         Kind kind;
         int connectionId = NO_CLIENT;
@@ -49,6 +49,10 @@ private:
     }
     void OnClientReceivedData(ByteSpan data, Channel channel) override {
         OnServerReceivedData(NO_CLIENT, data, channel);
+    }
+    void OnClientProblem(std::string_view problem) override {
+        m_events.push_back({Event::Kind::Problem, NO_CLIENT, Channel::Reliable, m_bytes.size(), problem.size()});
+        m_bytes.insert(m_bytes.end(), problem.begin(), problem.end());
     }
     double TransportTime() const override { return m_time.RunningTime(); }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/net/link/message_link.h"
 #include "engine/net/net_address.h"
 
 namespace pimlet {
@@ -18,9 +19,19 @@ public:
 
     Transport& Get() const { return *m_transport; }
 
-    // A listener must not call back into its transport, so a refused connection is closed once it has reported.
+    // A listener must not call back into its transport, so a refused connection is closed once it has reported. The
+    // notice goes first, and the goodbye waits behind it.
     void CloseRefused() {
-        for (const int connectionId : std::exchange(m_refused, {})) m_transport->StopConnection(connectionId, true);
+        for (const int connectionId : std::exchange(m_refused, {})) {
+            if (m_multiplexer.m_refusalNotice.empty()) {
+                m_transport->StopConnection(connectionId, true);
+                continue;
+            }
+            MessageLink link(*m_transport, NetSide::Server, connectionId, 0);
+            link.Queue(Channel::Reliable, m_multiplexer.m_refusalNotice);
+            link.Flush(true);
+            m_transport->StopConnection(connectionId, false);
+        }
     }
 
 private:
@@ -30,7 +41,7 @@ private:
             std::string address = m_transport->GetConnectionAddress(connectionId);
             std::string network = NetworkOf(address);
             if (!m_multiplexer.AdmitsAnotherFrom(network)) {
-                m_multiplexer.NoteRefusal(address);
+                m_multiplexer.NoteRefusal(address, network);
                 m_refused.push_back(connectionId);
                 return;
             }
@@ -76,6 +87,7 @@ bool TransportMultiplexer::OpenServer() {
     for (const auto& branch : m_branches) {
         Transport& transport = branch->Get();
         transport.SetTimeout(GetTimeout(NetSide::Server), NetSide::Server);
+        transport.SetPeersPerAddress(m_maximumPerAddress > 0 ? m_maximumPerAddress + REFUSED_PEERS_PER_ADDRESS : 0);
         transport.StartConnection(NetSide::Server);
         transport.IterateIncoming(NetSide::Server);
         if (transport.GetConnectionState(NetSide::Server) != LocalConnectionState::Started) {
@@ -105,20 +117,10 @@ void TransportMultiplexer::ForgetConnectionFrom(const std::string& network) {
     if (found != m_countByNetwork.end() && --found->second <= 0) m_countByNetwork.erase(found);
 }
 
-void TransportMultiplexer::NoteRefusal(const std::string& address) {
-    ++m_unloggedRefusals;
-    m_lastRefused = address;
-    LogRefusals();
-}
-
-void TransportMultiplexer::LogRefusals() {
-    if (m_unloggedRefusals == 0 || Now() - m_refusalLogTime < 1) return;
-    m_refusalLogTime = Now();
-    Log::Warning(
-        "[Network] Refused {} connection{} from an address that held {}, the limit of one address; the "
-        "latest from {}",
-        m_unloggedRefusals, m_unloggedRefusals == 1 ? "" : "s", m_maximumPerAddress, m_lastRefused);
-    m_unloggedRefusals = 0;
+void TransportMultiplexer::NoteRefusal(const std::string& address, const std::string& network) {
+    m_refusals.WriteFrom(network,
+                         "[Network] Refused a connection from {}: its address holds {}, the limit of one address",
+                         address, m_maximumPerAddress);
 }
 
 const TransportMultiplexer::Route* TransportMultiplexer::FindRoute(int connectionId) const {
@@ -151,7 +153,6 @@ void TransportMultiplexer::IterateIncoming(NetSide side) {
         branch->Get().IterateIncoming(side);
         branch->CloseRefused();
     }
-    LogRefusals();
 }
 
 void TransportMultiplexer::IterateOutgoing(NetSide side) {

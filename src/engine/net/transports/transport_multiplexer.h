@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/refusal_log.h"
 #include "engine/net/transports/basic_transport.h"
 
 namespace pimlet {
@@ -21,8 +22,13 @@ public:
     const Transport& At(size_t index) const;
 
     // Connections that one address (an IPv6 /64) may hold on all the transports together; 0 is no limit. One more is
-    // closed at once, before the server hears of it.
+    // sent the notice and closed, before the server hears of it. Each transport lets an address hold a few more
+    // peers than this, those still connecting among them, so that the refused are told why; beyond that they are
+    // dropped unanswered.
     void SetMaximumConnectionsPerAddress(int count) { m_maximumPerAddress = count; }
+    static constexpr int REFUSED_PEERS_PER_ADDRESS = 4;
+    // A message as the server's link frames it, which a refused client reads before it is let go.
+    void SetRefusalNotice(std::vector<uint8_t> message) { m_refusalNotice = std::move(message); }
 
     std::string_view Name() const override { return "TransportMultiplexer"; }
     bool StopConnection(int connectionId, bool immediately) override;
@@ -46,9 +52,7 @@ private:
 
     bool AdmitsAnotherFrom(const std::string& network) const;
     void ForgetConnectionFrom(const std::string& network);
-    void NoteRefusal(const std::string& address);
-    void LogRefusals();
-    void CloseRefused();
+    void NoteRefusal(const std::string& address, const std::string& network);
 
     // Starts every transport or none.
     bool OpenServer() override;
@@ -71,10 +75,9 @@ private:
 
     int m_maximumPerAddress = 0;
     std::unordered_map<std::string, int> m_countByNetwork;
-    // A flood of refusals gets one line in a second.
-    double m_refusalLogTime = -1;
-    int m_unloggedRefusals = 0;
-    std::string m_lastRefused;
+    std::vector<uint8_t> m_refusalNotice;
+    // A flood of refusals gets one line in a second for each address.
+    RefusalLog m_refusals{LogLevel::Warning};
 };
 
 } // namespace pimlet

@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/datagrams/datagram_pump.h"
 #include "engine/net/transports/enet_memory.h"
+#include "engine/net/transports/half_open_guard.h"
 
 namespace pimlet {
 namespace {
@@ -49,8 +50,10 @@ public:
         fcntl(m_host->socket, F_SETFD, FD_CLOEXEC);
         // A server's crowd would spend much of each frame in system calls, one for each datagram.
         if (m_side == NetSide::Server) m_pump = DatagramPump::Serve(m_host->socket);
+        if (m_side == NetSide::Server) m_halfOpen = std::make_unique<HalfOpenGuard>(*m_host, m_slotCount);
     }
     ~Socket() {
+        m_halfOpen.reset();
         m_pump.reset();
         enet_host_destroy(m_host);
     }
@@ -99,6 +102,7 @@ public:
         if (m_side == NetSide::Client) DatagramPump::WaitUntilSent();
         if (m_pump) m_pump->Collect();
         SetClock();
+        if (m_halfOpen) m_halfOpen->Update(m_transport.Now());
         // Every service call walks all peer slots, so take a batch of datagrams with one, then all their events.
         for (int batch = 0; batch < MAX_SERVICES_PER_FRAME; ++batch) {
             const enet_uint32 before = m_host->totalReceivedPackets;
@@ -255,6 +259,7 @@ private:
     NetSide m_side;
     ENetHost* m_host;
     std::unique_ptr<DatagramPump> m_pump;
+    std::unique_ptr<HalfOpenGuard> m_halfOpen;
     size_t m_slotCount;
     // A server's peer with packets that no flush has seen yet.
     ENetPeer* m_unflushed = nullptr;
@@ -287,6 +292,8 @@ bool UdpTransport::OpenServer() {
         Log::Error("[Network] Cannot listen on UDP {}:{}: {}", host, GetPort(), std::strerror(errno));
         return false;
     }
+    // Those still connecting count too. The library's own default is the most peers that it can have at all.
+    if (GetPeersPerAddress() > 0) server->duplicatePeers = static_cast<size_t>(GetPeersPerAddress());
     enet_socket_set_option(server->socket, ENET_SOCKOPT_RCVBUF, SERVER_SOCKET_BUFFER);
     enet_socket_set_option(server->socket, ENET_SOCKOPT_SNDBUF, SERVER_SOCKET_BUFFER);
     SetPort(server->address.port);
