@@ -44,7 +44,29 @@ void HousingManager::ShowMessage(HousingMessage message) {
 
 void HousingManager::OnMessage(HousingMessage message) {
     m_local.OnAnswer();
+    // Where the player's own folder holds the houses, a house is saved once it is on the disk, which is told then.
+    if (message == HousingMessage::LayoutSaved && IsHost() && !m_store.IsFrozen()) {
+        m_layoutSaveToTell = true;
+        return m_store.SaveSoonAndTell();
+    }
     ShowMessage(message);
+}
+
+// In the offline game the player's own folder holds the houses, and only the player can make room in it: a failure is
+// told once, and again only as the answer to a save, and so is the first save written after it.
+void HousingManager::TellOfHouseSave(bool written) {
+    if (!IsHost()) return;
+    const bool answer = std::exchange(m_layoutSaveToTell, false);
+    if (!written) {
+        if (std::exchange(m_toldOfFailedSave, true) && !answer) return;
+        const std::string text = L10n::Get(L10n::UI, "housing.save_failed");
+        return UIChatLog::Post(fmt::format("<color={}><b>{}</b></color>", UIChatLog::WARNING_COLOR, text));
+    }
+    if (std::exchange(m_toldOfFailedSave, false)) {
+        UIChatLog::Post("[System] " + L10n::Get(L10n::UI, "housing.save_written"));
+    } else if (answer) {
+        ShowMessage(HousingMessage::LayoutSaved);
+    }
 }
 
 void HousingManager::Describe(Fields& fields) {
@@ -55,13 +77,10 @@ void HousingManager::OnCreate() {
     *s_instance = this;
     RegisterDoors();
     m_summaries.Changed.Connect(this, &HousingManager::OnSummariesEdited);
-    // In the offline game the player's own folder holds the houses, and only the player can make room in it.
     m_store.SaveFailing.Connect(this, [this](bool failing) {
-        if (!IsHost()) return;
-        const std::string text = L10n::Get(L10n::UI, failing ? "housing.save_failed" : "housing.save_written");
-        UIChatLog::Post(failing ? fmt::format("<color={}><b>{}</b></color>", UIChatLog::WARNING_COLOR, text)
-                                : "[System] " + text);
+        if (failing) TellOfHouseSave(false);
     });
+    m_store.SaveResult.Connect(this, &HousingManager::TellOfHouseSave);
     // Frozen houses read free, and a deed must not offer one.
     m_housesFrozen.Changed.Connect(this, [this](bool, bool, NetSide side) {
         if (side == NetSide::Client)

@@ -91,6 +91,7 @@ private:
     void OnRemoteConnectionState(Connection& connection, RemoteConnectionState state);
     void OnSummariesEdited(SyncOperation operation, int houseId, NetSide side);
     void OnMessage(HousingMessage message);
+    void TellOfHouseSave(bool written);
     Routine ShowNewsSoon();
 
     Rank m_minimumRank = Rank::GOLD;
@@ -101,6 +102,8 @@ private:
     SyncedDictionary<int32_t, HouseSummary> m_summaries{this, 0};
     Synced<bool> m_housesFrozen{this, 1};
     bool m_toldOfLostHouses = false;
+    // The offline player's: a layout accepted and not yet written, and a failure told and not yet mended.
+    bool m_layoutSaveToTell = false, m_toldOfFailedSave = false;
 
     // Each declares the calls that it receives.
     HouseStore m_store;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -16,6 +17,7 @@ using namespace testing;
 namespace fs = std::filesystem;
 
 constexpr int ROSE_COURT_2A = 20;
+constexpr double HOUSE_SAVE_RETRY = 30; // seconds after a save that failed
 
 // Stands the player before something that faces into its room, looking at it.
 void StandAt(const Player& player, const std::string& object) {
@@ -264,6 +266,47 @@ TEST(Housing, OfflineThePlayersOwnHouseWaitsHoweverLongTheyWereAway) {
     EXPECT_FALSE(ann.HasLogged("House #0 freed"));
     StandAtDeed(ann, 0);
     EXPECT_TRUE(ann.Sees("Ann's house"));
+}
+
+// In the offline game the player's own folder holds the house: it is said to be saved once it is on the disk, a save
+// that cannot be written is told in its place, and so is the first one written after all.
+TEST(Housing, OfflineTheChatSaysWhetherTheHouseReachedTheDisk) {
+    Town town;
+    town.AllowError("Could not save");
+    town.AllowError("Failed to save");
+    Player ann = town.PlayOffline();
+    ann.Do("add-points 200");
+    ann.Do("admin givehouse 0 Ann");
+    ann.Do("enter-house 0");
+    ann.Wait(6); // the claim is saved
+    const fs::path file = town.DataDirOf("Ann") / "Housing.json", aside = file.string() + ".aside";
+    const auto linesWith = [&](std::string_view text) {
+        const Lines lines = ann.Do("chat-log");
+        return std::ranges::count_if(lines, [&](const std::string& line) { return line.find(text) != line.npos; });
+    };
+
+    // A folder where the file was: nothing can take its place, as on a full or read-only disk.
+    fs::rename(file, aside);
+    fs::create_directories(file / "in the way");
+    for (const char* piece : {"throne", "cactus"}) {
+        ann.Do("save-layout {} 0 0 0", piece);
+        EXPECT_THAT(LastLine(ann), HasSubstr("Your house couldn't be saved")) << "each save is answered";
+    }
+    EXPECT_EQ(linesWith("Your house is saved"), 0);
+    ann.Wait(HOUSE_SAVE_RETRY + 1);
+    EXPECT_EQ(linesWith("couldn't be saved"), 2) << "a retry that fails says nothing";
+
+    fs::remove_all(file);
+    fs::rename(aside, file);
+    const std::string claimed = Contents(file);
+    ann.Do("save-layout sofa 0 0 0");
+    EXPECT_EQ(LastLine(ann), "[System] Your house is saved after all.");
+    const std::string furnished = Contents(file);
+    EXPECT_NE(furnished, claimed);
+    ann.Do("save-layout bookcase 0 0 0");
+    EXPECT_EQ(LastLine(ann), "[System] Your house is saved.");
+    EXPECT_EQ(linesWith("Your house is saved"), 2);
+    EXPECT_NE(Contents(file), furnished);
 }
 
 // Each game puts its own player down beside a piece that lands on them, as it does wherever a player arrives.

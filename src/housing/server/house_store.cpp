@@ -1,5 +1,7 @@
 #include "housing/server/house_store.h"
 
+#include <algorithm>
+
 #include "core/saves/save_lock.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
@@ -125,16 +127,26 @@ void HouseStore::MarkDirty() {
     if (!std::exchange(m_changesToSave, true)) m_saveTime = Clock::UnscaledTime() + SAVE_DELAY;
 }
 
+void HouseStore::SaveSoonAndTell() {
+    MarkDirty();
+    m_tellNextSave = true;
+    m_saveTime = std::min(m_saveTime, Clock::UnscaledTime());
+}
+
 void HouseStore::SaveIfDue() {
     if (Clock::UnscaledTime() >= m_saveTime) StartSaving();
-    // After a failure, each retry is waited for, so that whoever was told hears that it was written after all.
-    if (m_saveFailing && m_retrySubmitted) m_file.FinishSaving();
+    // Waited for, so that whoever was told of a failure hears that it was written after all.
+    if (m_awaitingResult) m_file.FinishSaving();
     if (m_file.TakeFailedSave(SAVE_KEY)) {
+        const bool told = std::exchange(m_awaitingResult, false);
         RetryLater();
-    } else if (std::exchange(m_retrySubmitted, false)) {
-        m_saveFailing = false;
-        Log::Info("[Housing] {} written after all", m_file.FilePath());
-        SaveFailing(false);
+        if (told) SaveResult(false);
+    } else if (std::exchange(m_awaitingResult, false)) {
+        if (std::exchange(m_saveFailing, false)) {
+            Log::Info("[Housing] {} written after all", m_file.FilePath());
+            SaveFailing(false);
+        }
+        SaveResult(true);
     }
 }
 
@@ -143,6 +155,7 @@ bool HouseStore::SaveNow() {
     m_changesToSave |= m_file.TakeFailedSave(SAVE_KEY);
     StartSaving();
     m_file.FinishSaving();
+    m_awaitingResult = false; // what becomes of it is the caller's to tell
     if (!m_file.TakeFailedSave(SAVE_KEY)) return true;
     m_changesToSave = true;
     return false;
@@ -158,12 +171,11 @@ void HouseStore::StartSaving() {
             houses.push_back(ToSaved(record));
     }
     m_file.SaveInBackground({{SAVE_KEY, std::move(houses)}});
-    m_retrySubmitted = m_saveFailing;
+    m_awaitingResult = m_saveFailing || std::exchange(m_tellNextSave, false);
 }
 
 void HouseStore::RetryLater() {
     Log::Error("[Housing] Could not save {}, retrying in {} s", m_file.FilePath(), SAVE_RETRY_DELAY);
-    m_retrySubmitted = false;
     if (!m_saveBlocked && !std::exchange(m_saveFailing, true)) SaveFailing(true);
     m_changesToSave = true;
     m_saveTime = Clock::UnscaledTime() + SAVE_RETRY_DELAY;

@@ -34,12 +34,18 @@ public:
 
     // The save follows the first unsaved change by SAVE_DELAY.
     void MarkDirty();
+    // For whoever must know that a change is on the disk: the changes are written at the next update, and SaveResult
+    // tells how that went.
+    void SaveSoonAndTell();
     void SaveIfDue();
     // The last try, at a stop. False when changes could not be written.
     bool SaveNow();
 
     // True when a save has failed, and false when one was written after that.
     Signal<bool> SaveFailing;
+    // Whether it was written, for each save asked for by SaveSoonAndTell and each retry after a failure, once it is
+    // done. After SaveFailing.
+    Signal<bool> SaveResult;
 
 private:
     void StartSaving();
@@ -51,7 +57,9 @@ private:
     bool m_saveBlocked = false;
     bool m_changesToSave = false;
     bool m_saveFailing = false;
-    bool m_retrySubmitted = false;
+    bool m_tellNextSave = false;
+    // A save whose result is told: each retry after a failure, and one asked for.
+    bool m_awaitingResult = false;
     double m_saveTime = 0;
 };
 
