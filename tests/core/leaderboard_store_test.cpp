@@ -135,16 +135,17 @@ TEST_F(Leaderboard, AnIdentityIsReadInAnyFormItIsWrittenAndADamagedOneIsNeverRep
     EXPECT_FALSE(store.AcceptNewIdentity()) << "a sound identity stays";
 }
 
+// And the last try, at a stop, says whether the entries are kept.
 TEST_F(Leaderboard, AFailedWriteIsTriedAgain) {
     store.Add({"Ann", 100});
     const fs::path obstacle = engine.saves.Path() / (std::string(FILE_NAME) + ".copying");
     fs::create_directories(obstacle / "full");
-    store.Save();
+    EXPECT_FALSE(store.Save());
     EXPECT_THAT(engine.TakeErrors(), Not(IsEmpty()));
     EXPECT_TRUE(store.HasChangesToSave());
 
     fs::remove_all(obstacle);
-    store.Save();
+    EXPECT_TRUE(store.Save());
     Restart();
     EXPECT_THAT(store.Entries(), ElementsAre(LeaderboardData{"Ann", 100}));
 }
@@ -165,6 +166,8 @@ TEST_F(Leaderboard, ASecondCopyOfTheServerSetsNothingAside) {
     });
     EXPECT_THAT(engine.TakeErrors(), Contains(HasSubstr("damaged")));
     EXPECT_THAT(CopiesAside(), IsEmpty());
+    EXPECT_TRUE(store.Add({"Ann", 100}));
+    EXPECT_TRUE(store.Save()) << "a copy that writes nothing loses nothing at its stop";
 }
 
 // The unreadable file is set aside and the backup restored in the same second as the backup's list is copied aside.

@@ -6,6 +6,9 @@
 #include "avatar/networked_pimlet.h"
 #include "chat/chat_manager.h"
 #include "core/messages/connection_messages.h"
+#include "core/saves/save_utils.h"
+#include "engine/base/application.h"
+#include "engine/base/log.h"
 #include "engine/base/process_wide.h"
 #include "engine/content/fields.h"
 #include "engine/net/net_address.h"
@@ -86,9 +89,15 @@ void LeaderboardManager::OnUpdate() {
     m_elapsedTime = 0;
 }
 
+// At a stop, so this is the last try: what still fails is lost, and the operator must hear it.
 void LeaderboardManager::SaveNow() {
-    m_store.Save();
     m_elapsedTime = 0;
+    if (m_store.Save()) return;
+    Log::Error(
+        "[Leaderboard] {} could not be written at the stop: the entries and points since the last save are NOT "
+        "kept",
+        SaveUtils::SaveFilePath());
+    Application::ReportLostWork();
 }
 
 bool LeaderboardManager::IsEntryOwnedBy(int16_t leaderboardId, std::string_view token, int clientId) const {

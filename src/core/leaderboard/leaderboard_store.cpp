@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/saves/save_lock.h"
 #include "core/saves/save_utils.h"
 #include "engine/base/clock.h"
 #include "engine/base/crypto.h"
@@ -119,10 +120,12 @@ bool LeaderboardStore::HasChangesToSave() {
     return m_changesToSave;
 }
 
-void LeaderboardStore::Save() {
+bool LeaderboardStore::Save() {
     SaveUtils::File().FinishSaving();
     StartSaving();
     SaveUtils::File().FinishSaving();
+    // A file that this run does not write, as in a second window or after a read went wrong, loses nothing here.
+    return !SaveLock::CanSave() || SaveUtils::ReadFailed() || !HasChangesToSave();
 }
 
 void LeaderboardStore::StartSaving() {

@@ -47,8 +47,8 @@ public:
     void Load();
     // Changes count as unsaved again once their write has failed.
     bool HasChangesToSave();
-    // Save waits for the disk, and StartSaving does not.
-    void Save();
+    // Save waits for the disk, and StartSaving does not. False when changes could not be written.
+    bool Save();
     void StartSaving();
 
     // 32 lower-case hexadecimal digits, as a token.
