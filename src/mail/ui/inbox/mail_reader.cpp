@@ -90,9 +90,11 @@ void MailReader::BuildActions() {
     m_deleteButton->Clicked.Connect(this, &MailReader::OnDeleteClicked);
     MailKeyHint::Attach(*m_deleteButton, "del", "pad_x");
 
-    // One line beside the buttons, which shrinks to fit.
+    // Beside the buttons, it shrinks and takes a second line before it gets too small to read.
     m_readerNote = &Kit::Line("Note", actions, {19.5f, TextMuted, Regular, Align::Right});
-    m_readerNote->style.minSize = 12;
+    m_readerNote->style.minSize = 15;
+    m_readerNote->style.wrap = true;
+    m_readerNote->style.maxLines = 2;
     m_readerNote->GetWidget().flex.x = 1;
     m_readerNote->GetWidget().preferredSize.x = NOTE_WIDTH;
 }
