@@ -158,28 +158,39 @@ TEST(Quiz, ThoseWhoFallTogetherOnALossyLineAllWin) {
     EXPECT_FALSE(town.Server().HasLogged("outside the arena"));
 }
 
-// The server knows which platforms drop. At the end of a reveal, one that it sees hovering over a dropped platform, or
-// whose game has stopped, is out, whatever it reports or fails to.
+// The server knows which platforms drop. At the end of a reveal, one that it sees hovering over a dropped platform is
+// out as one who fell, and one whose game has stopped is out for good, whatever it reports or fails to.
 TEST(Quiz, AContestantWhoHoversOrFreezesIsOutAtTheReveal) {
     Town town;
     const Player ann = town.Join("Ann"), bob = town.Join("Bob");
     Hurry(town.Server());
-    Configure(town.Server(), "{answerDuration: 6}");
-
+    Configure(town.Server(), "{answerDuration: 8}");
     // Bob stays on the platform that drops, put back on it before he can reach the void.
+    const auto hover = [&] {
+        Await(ann, "REVEAL");
+        while (town.Server().Ask("quiz").starts_with("REVEAL")) {
+            bob.Do("quiz-answer wrong");
+            bob.Wait(0.25);
+        }
+        Await(ann, "ENDED");
+    };
+
     for (const Player& player : {ann, bob}) StepOnPad(player);
     Await(ann, "SHOWING_QUESTION");
     ann.Do("quiz-answer right");
     bob.Do("quiz-answer wrong");
-    Await(ann, "REVEAL");
-    while (town.Server().Ask("quiz").starts_with("REVEAL")) {
-        bob.Do("quiz-answer wrong");
-        bob.Wait(0.25);
-    }
-    Await(ann, "ENDED");
+    hover();
     EXPECT_EQ(ann.Ask("quiz"), "ENDED in:Ann out:Bob");
     EXPECT_TRUE(town.Server().HasLogged("Client 1 is out of the game: the server sees it where its platform dropped"));
     ann.WaitFor("You won the quiz!");
+    Await(ann, "IDLE");
+
+    // Where all fall, he is one of them, as a contestant whose game shows him the reveal late would be.
+    for (const Player& player : {ann, bob}) StepOnPad(player);
+    Await(ann, "SHOWING_QUESTION");
+    for (const Player& player : {ann, bob}) player.Do("quiz-answer wrong");
+    hover();
+    EXPECT_EQ(ann.Ask("quiz"), "ENDED in:Ann,Bob out:");
     Await(ann, "IDLE");
 
     // Bob's game stops while the question is shown. Ann falls, and is the only one who fell.

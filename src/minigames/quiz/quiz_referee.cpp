@@ -175,8 +175,9 @@ void QuizReferee::FinishRound() {
     }
 }
 
-// One that fell is out as its own report would have it, and comes back if everybody fell. One that hovers where its
-// platform dropped, or whose client has stopped, did not fall: it is out for good.
+// One that fell is out as its own report would have it, and comes back if everybody fell. So is one that the server
+// sees where its platform dropped: its game may not have shown it the reveal yet, and a client that withholds its fall
+// gains nothing by it. One whose client has stopped did not stand at the reveal at all: it is out for good.
 void QuizReferee::TakeOutThoseWhoDidNotStand() {
     const std::vector<int32_t> contestants = m_quiz.ParticipantsIds().Items();
     for (const int32_t clientId : contestants) {
@@ -190,7 +191,6 @@ void QuizReferee::TakeOutThoseWhoDidNotStand() {
                 Log::Info("[Quiz] Client {} is out of the game: the server sees it where its platform dropped",
                           clientId);
                 TakeOut(clientId);
-                std::erase(m_revealStartIds, clientId);
                 break;
             case Footing::STOPPED:
                 Log::Info("[Quiz] Client {} is out of the game: the server has not heard from it", clientId);

@@ -35,8 +35,9 @@ public:
     static constexpr float JOIN_REACH = 1;
     static constexpr double JOIN_PATIENCE = 1;
     // A client pings once a second even when it stands still. One that has said nothing for this long has stopped,
-    // and cannot have answered.
-    static constexpr double QUIET_LIMIT = 5;
+    // and cannot have answered: a line that loses a third of what it carries loses eight pings in a row once in
+    // several thousand times.
+    static constexpr double QUIET_LIMIT = 8;
 
 private:
     bool CanJoin(int32_t clientId) const;
