@@ -179,7 +179,7 @@ TEST(World, ATeleportIntoAnyBuildingLeavesHerOutsideIt) {
     }
 }
 
-// Where she fits only crouched, she is put down crouched, and stands once she walks out.
+// Where she fits only crouched, she is put down crouched, in sight of the camera, and stands once she walks out.
 TEST(World, ATeleportUnderALowCeilingPutsHerDownCrouched) {
     Town town;
     const Player ann = town.PlayOffline();
@@ -192,6 +192,7 @@ TEST(World, ATeleportUnderALowCeilingPutsHerDownCrouched) {
         ann.Do("teleport 0 100 0 0");
         ann.Wait(0.5);
         EXPECT_THAT(ann.Ask("stance"), testing::StartsWith(ceiling < 1.8f ? "Walking 1.30" : "Walking 1.80"));
+        EXPECT_THAT(ann.Do("look-of"), testing::Contains("name: Ann")) << "the camera has room to show her";
         ann.Photograph(fmt::format("under_a_ceiling_{}", ceiling));
         ann.Hold("W", 1.5);
         EXPECT_THAT(ann.Ask("stance"), testing::StartsWith("Walking 1.80")) << "standing again out in the open";

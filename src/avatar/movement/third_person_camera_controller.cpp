@@ -176,6 +176,7 @@ void ThirdPersonCameraController::UpdateCameraPosition(bool viewSwitched) {
         const Vec3 direction = (pivot - center) / reach;
         pivot = center + direction * FreeDistance(center, direction, reach);
     }
+    pivot = WithRoomToBackAway(pivot, center);
 
     // The camera eases away from the avatar, but never into a wall or behind leaves, nor into a post that it may look
     // past.
@@ -208,20 +209,33 @@ void ThirdPersonCameraController::KeepAvatarOutOfTheWay() {
     if (std::exchange(m_isAvatarHidden, isTooClose) != isTooClose) m_character->Pimlet()->ApplyNameVisibility();
 }
 
+// A pivot within her, as under a low ceiling, is her: then only closeness hides her.
 bool ThirdPersonCameraController::IsAvatarBetweenCameraAndPivot() const {
     constexpr int SAMPLES = 8;
     const CharacterMover& mover = m_character->Mover();
     const float radius = mover.Radius();
     const Vec3 bottom = mover.Position() + UP * radius;
     const Vec3 axis = UP * std::max(mover.Height() - 2 * radius, 0.0f);
-    const Vec3 from = Object().Position(), to = m_lastPivot;
-    for (int sample = 0; sample <= SAMPLES; ++sample) {
-        const Vec3 point = Lerp(from, to, static_cast<float>(sample) / SAMPLES);
+    const auto isWithin = [&](Vec3 point) {
         const float along =
             std::clamp(glm::dot(point - bottom, axis) / std::max(glm::dot(axis, axis), 1e-6f), 0.0f, 1.0f);
-        if (glm::distance(point, bottom + axis * along) < radius) return true;
+        return glm::distance(point, bottom + axis * along) < radius;
+    };
+    if (isWithin(m_lastPivot)) return false;
+    for (int sample = 0; sample < SAMPLES; ++sample) {
+        if (isWithin(Lerp(Object().Position(), m_lastPivot, static_cast<float>(sample) / SAMPLES))) return true;
     }
     return false;
+}
+
+// Looking down on her, the camera rises as it backs away from the pivot. Under a low ceiling a pivot above her head
+// leaves it no room to, and it would close onto her: the pivot comes down, as far as her middle, until the camera
+// can back away at least as far as it may be drawn in.
+Vec3 ThirdPersonCameraController::WithRoomToBackAway(Vec3 pivot, Vec3 center) const {
+    const float rise = std::min(m_followDistance, m_followMinDistance) * -Object().Forward().y;
+    if (IsFirstPerson() || rise <= 0 || pivot.y <= center.y) return pivot;
+    const float lack = rise - FreeDistance(pivot, UP, rise);
+    return pivot - UP * std::clamp(lack, 0.0f, pivot.y - center.y);
 }
 
 Vec3 ThirdPersonCameraController::DesiredPivot(bool viewSwitched) {

@@ -74,6 +74,7 @@ private:
     void SteerCharacterRotation();
     void UpdateCameraPosition(bool viewSwitched);
     Vec3 DesiredPivot(bool viewSwitched);
+    Vec3 WithRoomToBackAway(Vec3 pivot, Vec3 center) const;
     float ProbeRadius() const;
     void FitNearPlane(float probeRadius);
     float SweptDistance(Vec3 from, Vec3 direction, float distance, const QueryFilter& filter) const;
