@@ -126,11 +126,6 @@ TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
     EXPECT_EQ(visual(U"one\nשתיים"), U"one\nםייתש");
     EXPECT_EQ(visual(U"Ann: שלום (חבר)"), U"Ann: (רבח) םולש") << "a pair of brackets goes the way of what it holds";
 
-    // Joined: seen initial, lam and alef as one, meem alone after an alef, which never joins forward.
-    EXPECT_EQ(JoinArabic(std::vector<char32_t>{U'س', U'ل', U'ا', U'م'}),
-              (std::vector<char32_t>{0xFEB3, 0xFEFC, 0, 0xFEE1}));
-    EXPECT_EQ(JoinArabic(std::vector<char32_t>{U'ب', U'ب', U'ب'}), (std::vector<char32_t>{0xFE91, 0xFE92, 0xFE90}));
-
     // A right-to-left paragraph starts at the right of a label that starts its lines at the left.
     const ArrangedText hebrew = TextLayout("שלום", {}).Arrange({400, 40});
     EXPECT_NEAR(hebrew.bounds.max.x, 400, 0.5f);
@@ -220,8 +215,56 @@ TEST(Fonts, EveryCharacterThatTheGameUsesHasAGlyph) {
          std::u32string_view(U"👍😀❤✨🤣👨👩👧👦👪🇫🇷🇯🇵🏳🌈🐱🍕🎉")) {
         EXPECT_NE(FontLibrary::Get().Find({}, code).index, 0u) << std::hex << static_cast<uint32_t>(code);
     }
-    EXPECT_EQ(WidthOf("👍🏽"), WidthOf("👍")) << "a skin tone that one colour cannot show takes no room";
-    EXPECT_EQ(WidthOf("👨‍👩‍👧"), WidthOf("👨👩👧"));
+}
+
+// The colour face composes what players type into one picture each: a family, a profession, a skin tone, a flag of
+// two letters or of tags, a keycap; and it has the emoji newer than the outline face.
+TEST(Fonts, EmojiSequencesDrawAsOnePictureInColour) {
+    const auto pictures = [](std::string_view text) {
+        std::vector<Glyph> glyphs;
+        for (const TextMark& mark : TextLayout(text, {}).Arrange({999, 99}).marks) glyphs.push_back(*mark.glyph);
+        return glyphs;
+    };
+    for (const char* one : {"👨‍👩‍👧", "👩🏽‍🚒", "👍🏽", "🇫🇷", "🇯🇵", "🏳️‍🌈",
+                            "🏴󠁧󠁢󠁳󠁣󠁴󠁿", "1️⃣", "🥰", "🫠", "❤️"}) {
+        const std::vector<Glyph> glyphs = pictures(one);
+        ASSERT_THAT(glyphs, SizeIs(1)) << one;
+        EXPECT_TRUE(glyphs[0].colour) << one;
+        EXPECT_NE(glyphs[0].index, 0u) << one;
+    }
+    EXPECT_NE(pictures("👍🏽")[0].id, pictures("👍")[0].id) << "the skin tone shows";
+    EXPECT_EQ(WidthOf("👨‍👩‍👧"), WidthOf("👨")) << "a family takes the room of one";
+    EXPECT_THAT(pictures("👨👩👧"), SizeIs(3));
+    EXPECT_NEAR(WidthOf("1️⃣ a"), WidthOf("1️⃣") + WidthOf(" a"), 0.01f) << "a keycap keeps the space after it";
+    EXPECT_FALSE(pictures("1")[0].colour) << "a digit alone stays a letter";
+
+    // Drawn from the font's own picture, in colour, into the atlas.
+    GlyphAtlas atlas;
+    const GlyphAtlas::Entry entry = atlas.Find(pictures("🥰")[0]);
+    EXPECT_GT(entry.box.Width(), 0.9f);
+    const auto& texture = *atlas.GetColourTexture();
+    const Vec2 middle = entry.uv.Center() * Vec2(texture.Width(), texture.Height());
+    const glm::u8vec4 pixel = texture.Pixel(int(middle.x), int(middle.y));
+    EXPECT_EQ(pixel.a, 255);
+    EXPECT_GT(pixel.r, pixel.b) << "a warm face, not a grey one";
+}
+
+// Shaping comes from the font: Arabic letters join, with Persian and Urdu ones alike, and marks sit on their letters.
+TEST(Fonts, LettersTakeTheFormsThatJoinThem) {
+    const auto glyphIds = [](std::string_view text) {
+        std::vector<uint32_t> ids;
+        for (const TextMark& mark : TextLayout(text, {}).Arrange({999, 99}).marks) ids.push_back(mark.glyph->index);
+        return ids;
+    };
+    for (const char* letter : {"ب", "پ", "گ", "چ", "ٹ", "ی"}) {
+        const std::string joined = std::string(letter) + letter + letter;
+        const std::vector<uint32_t> ids = glyphIds(joined);
+        ASSERT_THAT(ids, SizeIs(3)) << letter;
+        EXPECT_THAT(ids, Each(Ne(glyphIds(letter)[0]))) << letter << " takes its joining forms";
+        EXPECT_NE(ids[0], ids[1]) << letter;
+    }
+    EXPECT_THAT(glyphIds("لا"), SizeIs(1)) << "lam and alef are one";
+    EXPECT_EQ(WidthOf("é"), WidthOf("e\u0301")) << "a combining accent takes no room of its own";
 }
 
 TEST(Fonts, AFullAtlasStartsAfreshInTheNextFrame) {
@@ -248,6 +291,24 @@ TEST(TextEditor, KeepsCharactersWholeAndObeysItsRules) {
     editor.MoveTo(1);
     editor.Erase(1);
     EXPECT_EQ(editor.Text(), " ab");
+}
+
+// A family, a flag, a skin tone or a letter with its accent is one step of the caret and one deletion.
+TEST(TextEditor, StepsAndErasesAClusterAtATime) {
+    for (const std::string cluster : {"👨‍👩‍👧", "🇫🇷", "👍🏽", "1️⃣", "e\u0301", "🏳️‍🌈"}) {
+        TextEditor editor;
+        editor.Insert("a" + cluster + "b");
+        editor.MoveTo(1);
+        EXPECT_EQ(editor.Neighbour(1, false), 1 + cluster.size()) << cluster;
+        editor.MoveTo(1 + cluster.size());
+        EXPECT_EQ(editor.Neighbour(-1, false), 1u) << cluster;
+        editor.Erase(-1);
+        EXPECT_EQ(editor.Text(), "ab") << cluster;
+        editor.SetText("a" + cluster + "b");
+        editor.MoveTo(1);
+        editor.Erase(1);
+        EXPECT_EQ(editor.Text(), "ab") << cluster;
+    }
 }
 
 } // namespace

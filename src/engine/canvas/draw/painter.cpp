@@ -72,6 +72,11 @@ void Painter::DrawGlyph(const Glyph& glyph, Vec2 pen, float em, Color color, flo
     if (color.a <= 0 || IsClippedAway({pen - em, pen + 2 * em})) return;
     const GlyphAtlas::Entry entry = m_atlas.Find(glyph);
     if (entry.box.IsEmpty()) return;
+    if (glyph.colour) {
+        const Rect box{pen + entry.box.min * em, pen + entry.box.max * em};
+        Box(box, {.color = color, .picture = m_atlas.GetColourTexture(), .uv = entry.uv});
+        return;
+    }
     if (IsSnapping()) {
         // A baseline on a pixel's edge keeps the feet and bars of small letters sharp.
         const float baseline = m_pen.placement.Apply(pen).y;

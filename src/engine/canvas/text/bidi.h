@@ -1,8 +1,6 @@
-// Text that runs right to left, as Hebrew and Arabic do, among text that runs left to right. Each paragraph takes the
-// direction of its first letter that has one. Letters keep their own direction, numbers run left to right, and what
-// lies between takes the direction of its neighbours when both agree, else the paragraph's. What an isolate holds
-// (between U+2066..U+2068 and U+2069) runs its own way, and counts as a neutral to what lies around it. Arabic letters
-// take the form that joins them to their neighbours.
+// Text that runs right to left, as Hebrew and Arabic do, among text that runs left to right, by the Unicode
+// bidirectional algorithm in full. Each paragraph takes the direction of its first letter that has one. What an
+// isolate holds (between U+2066..U+2068 and U+2069) runs its own way, and counts as a neutral to what lies around it.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +21,8 @@ inline bool IsRightToLeft(uint8_t level) {
 // Whether a paragraph's first letter that has a direction runs right to left.
 bool StartsRightToLeft(std::span<const char32_t> paragraph);
 
-// The logical indices of `levels` from left to right.
+// The logical indices of `levels` from left to right: the levels of one line, after those of its trailing spaces
+// went back to the paragraph's.
 std::vector<size_t> VisualOrder(std::span<const uint8_t> levels);
 
 // Text from elsewhere, such as a player's name, set within a text of the interface: where it holds a letter that runs
@@ -31,11 +30,11 @@ std::vector<size_t> VisualOrder(std::span<const uint8_t> levels);
 // comes back as it is.
 std::string IsolateDirection(std::string_view text);
 
+// The writing system of each character, as a number that is the same for the same system. Digits, punctuation and
+// marks take the system of the letters before them, or at the start of those after them.
+std::vector<int> ScriptsOf(std::span<const char32_t> text);
+
 // A bracket's mirror image, for a bracket in text that runs right to left; any other character as it is.
 char32_t Mirrored(char32_t code);
-
-// The character to draw for each: Arabic letters in their joining forms, and lam and alef as one. Zero for a
-// character that the one before it took in.
-std::vector<char32_t> JoinArabic(std::span<const char32_t> text);
 
 } // namespace pimlet

@@ -90,6 +90,37 @@ std::vector<uint8_t> DistanceField(const GlyphBitmap& bitmap, IVec2 size) {
     return pixels;
 }
 
+constexpr int COLOUR_MARGIN = 3; // clear pixels round a colour glyph, so that smoothing never reaches its neighbour
+
+// A colour picture shrunk to `size` by averaging what each pixel covers, with a clear margin, bottom row first.
+std::vector<uint8_t> Shrink(const GlyphBitmap& bitmap, IVec2 inner, IVec2 size) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(size.x * size.y) * 4, 0);
+    const float stepX = float(bitmap.width) / float(inner.x), stepY = float(bitmap.height) / float(inner.y);
+    for (int y = 0; y < inner.y; ++y) {
+        const int top = int(float(y) * stepY), bottom = std::max(top + 1, int(float(y + 1) * stepY));
+        for (int x = 0; x < inner.x; ++x) {
+            const int left = int(float(x) * stepX), right = std::max(left + 1, int(float(x + 1) * stepX));
+            // Averaged with alpha as weight, so that clear pixels lend no colour.
+            float sum[4] = {0, 0, 0, 0};
+            int count = 0;
+            for (int sy = top; sy < std::min(bottom, bitmap.height); ++sy) {
+                for (int sx = left; sx < std::min(right, bitmap.width); ++sx, ++count) {
+                    const uint8_t* from = &bitmap.coverage[CellIndex(sx, sy, bitmap.width) * 4];
+                    const float alpha = from[3] / 255.0f;
+                    for (int c = 0; c < 3; ++c) sum[c] += from[c] * alpha;
+                    sum[3] += alpha;
+                }
+            }
+            if (count == 0 || sum[3] <= 0) continue;
+            const int row = size.y - 1 - (y + COLOUR_MARGIN);
+            uint8_t* to = &pixels[CellIndex(x + COLOUR_MARGIN, row, size.x) * 4];
+            for (int c = 0; c < 3; ++c) to[c] = static_cast<uint8_t>(std::clamp(sum[c] / sum[3], 0.0f, 255.0f));
+            to[3] = static_cast<uint8_t>(RoundToInt(std::clamp(sum[3] / float(count), 0.0f, 1.0f) * 255));
+        }
+    }
+    return pixels;
+}
+
 } // namespace
 
 GlyphAtlas::Entry GlyphAtlas::Find(const Glyph& glyph) {
@@ -105,9 +136,10 @@ void GlyphAtlas::BeginFrame() {
 GlyphAtlas::Entry GlyphAtlas::Add(const Glyph& glyph) {
     const GlyphBitmap bitmap = FontLibrary::Get().Rasterise(glyph, PIXELS_PER_EM * OVERSAMPLE);
     if (bitmap.coverage.empty()) return {};
+    if (bitmap.colour) return AddColour(bitmap);
 
     const IVec2 size = (IVec2(bitmap.width, bitmap.height) + 2 * MARGIN + OVERSAMPLE - 1) / OVERSAMPLE;
-    const auto corner = Allocate(size);
+    const auto corner = Allocate(size, SIZE, m_shelves);
     if (!corner) {
         m_full = true;
         return {};
@@ -120,14 +152,35 @@ GlyphAtlas::Entry GlyphAtlas::Add(const Glyph& glyph) {
             {Vec2(*corner) / float(SIZE), Vec2(*corner + size) / float(SIZE)}};
 }
 
-std::optional<IVec2> GlyphAtlas::Allocate(IVec2 size) {
+GlyphAtlas::Entry GlyphAtlas::AddColour(const GlyphBitmap& bitmap) {
+    const float scale = COLOUR_PIXELS_PER_EM / bitmap.pixelsPerEm;
+    const IVec2 inner =
+        glm::max(IVec2(RoundToInt(float(bitmap.width) * scale), RoundToInt(float(bitmap.height) * scale)), IVec2(1));
+    const IVec2 size = inner + 2 * COLOUR_MARGIN;
+    const auto corner = Allocate(size, COLOUR_SIZE, m_colourShelves);
+    if (!corner) {
+        m_full = true;
+        return {};
+    }
+    m_colour->Write(corner->x, corner->y, size.x, size.y, Shrink(bitmap, inner, size));
+    // The margin lies outside the picture, in its own proportion.
+    const Vec2 pixelEms =
+        Vec2(float(bitmap.width) / float(inner.x), float(bitmap.height) / float(inner.y)) / bitmap.pixelsPerEm;
+    const Vec2 topLeft = Vec2(float(bitmap.left), float(bitmap.top)) / bitmap.pixelsPerEm +
+                         Vec2(-1, 1) * pixelEms * float(COLOUR_MARGIN);
+    const Vec2 ems = Vec2(size) * pixelEms;
+    return {{topLeft - Vec2(0, ems.y), topLeft + Vec2(ems.x, 0)},
+            {Vec2(*corner) / float(COLOUR_SIZE), Vec2(*corner + size) / float(COLOUR_SIZE)}};
+}
+
+std::optional<IVec2> GlyphAtlas::Allocate(IVec2 size, int side, std::vector<Shelf>& shelves) {
     const int height = (size.y + SHELF_STEP - 1) / SHELF_STEP * SHELF_STEP;
     auto shelf = std::ranges::find_if(
-        m_shelves, [&](const Shelf& other) { return other.height == height && other.used + size.x <= SIZE; });
-    if (shelf == m_shelves.end()) {
-        const int y = m_shelves.empty() ? 0 : m_shelves.back().y + m_shelves.back().height;
-        if (y + height > SIZE || size.x > SIZE) return std::nullopt;
-        shelf = m_shelves.insert(m_shelves.end(), {y, height, 0});
+        shelves, [&](const Shelf& other) { return other.height == height && other.used + size.x <= side; });
+    if (shelf == shelves.end()) {
+        const int y = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+        if (y + height > side || size.x > side) return std::nullopt;
+        shelf = shelves.insert(shelves.end(), {y, height, 0});
     }
     shelf->used += size.x;
     return IVec2(shelf->used - size.x, shelf->y);

@@ -1,5 +1,6 @@
-// One picture holding the distance fields of the glyphs drawn so far. A distance field stays sharp at any size and
-// gives outlines and bolder strokes for nothing.
+// One picture holding the distance fields of the glyphs drawn so far, and one holding the colour glyphs (emoji). A
+// distance field stays sharp at any size and gives outlines and bolder strokes for nothing; a colour glyph is scaled
+// from the font's large picture once, to the size at which text is mostly drawn.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,12 @@ public:
     static constexpr int SIZE = 2048;
     static constexpr int PIXELS_PER_EM = 48;
     static constexpr int SPREAD = 7; // pixels from the outline (128) to the field's ends (0 outside, 255 inside)
+    static constexpr int COLOUR_SIZE = 1024;
+    static constexpr int COLOUR_PIXELS_PER_EM = 64;
 
     struct Entry {
         Rect box; // in ems from the pen, the spread included; empty for a blank glyph
-        Rect uv;
+        Rect uv;  // in the colour picture for a colour glyph
     };
 
     // Adds the glyph if it is new. When there is no room, it stays blank until the next `BeginFrame` starts afresh.
@@ -28,18 +31,21 @@ public:
     void BeginFrame();
 
     const TexturePtr& GetTexture() const { return m_texture; }
+    const TexturePtr& GetColourTexture() const { return m_colour; }
 
 private:
-    Entry Add(const Glyph& glyph);
-    std::optional<IVec2> Allocate(IVec2 size);
-
     struct Shelf {
         int y, height, used;
     };
 
+    Entry Add(const Glyph& glyph);
+    Entry AddColour(const GlyphBitmap& bitmap);
+    static std::optional<IVec2> Allocate(IVec2 size, int side, std::vector<Shelf>& shelves);
+
     TexturePtr m_texture = std::make_shared<Texture>(SIZE, SIZE, TextureOptions{TextureFormat::Red});
+    TexturePtr m_colour = std::make_shared<Texture>(COLOUR_SIZE, COLOUR_SIZE);
     std::vector<std::optional<Entry>> m_entries; // by glyph id
-    std::vector<Shelf> m_shelves;
+    std::vector<Shelf> m_shelves, m_colourShelves;
     bool m_full = false;
 };
 

@@ -1,31 +1,72 @@
 #include "engine/canvas/text/line_breaks.h"
 
-#include <string_view>
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <memory>
 
 namespace pimlet {
 namespace {
-
-// With the marks that French sets apart by a space, which still belong to the word beside them.
-constexpr std::u32string_view NEVER_STARTS_A_LINE =
-    U"!?:;»%),.]}、。，．・：；？！ー〜…‥々ゝゞヽヾ）］｝」』】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
-constexpr std::u32string_view NEVER_ENDS_A_LINE = U"([{（［｛「『【〔〈《“‘";
 
 bool IsJapanese(char32_t code) {
     return (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
            (code >= 0xFF00 && code <= 0xFFEF);
 }
 
-bool Has(std::u32string_view set, char32_t code) {
-    return set.find(code) != std::u32string_view::npos;
+bool IsAtGap(char32_t before) {
+    return IsBreakingSpace(before) || before == U'-' || before == U'—';
 }
 
-// An emoji's skin tone, which one colour cannot show, and the tags that spell out a region's flag.
+// An emoji's skin tone and the tags that spell out a region's flag, which only a colour face draws, as part of the
+// emoji before them.
 bool IsSkinToneOrTag(char32_t code) {
     return (code >= 0x1F3FB && code <= 0x1F3FF) || (code >= 0xE0020 && code <= 0xE007F);
 }
 
-bool IsAtGap(char32_t before) {
-    return IsBreakingSpace(before) || before == U'-' || before == U'—';
+struct BreakDeleter {
+    void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
+};
+using BreakPtr = std::unique_ptr<UBreakIterator, BreakDeleter>;
+
+// Opening an iterator reads its rules, which costs far more than a line: each thread keeps one of each kind.
+UBreakIterator* Iterator(UBreakIteratorType type) {
+    thread_local BreakPtr lines, clusters;
+    BreakPtr& iterator = type == UBRK_LINE ? lines : clusters;
+    if (!iterator) {
+        UErrorCode status = U_ZERO_ERROR;
+        iterator.reset(ubrk_open(type, "ja", nullptr, 0, &status));
+        if (U_FAILURE(status)) iterator.reset();
+    }
+    return iterator.get();
+}
+
+// Marks each character that a boundary of `type` comes before.
+std::vector<bool> Boundaries(std::span<const char32_t> text, UBreakIteratorType type) {
+    std::vector<bool> before(text.size(), false);
+    UBreakIterator* iterator = Iterator(type);
+    if (!iterator || text.empty()) return before;
+    std::vector<UChar> units;
+    std::vector<size_t> owner; // the character that each unit belongs to
+    units.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto code = static_cast<UChar32>(text[i]);
+        if (code > 0xFFFF) {
+            units.push_back(U16_LEAD(code));
+            units.push_back(U16_TRAIL(code));
+            owner.insert(owner.end(), 2, i);
+        } else {
+            units.push_back(static_cast<UChar>(code));
+            owner.push_back(i);
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(iterator, units.data(), static_cast<int32_t>(units.size()), &status);
+    if (U_FAILURE(status)) return before;
+    for (int32_t at = ubrk_first(iterator); at != UBRK_DONE; at = ubrk_next(iterator)) {
+        if (at < static_cast<int32_t>(units.size())) before[owner[static_cast<size_t>(at)]] = true;
+    }
+    ubrk_setText(iterator, nullptr, 0, &status); // the units go out of scope
+    return before;
 }
 
 } // namespace
@@ -41,10 +82,31 @@ bool IsZeroWidth(char32_t code) {
            IsSkinToneOrTag(code);
 }
 
-bool CanBreakBetween(char32_t before, char32_t after) {
-    if (IsBreakingSpace(after)) return false;
-    if (!IsAtGap(before) && !IsJapanese(before) && !IsJapanese(after)) return false;
-    return !Has(NEVER_STARTS_A_LINE, after) && !Has(NEVER_ENDS_A_LINE, before);
+std::vector<bool> LineBreaks(std::span<const char32_t> text) {
+    std::vector<bool> breaks = Boundaries(text, UBRK_LINE);
+    if (!breaks.empty()) breaks[0] = false;
+    return breaks;
+}
+
+std::vector<bool> ClusterStarts(std::span<const char32_t> text) {
+    return Boundaries(text, UBRK_CHARACTER);
+}
+
+size_t ClusterStep(std::string_view text, size_t position, int direction) {
+    UBreakIterator* iterator = Iterator(UBRK_CHARACTER);
+    UErrorCode status = U_ZERO_ERROR;
+    // Over UTF-8 the iterator counts in bytes, as the caller does.
+    UText* utf8 = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (iterator) ubrk_setUText(iterator, utf8, &status);
+    int32_t next = UBRK_DONE;
+    if (iterator && U_SUCCESS(status)) {
+        next = direction < 0 ? ubrk_preceding(iterator, static_cast<int32_t>(position))
+                             : ubrk_following(iterator, static_cast<int32_t>(position));
+        ubrk_setText(iterator, nullptr, 0, &status);
+    }
+    utext_close(utf8);
+    if (next == UBRK_DONE) return direction < 0 ? 0 : text.size();
+    return static_cast<size_t>(next);
 }
 
 bool IsJapaneseBreak(char32_t before, char32_t after) {

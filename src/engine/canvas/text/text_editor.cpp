@@ -1,6 +1,7 @@
 #include "engine/canvas/text/text_editor.h"
 
 #include "engine/base/text.h"
+#include "engine/canvas/text/line_breaks.h"
 
 namespace pimlet {
 namespace {
@@ -27,13 +28,9 @@ void TextEditor::SelectAll() {
     m_caret = m_text.size();
 }
 
+// One cluster a reader takes as one character: a flag or a family of emoji is one step, and one deletion.
 size_t TextEditor::Step(size_t position, int direction) const {
-    const size_t end = direction < 0 ? 0 : m_text.size();
-    while (position != end) {
-        position = direction < 0 ? position - 1 : position + 1;
-        if (!IsContinuation(m_text[position])) break;
-    }
-    return position;
+    return ClusterStep(m_text, position, direction);
 }
 
 size_t TextEditor::Neighbour(int direction, bool byWord) const {

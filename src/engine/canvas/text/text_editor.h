@@ -1,5 +1,5 @@
 // The text of an input field with its caret and selection, and the rules for changing it. Positions are byte offsets
-// that never fall inside a character.
+// that never fall inside a character; the caret steps, and Backspace and Delete erase, a cluster at a time.
 #pragma once
 
 #include <functional>
@@ -25,7 +25,7 @@ public:
     void MoveTo(size_t position, bool selecting = false);
     void SelectAll();
 
-    // The position one character or one word from the caret; `direction` is -1 or 1.
+    // The position one cluster or one word from the caret; `direction` is -1 or 1.
     size_t Neighbour(int direction, bool byWord) const;
 
     void Insert(std::string_view typed);

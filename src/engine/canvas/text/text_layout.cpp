@@ -30,34 +30,91 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style)
 
 void TextLayout::Shape() {
     FontLibrary& fonts = FontLibrary::Get();
-    m_shaped.resize(m_text.characters.size());
-    std::vector<char32_t> codes(m_text.characters.size());
-    std::ranges::transform(m_text.characters, codes.begin(), &RichText::Character::code);
+    const size_t count = m_text.characters.size();
+    m_shaped.assign(count, {});
+    std::vector<char32_t> codes(count);
+    std::ranges::transform(m_text.characters, codes.begin(), [](const RichText::Character& character) {
+        return character.code == U'\t' ? U' ' : character.code;
+    });
     const std::vector<uint8_t> levels = ResolveLevels(codes);
-    const std::vector<char32_t> joined = JoinArabic(codes);
+    const std::vector<bool> breaks = LineBreaks(codes), starts = ClusterStarts(codes);
+    const std::vector<int> scripts = ScriptsOf(codes);
     m_hasRightToLeft = std::ranges::any_of(levels, IsRightToLeft);
-    for (size_t i = 0; i < m_shaped.size(); ++i) {
-        const RichText::Character& character = m_text.characters[i];
-        const TextLook& look = LookAt(i);
-        Shaped& shaped = m_shaped[i];
-        shaped.breakBefore = i > 0 && CanBreakBetween(m_text.characters[i - 1].code, character.code);
-        shaped.level = levels[i];
-        if (character.sprite >= 0) {
-            shaped.advance = m_sprites[static_cast<size_t>(character.sprite)].advance * look.scale;
+
+    // Each cluster goes to the face that has it whole, so that an emoji sequence stays one picture.
+    std::vector<uint8_t> faces(count, 0);
+    for (size_t begin = 0; begin < count;) {
+        size_t end = begin + 1;
+        while (end < count && !starts[end]) ++end;
+        const TextLook& look = LookAt(begin);
+        const uint8_t face =
+            fonts.FaceFor({m_style.font, look.bold, look.italic}, std::span(codes).subspan(begin, end - begin));
+        std::fill(faces.begin() + static_cast<ptrdiff_t>(begin), faces.begin() + static_cast<ptrdiff_t>(end), face);
+        begin = end;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        m_shaped[i].level = levels[i];
+        m_shaped[i].breakBefore = breaks[i];
+        m_shaped[i].clusterStart = starts[i];
+    }
+
+    // A run shares its face, direction, writing system and weight, and shapes as one.
+    const auto sameRun = [&](size_t a, size_t b) {
+        const TextLook &first = LookAt(a), &second = LookAt(b);
+        return faces[a] == faces[b] && levels[a] == levels[b] && scripts[a] == scripts[b] &&
+               first.bold == second.bold && first.italic == second.italic && m_text.characters[b].sprite < 0 &&
+               codes[b] != U'\n';
+    };
+    for (size_t begin = 0; begin < count;) {
+        if (m_text.characters[begin].sprite >= 0) {
+            const auto& sprite = m_sprites[static_cast<size_t>(m_text.characters[begin].sprite)];
+            m_shaped[begin].advance = sprite.advance * LookAt(begin).scale;
+            ++begin;
             continue;
         }
-        shaped.hidden = joined[i] == 0;
-        if (IsZeroWidth(character.code) || shaped.hidden) continue;
+        size_t end = begin + 1;
+        if (codes[begin] != U'\n') {
+            while (end < count && sameRun(begin, end)) ++end;
+        }
+        ShapeRun(begin, end, faces[begin], codes);
+        begin = end;
+    }
+}
 
-        const char32_t shown = IsRightToLeft(shaped.level) ? Mirrored(joined[i]) : joined[i];
-        shaped.glyph = fonts.Find({m_style.font, look.bold, look.italic}, shown == U'\t' ? U' ' : shown);
-        const float ems = shaped.glyph.advance + (shaped.glyph.thicken ? THICKEN_ADVANCE : 0);
-        shaped.advance = (ems + m_style.letterSpacing / 100) * look.scale;
+void TextLayout::ShapeRun(size_t begin, size_t end, uint8_t face, std::span<const char32_t> codes) {
+    const TextLook& runLook = LookAt(begin);
+    const std::vector<ShapedGlyph> glyphs = FontLibrary::Get().Shape(
+        {m_style.font, runLook.bold, runLook.italic}, face, codes, begin, end, IsRightToLeft(m_shaped[begin].level));
+    for (size_t i = begin; i < end; ++i) m_shaped[i].hidden = true;
+    for (const ShapedGlyph& shaped : glyphs) {
+        const size_t owner = std::clamp<size_t>(shaped.cluster, begin, end - 1);
+        Shaped& character = m_shaped[owner];
+        if (character.hidden) {
+            character.hidden = false;
+            character.firstGlyph = static_cast<uint32_t>(m_glyphs.size());
+        } else if (character.firstGlyph + character.glyphCount != m_glyphs.size()) {
+            continue; // a cluster's glyphs stand together; a stray one is left out
+        }
+        ++character.glyphCount;
+        m_glyphs.push_back({shaped.glyph, {shaped.offsetX, shaped.offsetY}, shaped.advance});
+    }
+    for (size_t i = begin; i < end; ++i) {
+        Shaped& character = m_shaped[i];
+        const TextLook& look = LookAt(i);
+        if (character.hidden || IsZeroWidth(m_text.characters[i].code)) {
+            character.advance = 0;
+            character.glyphCount = 0;
+            continue;
+        }
+        float ems = 0;
+        for (uint32_t g = character.firstGlyph; g < character.firstGlyph + character.glyphCount; ++g) {
+            ems += m_glyphs[g].advance;
+        }
+        if (character.glyphCount > 0 && m_glyphs[character.firstGlyph].glyph.thicken) ems += THICKEN_ADVANCE;
+        character.advance = (ems + m_style.letterSpacing / 100) * look.scale;
         if (look.cellWidth > 0) {
-            shaped.inset = (look.cellWidth - shaped.advance) / 2;
-            shaped.advance = look.cellWidth;
-        } else if (i > 0 && !IsRightToLeft(shaped.level)) {
-            shaped.kerning = fonts.Kerning(m_shaped[i - 1].glyph, shaped.glyph) * look.scale;
+            character.inset = (look.cellWidth - character.advance) / 2;
+            character.advance = look.cellWidth;
         }
     }
 }
@@ -69,7 +126,6 @@ const TextLook& TextLayout::LookAt(size_t index) const {
 // Where a character starts when the one before it left the pen at `pen`.
 float TextLayout::PenBefore(size_t index, float pen, const Line& line, const Block& block) const {
     const float shareOf = std::isfinite(block.width) ? block.width : 0;
-    if (index > line.begin) pen += m_shaped[index].kerning * block.size;
     pen = std::max(pen, std::min(LookAt(index).indent.Resolve(block.size, shareOf), block.width * MAX_INDENT_SHARE));
     // Jumps count on a paragraph's first line only, or a string of them could make a line of every letter.
     const auto& position = m_text.characters[index].position;
@@ -91,6 +147,7 @@ TextLayout::Line TextLayout::TakeLine(size_t begin, bool wrapped, Block& block) 
                 line.end = lastBreak;
             } else {
                 block.splitsWord = true;
+                while (line.end > begin + 1 && !m_shaped[line.end].clusterStart) --line.end;
             }
             break;
         }
@@ -213,6 +270,7 @@ void TextLayout::EndWithEllipsis(Line& line, const Block& block) const {
         pen = PenBefore(end, pen, line, block) + m_shaped[end].advance * block.size;
         if (pen > room) break;
     }
+    while (end > line.begin && end < line.end && !m_shaped[end].clusterStart) --end;
     while (end > line.begin && IsBreakingSpace(m_text.characters[end - 1].code)) --end;
     line.end = end;
     line.ellipsis = true;
@@ -280,7 +338,7 @@ void TextLayout::PlaceLine(const Line& line, const Block& block, float baseline,
     if (!m_hasRightToLeft) {
         for (size_t i = line.begin; i < line.end; ++i) {
             pen = PenBefore(i, pen, line, block);
-            stops.push_back({m_text.characters[i].offset, left + pen});
+            if (m_shaped[i].clusterStart) stops.push_back({m_text.characters[i].offset, left + pen});
             PlaceCharacter(i, {left + pen, baseline}, block.size, result.marks);
             pen += m_shaped[i].advance * block.size;
         }
@@ -331,8 +389,16 @@ float TextLayout::PlaceInVisualOrder(const Line& line, const Block& block, float
         pen = end;
     }
     for (size_t i = line.begin; i < line.end; ++i) {
-        const size_t at = i - line.begin;
-        stops.push_back({m_text.characters[i].offset, before[at], cellLeft[at], cellRight[at]});
+        if (!m_shaped[i].clusterStart) continue;
+        // The room of a cluster is that of all its characters.
+        size_t at = i - line.begin, last = at;
+        while (last + 1 < count && !m_shaped[line.begin + last + 1].clusterStart) ++last;
+        float roomLeft = cellLeft[at], roomRight = cellRight[at];
+        for (size_t j = at; j <= last; ++j) {
+            roomLeft = std::min(roomLeft, cellLeft[j]);
+            roomRight = std::max(roomRight, cellRight[j]);
+        }
+        stops.push_back({m_text.characters[i].offset, before[at], roomLeft, roomRight});
     }
     // After the last character the caret stands where reading it ends: past a word that runs left to right at the end
     // of a right-to-left paragraph, it is at that word's right, where the next letter typed will stand.
@@ -350,8 +416,16 @@ void TextLayout::PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<
             marks.push_back({mark.glyph, pen + mark.position * em, mark.size * em, mark.radius * em,
                              mark.color ? mark.color : look.color, look.alpha, mark.outlined});
         }
-    } else if (!IsZeroWidth(character.code) && !IsBreakingSpace(character.code) && !m_shaped[index].hidden) {
-        marks.push_back({m_shaped[index].glyph, pen, Vec2(em), 0, look.color, look.alpha});
+    } else if (!IsBreakingSpace(character.code)) {
+        const Shaped& shaped = m_shaped[index];
+        for (uint32_t g = shaped.firstGlyph; g < shaped.firstGlyph + shaped.glyphCount; ++g) {
+            const PlacedGlyph& placed = m_glyphs[g];
+            // A picture in colour keeps its own colours, and takes no outline.
+            marks.push_back({placed.glyph, pen + placed.offset * em, Vec2(em), 0,
+                             placed.glyph.colour ? std::optional(Color::White()) : look.color, look.alpha,
+                             !placed.glyph.colour});
+            pen.x += placed.advance * em;
+        }
     }
 }
 

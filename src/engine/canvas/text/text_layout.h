@@ -48,14 +48,20 @@ public:
     std::string Plain() const { return m_text.Plain(); }
 
 private:
-    struct Shaped {
+    // A glyph that shaping set, for the character that starts its cluster. In multiples of the text's size.
+    struct PlacedGlyph {
         Glyph glyph;
-        float advance = 0; // this and the next two in multiples of the text's size
-        float kerning = 0; // against the character before
-        float inset = 0;   // centres it in a fixed-width cell
-        uint8_t level = 0; // odd where it runs right to left
+        Vec2 offset{0};
+        float advance = 0;
+    };
+    struct Shaped {
+        uint32_t firstGlyph = 0, glyphCount = 0; // in `m_glyphs`
+        float advance = 0;                       // this and the next in multiples of the text's size
+        float inset = 0;                         // centres it in a fixed-width cell
+        uint8_t level = 0;                       // odd where it runs right to left
         bool breakBefore = false;
-        bool hidden = false; // an Arabic ligature took it in
+        bool clusterStart = true; // a caret may stand before it
+        bool hidden = false;      // the glyphs of the character that starts its cluster stand for it too
     };
     struct Line {
         size_t begin = 0, end = 0;
@@ -71,6 +77,7 @@ private:
     };
 
     void Shape();
+    void ShapeRun(size_t begin, size_t end, uint8_t face, std::span<const char32_t> codes);
     const TextLook& LookAt(size_t index) const;
     float PenBefore(size_t index, float pen, const Line& line, const Block& block) const;
     Line TakeLine(size_t begin, bool wrapped, Block& block) const;
@@ -92,6 +99,7 @@ private:
     RichText m_text;
     size_t m_sourceLength;
     std::vector<Shaped> m_shaped;
+    std::vector<PlacedGlyph> m_glyphs;
     std::vector<InlineSprite> m_sprites;
     bool m_hasRightToLeft = false;
 };
