@@ -9,10 +9,19 @@ bool ChatText::IsInvisibleChar(char32_t character) {
     return isWithin(0x200B, 0x200F) || isWithin(0x2028, 0x202E) || isWithin(0x2060, 0x2069) || character == 0xFEFF;
 }
 
+// A joiner between two pictographs stays, or a family of emoji would come apart into its members.
 std::string ChatText::SanitizeMessage(std::string_view message) {
     std::string clean;
-    for (char32_t character : DecodeUtf8(message)) {
-        const bool isSeparator = IsWhiteSpace(character) || IsControl(character) || IsInvisibleChar(character);
+    const std::u32string characters = DecodeUtf8(message);
+    char32_t lastKept = 0;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const char32_t character = characters[i];
+        const bool joinsEmoji =
+            character == 0x200D && i + 1 < characters.size() && IsPictograph(characters[i + 1]) &&
+            (IsPictograph(lastKept) || lastKept == 0xFE0F || (lastKept >= 0x1F3FB && lastKept <= 0x1F3FF));
+        const bool isSeparator =
+            !joinsEmoji && (IsWhiteSpace(character) || IsControl(character) || IsInvisibleChar(character));
+        if (!isSeparator) lastKept = character;
         if (!isSeparator) {
             AppendCodePoint(clean, character);
         } else if (!clean.empty() && clean.back() != ' ') {

@@ -82,6 +82,10 @@ bool IsWhiteSpace(char32_t character) {
 bool IsControl(char32_t character) {
     return UnicodeCategory(character) == "Cc";
 }
+bool IsPictograph(char32_t character) {
+    const auto bound = utf8proc_get_property(static_cast<utf8proc_int32_t>(character))->boundclass;
+    return bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC || bound == UTF8PROC_BOUNDCLASS_E_ZWG;
+}
 bool IsLetter(char32_t character) {
     return UnicodeCategory(character)[0] == 'L';
 }

@@ -29,6 +29,8 @@ std::string ShortenUtf16(std::string_view text, int maxUnits);
 std::string_view UnicodeCategory(char32_t character);
 bool IsWhiteSpace(char32_t character);
 bool IsControl(char32_t character);
+// A pictograph that a zero-width joiner may join to the one before it, as in a family or a rainbow flag.
+bool IsPictograph(char32_t character);
 bool IsLetter(char32_t character);
 bool IsDigit(char32_t character);
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/log.h"
 
@@ -184,10 +185,7 @@ struct FontLibrary::State {
         return Make(typeface, face, Face(face) ? FT_Get_Char_Index(Face(face), code) : 0);
     }
 
-    ~State() {
-        for (hb_font_t* shaper : shapers) hb_font_destroy(shaper);
-        hb_buffer_destroy(buffer);
-    }
+    ~State() { hb_buffer_destroy(buffer); }
 };
 
 FontLibrary& FontLibrary::Get() {
@@ -200,6 +198,8 @@ FontLibrary::FontLibrary() : m_state(std::make_unique<State>()) {
 }
 
 FontLibrary::~FontLibrary() {
+    // The shapers read the faces, which go with the library.
+    for (hb_font_t*& shaper : m_state->shapers) hb_font_destroy(std::exchange(shaper, nullptr));
     FT_Done_FreeType(m_state->library);
 }
 
