@@ -274,6 +274,53 @@ TEST_F(CanvasTest, AFieldsCaretGoesTheWayItsArrowsPointInTextThatRunsRightToLeft
     EXPECT_GT(field.label->highlights.front().rect.Width(), 50) << "the selection shows";
 }
 
+// In a line that changes direction, an arrow walks one cluster at a time through every run to the end of the line
+// that it points to, Home and End go to where the line starts and ends as typed, and Shift selects along the way.
+TEST_F(CanvasTest, AFieldsCaretWalksThroughEveryChangeOfDirection) {
+    struct Case {
+        const char* typed;
+        std::vector<Key> keys;
+        const char* then; // typed after the keys
+        const char* shows;
+    };
+    const auto times = [](Key key, int count) { return std::vector<Key>(static_cast<size_t>(count), key); };
+    const auto joined = [](std::vector<Key> first, const std::vector<Key>& more) {
+        first.insert(first.end(), more.begin(), more.end());
+        return first;
+    };
+    const Case cases[] = {
+        {"ab אבג cd", joined({Key::Home}, times(Key::Right, 10)), "|", "ab אבג cd|"},
+        {"ab אבג cd", joined({Key::End}, times(Key::Left, 10)), "|", "|ab אבג cd"},
+        {"ab אבג cd", joined({Key::Home}, times(Key::Right, 3)), "|", "ab אבג| cd"},
+        {"אבג 12 דה", joined({Key::Home}, times(Key::Left, 12)), "|", "אבג 12 דה|"},
+        {"אבג 12 דה", joined({Key::End}, times(Key::Right, 12)), "|", "|אבג 12 דה"},
+        {"אבג 12 דה", joined({Key::Home}, times(Key::Left, 5)), "|", "אבג 1|2 דה"},
+        {"hello שלום", {Key::Home, Key::End}, "|", "hello שלום|"},
+        {"הפגישה בשעה 10", {Key::Home, Key::End}, "|", "הפגישה בשעה 10|"},
+        {"10 שלום", {Key::End, Key::Home}, "|", "|10 שלום"},
+        {"سلام لا 12", {Key::Home, Key::End, Key::Backspace}, "", "سلام لا 1"},
+        {"a 🇫🇷👨‍👩‍👧 b", {Key::End, Key::Left, Key::Left, Key::Backspace}, "", "a 🇫🇷 b"},
+    };
+    Show("{use: InputField, rect: {width: 400}}");
+    auto& field = Find<InputField>("InputField");
+    Click("InputField");
+    for (const Case& test : cases) {
+        field.SetText(test.typed);
+        for (Key key : test.keys) Press({key});
+        if (*test.then) Post(input_event::Text{test.then});
+        EXPECT_EQ(field.Text(), test.shows) << test.typed;
+    }
+
+    // Shift walks the same steps: across the whole mixed line from either end, and the selection covers it.
+    for (Key from : {Key::Home, Key::End}) {
+        field.SetText("ab אבג 12 cd");
+        Press({from});
+        for (int i = 0; i < 14; ++i) Press({Key::LeftShift, from == Key::Home ? Key::Right : Key::Left});
+        Post(input_event::Text{"x"});
+        EXPECT_EQ(field.Text(), "x");
+    }
+}
+
 TEST_F(CanvasTest, ATextAreaKeepsItsCaretInViewAndLetsGoWhenHidden) {
     Show("{use: TextArea, rect: {width: 300}}");
     auto& field = Find<InputField>("TextArea");

@@ -172,9 +172,9 @@ bool InputField::TryMoveCaret(const Keystroke& stroke) {
         return OffsetNearest(text, caret.Center() + Vec2(x, lines * caret.Height()));
     };
     const bool collapses = m_editor.HasSelection() && !stroke.shift;
-    // An arrow goes the way it points, also where the text runs right to left: to the neighbour in reading order that
-    // lies that way on the caret's line, or else to the other one. Inside a word that runs against its line, it
-    // steps in reading order.
+    // An arrow goes the way it points, one cluster at a time through every run, whichever way each runs, to both ends
+    // of the line; past an end it goes on to the line above or below in reading order. A word at a time, it goes to
+    // the neighbouring word in reading order that lies that way.
     const size_t here = m_editor.Caret();
     const auto towards = [&](int way, size_t ahead, size_t behind) {
         const auto lies = [&](size_t offset) { // how far that way; a place on another line lies that way
@@ -189,10 +189,17 @@ bool InputField::TryMoveCaret(const Keystroke& stroke) {
         if (collapses)
             return towards(way, way < 0 ? m_editor.SelectionBegin() : m_editor.SelectionEnd(),
                            way < 0 ? m_editor.SelectionEnd() : m_editor.SelectionBegin());
-        return towards(way, m_editor.Neighbour(way, stroke.control), m_editor.Neighbour(-way, stroke.control));
+        if (stroke.control) {
+            return towards(way, m_editor.Neighbour(way, true), m_editor.Neighbour(-way, true));
+        }
+        if (const auto beside = OffsetBeside(text, here, way)) return *beside;
+        // At the end of a line: on to the next one in reading order, if there is one.
+        const size_t next = m_editor.Neighbour(way, false), back = m_editor.Neighbour(-way, false);
+        const auto onOtherLine = [&](size_t offset) { return CaretAt(text, offset).min.y != caret.min.y; };
+        if (next != here && onOtherLine(next)) return next;
+        if (back != here && onOtherLine(back)) return back;
+        return here;
     };
-    // A line starts at the right where it runs right to left.
-    const auto lineEnds = [&] { return std::minmax({offsetBy(-FAR_ASIDE, 0), offsetBy(FAR_ASIDE, 0)}); };
 
     size_t position = 0;
     switch (stroke.key) {
@@ -200,8 +207,8 @@ bool InputField::TryMoveCaret(const Keystroke& stroke) {
         case Key::Right: position = step(1); break;
         case Key::Up: position = offsetBy(0, 1); break;
         case Key::Down: position = offsetBy(0, -1); break;
-        case Key::Home: position = stroke.control ? 0 : lineEnds().first; break;
-        case Key::End: position = stroke.control ? Text().size() : lineEnds().second; break;
+        case Key::Home: position = stroke.control ? 0 : LineBounds(text, here).first; break;
+        case Key::End: position = stroke.control ? Text().size() : LineBounds(text, here).second; break;
         default: return false;
     }
     m_editor.MoveTo(position, stroke.shift);

@@ -388,6 +388,16 @@ float TextLayout::PlaceInVisualOrder(const Line& line, const Block& block, float
         cellRight[i - line.begin] = left + end;
         pen = end;
     }
+    // A caret stands against the cluster before it, at the edge where reading it ends, unless that cluster is less
+    // deeply embedded than the one after it: then at the edge where reading the one after begins. So every place
+    // between two clusters on the screen belongs to just one offset, and the arrows can walk through them all.
+    std::vector<uint8_t> levels(count);
+    for (size_t i = line.begin; i < line.end; ++i) levels[i - line.begin] = m_shaped[i].level;
+    for (size_t i = line.end; i > line.begin && IsBreakingSpace(m_text.characters[i - 1].code); --i) {
+        levels[i - 1 - line.begin] = endsAtLeft ? 1 : 0;
+    }
+    float trailing = 0; // of the cluster before
+    std::optional<uint8_t> levelBefore;
     for (size_t i = line.begin; i < line.end; ++i) {
         if (!m_shaped[i].clusterStart) continue;
         // The room of a cluster is that of all its characters.
@@ -398,12 +408,16 @@ float TextLayout::PlaceInVisualOrder(const Line& line, const Block& block, float
             roomLeft = std::min(roomLeft, cellLeft[j]);
             roomRight = std::max(roomRight, cellRight[j]);
         }
-        stops.push_back({m_text.characters[i].offset, before[at], roomLeft, roomRight});
+        const bool backwards = IsRightToLeft(levels[at]);
+        const float x = levelBefore && *levelBefore >= levels[at] ? trailing : before[at];
+        stops.push_back({m_text.characters[i].offset, x, roomLeft, roomRight});
+        trailing = backwards ? after[at] : roomRight;
+        levelBefore = levels[at];
     }
     // After the last character the caret stands where reading it ends: past a word that runs left to right at the end
     // of a right-to-left paragraph, it is at that word's right, where the next letter typed will stand.
     if (line.ellipsis && endsAtLeft) return 0;
-    return line.ellipsis || count == 0 ? pen : after.back() - left;
+    return line.ellipsis || count == 0 ? pen : trailing - left;
 }
 
 void TextLayout::PlaceCharacter(size_t index, Vec2 pen, float size, std::vector<TextMark>& marks) const {
