@@ -5,6 +5,7 @@
 #include "engine/canvas/controls/input_field.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/scrollbar.h"
+#include "engine/canvas/text/bidi.h"
 #include "engine/input/input.h"
 #include "mail/ui/kit/mail_key_hint.h"
 #include "mail/ui/mail_texts.h"
@@ -111,7 +112,7 @@ void MailPickerView::RefreshPicker() {
         row.Root->Object().SetActive(i < m_pickerEntries.size());
         if (i >= m_pickerEntries.size()) continue;
         const MailAddresses::Resident& entry = m_pickerEntries[i];
-        row.Name->SetText(entry.Name);
+        row.Name->SetText(IsolateDirection(entry.Name)); // every name starts at the left, whichever way it runs
         row.Address->SetText(entry.Address);
         row.Dot->color = entry.Online ? ONLINE_COLOR : OFFLINE_COLOR;
         row.Status->SetText(entry.Online ? L("mail.online") : "");

@@ -4,6 +4,7 @@
 #include "engine/base/text.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/label.h"
+#include "engine/canvas/text/bidi.h"
 #include "engine/content/fields.h"
 
 namespace pimlet {
@@ -29,7 +30,8 @@ void UILeaderboardEntry::Describe(Fields& fields) {
 
 void UILeaderboardEntry::SetData(int position, const LeaderboardManager::CompleteLeaderboardData& row) {
     m_positionText->SetText(fmt::format("#{}", position));
-    m_usernameText->SetText(row.Data.Name);
+    // Every name starts at the column's left edge, and runs its own way from there.
+    m_usernameText->SetText(IsolateDirection(row.Data.Name));
     m_onlineImage->SetEnabled(row.Connected);
     SetPoints(row.Data.AchievementPoints);
 }
@@ -52,15 +54,19 @@ void UILeaderboardEntry::SetPoints(int16_t points) {
     m_backgroundImage->color = rank.DarkerColor;
 }
 
+// The name is isolated, so that the id after it stays after it and it starts at the column's left edge, whichever way
+// it runs.
 std::string UILeaderboardEntry::FitName(const std::string& userName, const std::string& tag) const {
     const float maxWidth = m_usernameText->GetWidget().Size().x;
     const auto fits = [&](const std::string& name) { return m_usernameText->Measure(name).x <= maxWidth; };
-    if (tag.empty() || maxWidth <= 0 || fits(userName + tag)) return userName + tag;
+    if (std::string whole = IsolateDirection(userName) + tag; tag.empty() || maxWidth <= 0 || fits(whole)) {
+        return whole;
+    }
     for (int length = Utf16Length(userName) - 1; length > 1; --length) {
-        std::string shortened = ShortenUtf16(userName, length) + tag;
+        std::string shortened = IsolateDirection(ShortenUtf16(userName, length)) + tag;
         if (fits(shortened)) return shortened;
     }
-    return ShortenUtf16(userName, 1) + tag;
+    return IsolateDirection(ShortenUtf16(userName, 1)) + tag;
 }
 
 std::string UILeaderboardEntry::FitLocation(const std::string& userName, std::string_view separator,

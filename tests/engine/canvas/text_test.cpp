@@ -153,6 +153,13 @@ TEST(TextLayout, ANameThatRunsRightToLeftLeavesItsSentenceAsItWas) {
     EXPECT_EQ(visual(sarah + ": " + IsolateDirection("שלום!")), "ةراس: !םולש") << "a line keeps its own way too";
     EXPECT_EQ(visual("שלום " + IsolateDirection("Ann 2") + "!"), "!Ann 2 םולש");
 
+    // An administrator's list: the id stays after the name, and the name starts at the column's left edge.
+    const std::string listed = IsolateDirection("دانا השנייה 42") + "(1)";
+    EXPECT_EQ(visual(listed), "42 היינשה اناد(1)");
+    const ArrangedText row = TextLayout(listed, {}).Arrange({400, 40});
+    EXPECT_NEAR(row.bounds.min.x, 0, 0.5f);
+    EXPECT_EQ(row.marks.back().glyph->id, FontLibrary::Get().Find({}, U')').id);
+
     const ArrangedText sentence = TextLayout(sarah + " has no house.", {}).Arrange({400, 40});
     EXPECT_NEAR(sentence.bounds.min.x, 0, 0.5f) << "it starts at the left";
     EXPECT_EQ(sentence.marks.back().glyph->id, FontLibrary::Get().Find({}, U'.').id) << "and ends with its full stop";

@@ -2,6 +2,7 @@
 
 #include "engine/base/text.h"
 #include "engine/canvas/canvas_tweens.h"
+#include "engine/canvas/text/bidi.h"
 #include "mail/letter_text.h"
 #include "mail/ui/mail_texts.h"
 
@@ -62,7 +63,7 @@ void MailLetterRow::Fill(const ListedLetter& letter) {
     m_dot->Object().SetActive(isNew);
     m_toLabel->Object().SetActive(letter.sent);
 
-    m_name->SetText(letter.name);
+    m_name->SetText(IsolateDirection(letter.name)); // every name starts at the left, whichever way it runs
     m_name->style.bold = isNew || letter.sent;
     m_name->color = m_name->style.bold ? Color::White() : TextSecondary;
     m_when->SetText(MailTexts::FormatWhen(letter.sentAt));
