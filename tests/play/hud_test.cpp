@@ -83,6 +83,43 @@ TEST(Hud, ThePauseMenuSpeaksANewLanguageAtOnce) {
     EXPECT_FALSE(ann.Sees("GOLD"));
 }
 
+// Whatever shows when the language changes follows at once: the player list held open, the achievements' cards, the
+// announcement banner. The banner waits while a page over the HUD has its title where it stands.
+TEST(Hud, EveryShownTextSpeaksANewLanguageAtOnce) {
+    Town town;
+    Player ann = town.Join("Ann");
+    ann.Do("down Tab");
+    ann.WaitFor("Players (1)");
+    ann.Do("language ja");
+    ann.WaitFor("プレイヤー (1)", 1);
+    ann.Do("up Tab");
+    ann.Do("wait-gone プレイヤー");
+
+    ann.Press("J");
+    ann.Do("wait-page ACHIEVEMENTS");
+    ann.WaitFor("はじめの一歩");
+    ann.Do("language en");
+    ann.WaitFor("First Steps", 1);
+    EXPECT_FALSE(ann.Sees("はじめの一歩"));
+    ann.Press("J");
+    ann.Do("wait-page HUD");
+
+    OpenPause(ann);
+    ann.Click("Settings");
+    EXPECT_THAT(Console(town, "msg hello\n"), Not(HasSubstr("ERROR")));
+    ann.Wait(2);
+    EXPECT_THAT(ann.Texts(), Not(Contains("hello"))) << "the settings' title and tabs stay clear";
+    ann.Press("Escape");
+    ann.Do("wait-page PAUSE");
+    ann.Press("Escape");
+    ann.Do("wait-page HUD");
+    ann.Wait(0.5);
+    EXPECT_THAT(ann.Texts(), Contains("hello")) << "the banner shows once the page is gone";
+    ann.Do("language ja");
+    ann.Wait(0.2);
+    EXPECT_THAT(ann.Texts(), Contains("お知らせ"));
+}
+
 TEST(Hud, AnUnlockLightsTheDotAndItsCardIsNewOnce) {
     Town town;
     Player ann = town.PlayOffline();

@@ -3,6 +3,7 @@
 #include "avatar/networked_pimlet.h"
 #include "avatar/progress/achievement_seen_tracker.h"
 #include "core/game_manager.h"
+#include "core/localization/l10n.h"
 #include "core/mobile_manager.h"
 #include "engine/canvas/controls/button.h"
 #include "engine/canvas/controls/scroll_view.h"
@@ -45,6 +46,10 @@ void UIAchievementsPage::Initialize(PageId id) {
         element->Init(data->Id, Sprite::Symbol(data->Icon), data->DisplayTitle(), data->DisplayDescription());
     }
     m_secretSection->SetActive(false);
+    // The settings may change the language while the cards show.
+    L10n::LocaleChanged().Connect(this, [this] {
+        if (const NetworkedPimlet* pimlet = GameManager::LocalPimlet()) RefreshCards(pimlet->UnlockedAchievements());
+    });
     m_closeButton->Clicked.Connect(this, &UIAchievementsPage::OnClick_Close);
     m_mobileCloseButton->Clicked.Connect(this, &UIAchievementsPage::OnClick_Close);
 }

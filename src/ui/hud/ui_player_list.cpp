@@ -53,7 +53,8 @@ void UIPlayerList::Close() {
 }
 
 void UIPlayerList::OnUpdate() {
-    if (m_isOpen && LocationsVersion() != m_shownLocationsVersion) CreatePlayerList();
+    const bool stale = LocationsVersion() != m_shownLocationsVersion || L10n::Version() != m_shownTextsVersion;
+    if (m_isOpen && stale) CreatePlayerList();
 }
 
 void UIPlayerList::CreatePlayerList() {
@@ -65,6 +66,7 @@ void UIPlayerList::CreatePlayerList() {
 
     const bool twoLines = UpdateLayout(static_cast<int>(players.size())) >= PlayerListLayout::MIN_TWO_LINE_CELL_HEIGHT;
     m_shownLocationsVersion = LocationsVersion();
+    m_shownTextsVersion = L10n::Version();
     const auto& placeOf = HudHooks::Get().indoorPlaceOf;
     for (size_t i = 0; i < players.size(); ++i) {
         const NetworkedPimlet& player = *players[i];

@@ -34,6 +34,7 @@ private:
     std::vector<Ref<UILeaderboardEntry>> m_playerListItems;
     bool m_isOpen = false;
     int m_shownLocationsVersion = -1;
+    int m_shownTextsVersion = -1; // of the language's texts
 };
 
 } // namespace pimlet

@@ -13,6 +13,7 @@
 #include "engine/content/fields.h"
 #include "engine/content/object_template.h"
 #include "ui/hud/ui_hud_page.h"
+#include "ui/ui_manager.h"
 
 namespace pimlet {
 namespace {
@@ -28,6 +29,15 @@ constexpr float FADE_IN = 0.25f, FADE_OUT = 0.6f;
 constexpr float BASE_DURATION = 4, DURATION_PER_CHARACTER = 0.06f, MIN_DURATION = 6, MAX_DURATION = 14;
 
 ProcessWide<Ref<UIAnnouncement>> s_instance;
+
+// Whether a page stands over the HUD, with its title and tabs where the banner stands.
+bool IsPageOverHud() {
+    if (!UIManager::IsInstanced()) return false;
+    const UIManager& ui = *UIManager::Instance();
+    using enum PageId;
+    return ui.IsCurrentPage(PAUSE) || ui.IsCurrentPage(SETTINGS) || ui.IsCurrentPage(ACHIEVEMENTS) ||
+           ui.IsCurrentPage(MAIL);
+}
 
 } // namespace
 
@@ -59,19 +69,25 @@ void UIAnnouncement::Display(std::string_view message) {
     // In the chat's lettering, as the copy in the chat log is.
     if (const UIChatLog* log = UIChatLog::Instance(); log && log->Font())
         m_label->style.font = m_message->style.font = *log->Font();
-    m_label->SetText(L10n::Get(L10n::UI, "chat.announcement", "Announcement"));
+    Relabel();
     // A server may send more than the banner was made for.
     m_message->SetText(ShortenUtf16(message, ChatText::MAX_ANNOUNCEMENT_LENGTH));
     m_hideTime = Clock::UnscaledTime() + DurationOf(message);
     m_panel->Object().SetActive(true);
 }
 
+void UIAnnouncement::Relabel() {
+    m_label->SetText(L10n::Get(L10n::UI, "chat.announcement", "Announcement"));
+    m_labelVersion = L10n::Version();
+}
+
 // A window asks for the player's eyes first, and the banner would stand over it or the title; the player list, held
-// open for a look, has its title and first rows where the banner stands. The banner waits, with the rest of its time,
-// until they are gone.
+// open for a look, has its title and first rows where the banner stands, and a page over the HUD its title and tabs.
+// The banner waits, with the rest of its time, until they are gone.
 void UIAnnouncement::OnUpdate() {
+    if (m_labelVersion != L10n::Version()) Relabel(); // the language changed while it showed
     const UiHudPage* hud = UiHudPage::Find();
-    const bool waiting = ModalWindow::IsAnyOpen() || (hud && hud->IsPlayerListOpen());
+    const bool waiting = ModalWindow::IsAnyOpen() || (hud && hud->IsPlayerListOpen()) || IsPageOverHud();
     const bool due = Clock::UnscaledTime() < m_hideTime;
     if (waiting && due) m_hideTime += Clock::UnscaledDeltaTime();
     if (!waiting && due) m_panel->Object().SetActive(true);

@@ -20,11 +20,13 @@ public:
 private:
     void OnUpdate() override;
     void Display(std::string_view message);
+    void Relabel();
 
     Ref<Widget> m_panel;
     Ref<CanvasGroup> m_group;
     Ref<Label> m_label, m_message;
     double m_hideTime = 0;
+    int m_labelVersion = -1;
 };
 
 } // namespace pimlet
