@@ -222,6 +222,14 @@ TEST(TimedRaces, AWindowOrAPageOverTheBarsTakesItsOwnInput) {
     ann.Wait(0.5);
     EXPECT_EQ(ann.Ask("page"), "HUD");
     EXPECT_EQ(ann.Ask("cinematic"), "playing") << "a click, key or button meant for a page skipped the scene";
+
+    // Start pauses, as Escape does, and skips nothing.
+    ann.Press("Pad Start");
+    ann.Do("wait-page PAUSE");
+    ann.Press("Pad Start");
+    ann.Do("wait-page HUD");
+    ann.Wait(0.5);
+    EXPECT_EQ(ann.Ask("cinematic"), "playing") << "Start both paused and skipped";
 }
 
 TEST(TimedRaces, LosingTheConnectionInTheFlyOverGivesTheControlsBack) {

@@ -81,8 +81,9 @@ void UICinematicOverlay::OnUpdate() {
     const bool wasUnder = std::exchange(m_isUnderInterface, IsUnderInterface());
     if (m_isUnderInterface != wasUnder) LayUnderInterface(m_isUnderInterface);
     if (m_isUnderInterface || wasUnder) return;
-    if (Input::Pressed(Key::Space) || Input::Pressed(MouseButton::Left) || Input::AnyPressed(ControllerType::Joystick))
-        RequestSkip();
+    // Start pauses, as Escape does, and skips nothing: the pause menu takes it, maybe in a later frame.
+    const bool padSkips = Input::AnyPressed(ControllerType::Joystick) && !Input::Pressed(PadButton::Start);
+    if (Input::Pressed(Key::Space) || Input::Pressed(MouseButton::Left) || padSkips) RequestSkip();
 }
 
 // Under a page or a window the bars draw beneath the interface, offer no skip and catch no tap.
