@@ -111,6 +111,10 @@ TEST(TextLayout, BreaksLines) {
     EXPECT_THAT(lines("あいうえお\nかきくけこさしすせそたちつ", "かきくけこさしすせそた"),
                 ElementsAre("あいうえお", "かきくけこさしすせ", "そたちつ"));
     EXPECT_THAT(lines("one two three four", "one two three"), ElementsAre("one two three ", "four"));
+    // Nor does a line start with a small kana or a prolonged sound mark.
+    EXPECT_THAT(lines("所でニャーニャー泣いていた", "所でニャー"), ElementsAre("所でニャー", "ニャー泣", "いていた"));
+    EXPECT_THAT(lines("ちょっとニャーニャー泣いていたっけ", "ちょっとニ"),
+                Each(Not(AnyOf(StartsWith("ー"), StartsWith("ょ"), StartsWith("っ"), StartsWith("ャ")))));
 }
 
 TEST(TextLayout, HebrewAndArabicRunRightToLeft) {
@@ -263,7 +267,7 @@ TEST(Fonts, LettersTakeTheFormsThatJoinThem) {
         for (const TextMark& mark : TextLayout(text, {}).Arrange({999, 99}).marks) ids.push_back(mark.glyph->index);
         return ids;
     };
-    for (const char* letter : {"ب", "پ", "گ", "چ", "ٹ", "ی"}) {
+    for (const char* letter : {"ب", "پ", "گ", "چ", "ٹ", "ی", "ہ"}) {
         const std::string joined = std::string(letter) + letter + letter;
         const std::vector<uint32_t> ids = glyphIds(joined);
         ASSERT_THAT(ids, SizeIs(3)) << letter;
@@ -271,6 +275,7 @@ TEST(Fonts, LettersTakeTheFormsThatJoinThem) {
         EXPECT_NE(ids[0], ids[1]) << letter;
     }
     EXPECT_THAT(glyphIds("لا"), SizeIs(1)) << "lam and alef are one";
+    EXPECT_THAT(glyphIds("ے"), Each(Ne(0u))) << "Urdu's yeh barree";
     EXPECT_EQ(WidthOf("é"), WidthOf("e\u0301")) << "a combining accent takes no room of its own";
 }
 

@@ -34,6 +34,8 @@ enum FaceId : uint8_t {
     EMOJI,
     ICONS,
     COLOUR_EMOJI,
+    ARABIC,
+    ARABIC_BOLD,
     FACE_COUNT
 };
 
@@ -54,13 +56,24 @@ constexpr std::array<FaceFile, FACE_COUNT> FACE_FILES{{
     {"ancient-scripts/Symbola_hint.ttf", false, false}, // emoji, in outline: a player's text is drawn in one colour
     {"material-design-icons-iconfont/MaterialIcons-Regular.ttf", true, true},
     {"noto/NotoColorEmoji.ttf", true, true},
+    {"noto/NotoSansArabic-Regular.ttf", false, false}, // with every letter of Persian and Urdu
+    {"noto/NotoSansArabic-Bold.ttf", true, false},
 }};
+
+bool IsArabic(char32_t code) {
+    return (code >= 0x0600 && code <= 0x06FF) || (code >= 0x0750 && code <= 0x077F) ||
+           (code >= 0x08A0 && code <= 0x08FF) || (code >= 0xFB50 && code <= 0xFDFF) ||
+           (code >= 0xFE70 && code <= 0xFEFF);
+}
 
 // The faces to try, in order. The Japanese face has arrows and stars too, but a full em wide, so symbols go first.
 // Pictographs come in colour where the colour face has them, else in outline from a face that has nearly every one.
 std::array<FaceId, 6> FallbackChain(Typeface typeface, char32_t code) {
     const auto body = static_cast<FaceId>((typeface.bold ? BOLD : REGULAR) + (typeface.italic ? ITALIC : REGULAR));
     const FaceId first = typeface.font == Font::Icons ? ICONS : typeface.font == Font::Heading ? HEADING : body;
+    if (IsArabic(code))
+        return {
+            typeface.bold || typeface.font == Font::Heading ? ARABIC_BOLD : ARABIC, first, body, SYMBOLS, EMOJI, EMOJI};
     if (code >= 0x1F000) return {first, COLOUR_EMOJI, EMOJI, SYMBOLS, body, JAPANESE};
     if (code >= 0x2E80) return {first, JAPANESE, body, SYMBOLS, EMOJI, EMOJI};
     return {first, body, SYMBOLS, JAPANESE, EMOJI, EMOJI};

@@ -34,7 +34,8 @@ UBreakIterator* Iterator(UBreakIteratorType type) {
     BreakPtr& iterator = type == UBRK_LINE ? lines : clusters;
     if (!iterator) {
         UErrorCode status = U_ZERO_ERROR;
-        iterator.reset(ubrk_open(type, "ja", nullptr, 0, &status));
+        // Strict: no line starts with a small kana or a prolonged sound mark.
+        iterator.reset(ubrk_open(type, "ja@lb=strict", nullptr, 0, &status));
         if (U_FAILURE(status)) iterator.reset();
     }
     return iterator.get();
