@@ -9,19 +9,20 @@ bool ChatText::IsInvisibleChar(char32_t character) {
     return isWithin(0x200B, 0x200F) || isWithin(0x2028, 0x202E) || isWithin(0x2060, 0x2069) || character == 0xFEFF;
 }
 
-// A joiner between two pictographs stays, or a family of emoji would come apart into its members.
+bool ChatText::IsEmojiJoiner(std::u32string_view text, size_t index) {
+    if (text[index] != 0x200D || index == 0 || index + 1 >= text.size() || !IsPictograph(text[index + 1])) return false;
+    const char32_t before = text[index - 1]; // a pictograph, or its presentation selector or skin tone
+    return IsPictograph(before) || before == 0xFE0F || (before >= 0x1F3FB && before <= 0x1F3FF);
+}
+
+// A joiner inside an emoji sequence stays, or a family of emoji would come apart into its members.
 std::string ChatText::SanitizeMessage(std::string_view message) {
     std::string clean;
     const std::u32string characters = DecodeUtf8(message);
-    char32_t lastKept = 0;
     for (size_t i = 0; i < characters.size(); ++i) {
         const char32_t character = characters[i];
-        const bool joinsEmoji =
-            character == 0x200D && i + 1 < characters.size() && IsPictograph(characters[i + 1]) &&
-            (IsPictograph(lastKept) || lastKept == 0xFE0F || (lastKept >= 0x1F3FB && lastKept <= 0x1F3FF));
-        const bool isSeparator =
-            !joinsEmoji && (IsWhiteSpace(character) || IsControl(character) || IsInvisibleChar(character));
-        if (!isSeparator) lastKept = character;
+        const bool isSeparator = !IsEmojiJoiner(characters, i) &&
+                                 (IsWhiteSpace(character) || IsControl(character) || IsInvisibleChar(character));
         if (!isSeparator) {
             AppendCodePoint(clean, character);
         } else if (!clean.empty() && clean.back() != ' ') {

@@ -15,6 +15,8 @@ struct ChatText {
 
     // Zero-width characters and those that change the direction of writing.
     static bool IsInvisibleChar(char32_t character);
+    // A zero-width joiner inside an emoji sequence, such as a family or a rainbow flag, which must stay.
+    static bool IsEmojiJoiner(std::u32string_view text, size_t index);
 
     // Turns each run of white space, control and invisible characters into one space, and trims both ends.
     static std::string SanitizeMessage(std::string_view message);

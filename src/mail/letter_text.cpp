@@ -11,8 +11,12 @@ namespace {
 
 // Empty for a blank line.
 std::string CleanLine(std::string_view line) {
-    std::u32string characters = DecodeUtf8(line);
-    std::erase_if(characters, [](char32_t c) { return IsControl(c) || ChatText::IsInvisibleChar(c); });
+    const std::u32string typed = DecodeUtf8(line);
+    std::u32string characters;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const bool invisible = IsControl(typed[i]) || ChatText::IsInvisibleChar(typed[i]);
+        if (!invisible || ChatText::IsEmojiJoiner(typed, i)) characters += typed[i];
+    }
     while (!characters.empty() && IsWhiteSpace(characters.back())) characters.pop_back();
     return EncodeUtf8(characters);
 }

@@ -19,6 +19,8 @@ TEST(LetterText, CleansWhatWasTyped) {
         {"\n\n  Dear\tBob,  \r\n\r\n \n\nhello\r  indented\n\n", "DearBob,\n\nhello\n  indented"},
         {"a\u200Bb <b>\\\\</b>\u3000", "ab <b>\\\\</b>"},
         {"broken \xFF", "broken \uFFFD"},
+        {"👨\u200D👩\u200D👧 🏳️\u200D🌈 a\u200Db",
+         "👨\u200D👩\u200D👧 🏳️\u200D🌈 ab"}, // a family stays whole
     };
     for (const auto& [typed, body] : cases) EXPECT_EQ(SanitizeLetter(typed), body);
 }
