@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/base/text.h"
+#include "engine/canvas/text/utf16_units.h"
 
 namespace pimlet {
 namespace {
@@ -19,28 +20,6 @@ struct BidiDeleter {
 };
 using BidiPtr = std::unique_ptr<UBiDi, BidiDeleter>;
 
-// The text in UTF-16, with the index of the character that each unit belongs to.
-struct Utf16 {
-    std::vector<UChar> units;
-    std::vector<size_t> owner;
-
-    explicit Utf16(std::span<const char32_t> text) {
-        units.reserve(text.size());
-        owner.reserve(text.size());
-        for (size_t i = 0; i < text.size(); ++i) {
-            const auto code = static_cast<UChar32>(text[i]);
-            if (code > 0xFFFF) {
-                units.push_back(U16_LEAD(code));
-                units.push_back(U16_TRAIL(code));
-                owner.insert(owner.end(), 2, i);
-            } else {
-                units.push_back(static_cast<UChar>(code));
-                owner.push_back(i);
-            }
-        }
-    }
-};
-
 bool RunsRightToLeft(char32_t code) {
     const UCharDirection direction = u_charDirection(static_cast<UChar32>(code));
     return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
@@ -51,7 +30,7 @@ bool RunsRightToLeft(char32_t code) {
 std::vector<uint8_t> ResolveLevels(std::span<const char32_t> text) {
     std::vector<uint8_t> levels(text.size(), 0);
     if (std::ranges::none_of(text, [](char32_t code) { return code >= 0x0590; })) return levels;
-    const Utf16 utf16(text);
+    const Utf16Units utf16(text);
     UErrorCode status = U_ZERO_ERROR;
     BidiPtr bidi(ubidi_openSized(static_cast<int32_t>(utf16.units.size()), 0, &status));
     // Each paragraph takes the direction of its first letter that has one, or else runs left to right.

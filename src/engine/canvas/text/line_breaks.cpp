@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/canvas/text/utf16_units.h"
+
 namespace pimlet {
 namespace {
 
@@ -46,20 +48,9 @@ std::vector<bool> Boundaries(std::span<const char32_t> text, UBreakIteratorType 
     std::vector<bool> before(text.size(), false);
     UBreakIterator* iterator = Iterator(type);
     if (!iterator || text.empty()) return before;
-    std::vector<UChar> units;
-    std::vector<size_t> owner; // the character that each unit belongs to
-    units.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto code = static_cast<UChar32>(text[i]);
-        if (code > 0xFFFF) {
-            units.push_back(U16_LEAD(code));
-            units.push_back(U16_TRAIL(code));
-            owner.insert(owner.end(), 2, i);
-        } else {
-            units.push_back(static_cast<UChar>(code));
-            owner.push_back(i);
-        }
-    }
+    const Utf16Units utf16(text);
+    const auto& units = utf16.units;
+    const auto& owner = utf16.owner;
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(iterator, units.data(), static_cast<int32_t>(units.size()), &status);
     if (U_FAILURE(status)) return before;
