@@ -575,6 +575,18 @@ TEST(Mail, OnAPhoneTheEditorDocksAboveTheKeyboard) {
     ann.Photograph("mail_docked");
     ann.Click("Send mail");
     ann.WaitFor("1 sent");
+
+    // Held upright, the room above the keyboard keeps the header and whom the letter is for.
+    ann.Do("size 1080 2400");
+    ann.Do("soft-keyboard 0.4");
+    ann.Click("Reply");
+    ann.Type("Upright");
+    ann.Wait(0.5);
+    const Rect header = ann.RectOf("Compose/Header"), to = ann.RectOf("To");
+    EXPECT_GT(header.min.y, 0.4f * 2400) << "above the keyboard";
+    EXPECT_LE(header.max.y, 2400) << "and on the screen";
+    EXPECT_GT(to.min.y, 0.4f * 2400);
+    ann.Photograph("mail_docked_upright");
 }
 
 } // namespace

@@ -32,6 +32,8 @@ constexpr int NEARLY_FULL = MAX_LETTER_LENGTH * 9 / 10;
 constexpr double DOCK_GRACE = 0.4;
 constexpr float DOCK_FOLLOW_SPEED = 18, DOCK_MARGIN = 10, DOCK_THRESHOLD = 0.05f;
 constexpr float DOCKED_MAX_WIDTH = 1900, DOCKED_MIN_HEIGHT = 260, DOCKED_SIDE_MARGINS = 40;
+// Below this, the room above a keyboard is left to the text; above it, the header and the recipient stay in view.
+constexpr float DOCKED_ROOMY_HEIGHT = 640;
 constexpr Insets DOCKED_PAPER_INSETS{Kit::PAPER_PADDING, Kit::PAPER_PADDING, 15, 15};
 
 bool WasAskedToSend() {
@@ -250,11 +252,10 @@ void MailComposeView::LayoutPanel() {
     const bool docked = MobileManager::IsMobilePlatform() && UpdateMobileDock();
     if (!docked) Panel().Place(Align::Center, {}, glm::min(COMPOSE_SIZE, PageSize() - LEAST_MARGINS));
 
-    // A tall keyboard leaves room for little but the text.
-    for (auto* part :
-         {&m_composeHeader->Object(), &m_toRow->Object(), &m_yourLetterLabel->Object(), &m_signature->Object()}) {
-        part->SetActive(!docked);
-    }
+    // A tall keyboard leaves room for little but the text; a phone held upright keeps whom the letter is for.
+    const bool cramped = docked && Panel().size.y < DOCKED_ROOMY_HEIGHT;
+    for (auto* part : {&m_composeHeader->Object(), &m_toRow->Object()}) part->SetActive(!cramped);
+    for (auto* part : {&m_yourLetterLabel->Object(), &m_signature->Object()}) part->SetActive(!docked);
     m_wellLayout->padding = Insets::All(docked ? 0 : Kit::WELL_PADDING);
     m_paperLayout->padding = docked ? DOCKED_PAPER_INSETS : PAPER_INSETS;
 }
