@@ -138,6 +138,7 @@ TEST(Notices, AToastSpeaksTheLanguageThatThePlayerSwitchesTo) {
     ann.Wait(0.5);
     ann.Do("language en");
     ann.Do("press Escape");
+    ann.Do("wait-page HUD"); // the page's own card says it too, now in English
     ann.WaitFor("Behind Bars", 2);
     ann.Do("wait-gone \"Behind Bars\" 10");
 

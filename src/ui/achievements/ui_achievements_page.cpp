@@ -46,10 +46,6 @@ void UIAchievementsPage::Initialize(PageId id) {
         element->Init(data->Id, Sprite::Symbol(data->Icon), data->DisplayTitle(), data->DisplayDescription());
     }
     m_secretSection->SetActive(false);
-    // The settings may change the language while the cards show.
-    L10n::LocaleChanged().Connect(this, [this] {
-        if (const NetworkedPimlet* pimlet = GameManager::LocalPimlet()) RefreshCards(pimlet->UnlockedAchievements());
-    });
     m_closeButton->Clicked.Connect(this, &UIAchievementsPage::OnClick_Close);
     m_mobileCloseButton->Clicked.Connect(this, &UIAchievementsPage::OnClick_Close);
 }
@@ -80,6 +76,7 @@ void UIAchievementsPage::RefreshCards(const std::vector<bool>& unlocked) {
     }
     m_secretSection->SetActive(anySecret);
     m_countText->SetText(fmt::format("{} / {}", earned, shown));
+    m_textsVersion = L10n::Version();
 }
 
 void UIAchievementsPage::HighlightNew() {
@@ -107,6 +104,10 @@ void UIAchievementsPage::ScrollTo(const Widget& card) {
 
 void UIAchievementsPage::OnUpdate() {
     if (!Shown() || IsHiding() || ShownThisFrame()) return;
+    // The settings may change the language while the cards show.
+    if (const NetworkedPimlet* pimlet = GameManager::LocalPimlet(); pimlet && m_textsVersion != L10n::Version()) {
+        RefreshCards(pimlet->UnlockedAchievements());
+    }
     if (WasAskedToClose() || Input::Pressed("Achievements")) return OnClick_Close();
     UIGamepad::Scroll(m_scrollRect.Get(), m_gamepadScrollSpeed);
 }

@@ -39,6 +39,7 @@ private:
     float m_highlightDelay = 0.3f;
     float m_highlightStagger = 0.15f;
     float m_gamepadScrollSpeed = 1500;
+    int m_textsVersion = -1; // of the language's texts on the cards
 
     std::vector<Card> m_cards;
 };
