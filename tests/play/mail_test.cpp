@@ -582,6 +582,8 @@ TEST(Mail, OnAPhoneTheEditorDocksAboveTheKeyboard) {
     ann.Click("Reply");
     ann.Type("Upright");
     ann.Wait(0.5);
+    EXPECT_TRUE(ann.Sees("WRITE MAIL"));
+    EXPECT_TRUE(ann.Sees("Away · gets it next time they connect")) << "the recipient's row";
     const Rect header = ann.RectOf("Compose/Header"), to = ann.RectOf("To");
     EXPECT_GT(header.min.y, 0.4f * 2400) << "above the keyboard";
     EXPECT_LE(header.max.y, 2400) << "and on the screen";
