@@ -445,9 +445,9 @@ Rect TextRect(const Player& player, std::string_view text) {
 TEST(Housing, TheWidestNameFitsTheDeedTheDoorSignAndTheBoard) {
     Town town;
     // The deed's lines, read with a space for each break, and how many there are: one word breaks where its width
-    // halves, two between them.
+    // halves (the font kerns M and W together, so the first half ends a letter early), two between them.
     const std::tuple<std::string, std::string, int> names[] = {
-        {"MWMWMWMWMWMWMWMW", "MWMWMWMW MWMWMWMW's house", 3},
+        {"MWMWMWMWMWMWMWMW", "MWMWMWM WMWMWMWMW's house", 3},
         {"WMWMW MWMWMWMWMW", "WMWMW MWMWMWMWMW's house", 3},
     };
     for (const auto& [name, deed, lines] : names) {
