@@ -20,7 +20,8 @@ TEST(ChatText, SeparatorsBecomeSingleSpaces) {
         {"やあ 😀", "やあ 😀"},
         {"broken \xFF", "broken \uFFFD"},
         // A joiner inside an emoji sequence keeps the family and the flag whole; one elsewhere still goes.
-        {"👨\u200D👩\u200D👧 🏳️\u200D🌈 👩🏽\u200D🚒", "👨\u200D👩\u200D👧 🏳️\u200D🌈 👩🏽\u200D🚒"},
+        {"👨\u200D👩\u200D👧 🏳️\u200D🌈 👩🏽\u200D🚒",
+         "👨\u200D👩\u200D👧 🏳️\u200D🌈 👩🏽\u200D🚒"},
         {"a\u200Db 😀\u200D x\u200D😀", "a b 😀 x 😀"},
     };
     for (const auto& [typed, clean] : cases) EXPECT_EQ(ChatText::SanitizeMessage(typed), clean);

@@ -518,9 +518,8 @@ TEST(Mail, EveryViewFitsInEveryLanguage) {
     const struct {
         bool mobile;
         int width, height;
-    } screens[] = {{false, 1280, 720}, {false, 768, 1024}, {false, 720, 1280}, {true, 1280, 720},
-                   {true, 600, 800},   {true, 1080, 2400}, {true, 720, 1280},  {true, 1440, 3200},
-                   {true, 828, 1792}};
+    } screens[] = {{false, 1280, 720}, {false, 768, 1024}, {false, 720, 1280}, {true, 1280, 720}, {true, 600, 800},
+                   {true, 1080, 2400}, {true, 720, 1280},  {true, 1440, 3200}, {true, 828, 1792}};
     for (const auto& [mobile, width, height] : screens) {
         Town town;
         const Player ann = AnnWithLetters(town, mobile ? Lines{"--platform", "mobile"} : Lines{});
