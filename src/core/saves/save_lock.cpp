@@ -1,6 +1,7 @@
 #include "core/saves/save_lock.h"
 
 #include <fcntl.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "minigames/polls/poll_station.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "avatar/networked_pimlet.h"
 #include "core/game_manager.h"
