@@ -102,7 +102,7 @@ PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
     };
     std::vector<KeptPair> kept = LoadServerClaims();
     OrderForAddress(kept, AddressSuffix());
-    for (const KeptPair& pair : kept) offer({pair.Id, pair.Token});
+    for (const KeptPair& pair : kept) offer({pair.Id, pair.Token, {}, {}, pair.Address});
     for (const std::string& suffix : {AddressSuffix(), std::string()}) {
         if (auto legacy = load(std::string(LEADERBOARD_ID_KEY) + suffix, std::string(LEADERBOARD_TOKEN_KEY) + suffix))
             offer(std::move(*legacy));
@@ -276,9 +276,10 @@ void PimletProgress::OnLeaderboardIdChanged(int16_t id) {
             if (!std::exchange(m_pairKept, true)) RememberServerClaim(id, *m_newToken, false);
         } else if (const auto proven = std::ranges::find(m_offered, id, &LeaderboardClaim::id);
                    proven != m_offered.end() && !std::exchange(m_pairKept, true)) {
-            // Two servers of one identity may each have given the player an entry with the same id; which of the
-            // pairs held, the answer does not say, and crediting the wrong one would offer it first where it fails.
-            if (std::ranges::count(m_offered, id, &LeaderboardClaim::id) == 1) {
+            // Two servers of one identity may each have given the player an entry with the same id, and the answer
+            // does not say which pair held: the one tried first, if it was last used here, and otherwise none, since
+            // crediting the wrong one would offer it first where it fails.
+            if (proven->address == AddressSuffix() || std::ranges::count(m_offered, id, &LeaderboardClaim::id) == 1) {
                 if (!proven->idKey.empty()) {
                     Log::Info("[Leaderboard] Entry {} from before is now kept for server {} too", id,
                               LeaderboardManager::ServerIdOnClient());

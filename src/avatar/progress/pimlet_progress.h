@@ -48,6 +48,8 @@ private:
         int16_t id = -1;
         std::string token;
         std::string idKey, tokenKey;
+        // Where a pair under the identity was last used.
+        std::string address;
     };
 
     LeaderboardClaim ChooseLeaderboardClaim();
