@@ -3,6 +3,7 @@
 #include <fstream>
 #include <regex>
 
+#include "core/leaderboard/leaderboard_store.h"
 #include "engine/base/text.h"
 #include "play/fixture/console.h"
 #include "support/connect_request.h"
@@ -313,7 +314,7 @@ TEST(Leaderboard, EachOfTwoServersOfOneIdentityKeepsOneEntryForAPlayerWhoVisitsT
         town.StartServer();
         const Town::OtherServer other = town.StartAnotherServer("other");
         town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < (isCopy ? 3 : 2); ++round) {
             for (const Lines& server : {other.connectOptions, town.ConnectOptions()}) {
                 const Player bob = town.Launch("Bob", server);
                 bob.Do("join Bob");
@@ -321,6 +322,19 @@ TEST(Leaderboard, EachOfTwoServersOfOneIdentityKeepsOneEntryForAPlayerWhoVisitsT
                 EXPECT_THAT(bob.Do("all-time-leaderboard"), ElementsAre("Bob 100 online"))
                     << (isCopy ? "copy" : "impostor") << ", round " << round << ", on " << server.back();
                 bob.Quit();
+            }
+            if (round != 1 || !isCopy) continue;
+            // Servers that give a new entry under the identity on every visit push out neither of the two pairs that
+            // Bob has come back with, though all of them have the same entry id.
+            for (size_t visit = 0; visit < LeaderboardStore::MAX_OFFERED; ++visit) {
+                const std::string name = fmt::format("pretender{}", visit);
+                town.WriteSave(name, fmt::format(R"({{"SERVER_ID_SERVER_KEY": "{}"}})", IdentityOf(town)));
+                Town::OtherServer pretender = town.StartAnotherServer(name);
+                const Player bob = town.Launch("Bob", pretender.connectOptions);
+                bob.Do("join Bob");
+                town.Wait(2);
+                bob.Quit();
+                pretender.server.Quit();
             }
         }
     }
