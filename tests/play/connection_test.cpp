@@ -168,16 +168,26 @@ TEST(Connections, ASegmentationMismatchEndsTheJoinAtOnce) {
     EXPECT_TRUE(town.Server().HasLogged("it asked to disconnect"));
 }
 
-// Thousands of connection requests that never finish, from one socket of the player's own machine, keep nobody out.
+// Thousands of connection requests that never finish, from one socket of the player's own machine, keep nobody out:
+// on udp:// each asks the library for a peer, and on nerivo:// each new handshake resets the one before.
 TEST(Connections, AFloodOfUnfinishedHandshakesKeepsNobodyOut) {
-    Town town;
-    town.Server();
-    const RequestFlood flood;
-    for (uint32_t request = 0; request < 4300; ++request)
-        flood.Send(static_cast<uint16_t>(town.Port()), request * 2654435761u);
-    const Player ann = town.Join("Ann");
-    EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann"));
-    EXPECT_TRUE(town.Server().HasLogged("Dropped a connection request from 127.0.0.1:"));
+    for (const std::string transport : {"udp", "nerivo"}) {
+        Town town(transport);
+        town.Server();
+        const RequestFlood flood;
+        const auto port = static_cast<uint16_t>(town.Port());
+        for (uint32_t request = 0; request < 4300; ++request) {
+            const uint32_t nonce = request * 2654435761u;
+            const std::array<uint8_t, 5> handshake{3, uint8_t(nonce), uint8_t(nonce >> 8), uint8_t(nonce >> 16),
+                                                   uint8_t(nonce >> 24)};
+            transport == "udp" ? flood.Send(port, nonce) : flood.SendDatagram(port, handshake.data(), handshake.size());
+        }
+        const Player ann = town.Join("Ann");
+        EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann")) << transport;
+        EXPECT_TRUE(town.Server().HasLogged(transport == "udp" ? "Dropped a connection request from 127.0.0.1:"
+                                                               : "a new handshake came from its address and port"))
+            << transport;
+    }
 }
 
 TEST(Leaderboard, APlayerKeepsOneEntryThroughAnOfflineGameAndARestart) {
