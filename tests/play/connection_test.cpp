@@ -3,6 +3,7 @@
 #include <fstream>
 #include <regex>
 
+#include "core/leaderboard/leaderboard_store.h"
 #include "engine/base/text.h"
 #include "play/fixture/console.h"
 #include "support/connect_request.h"
@@ -167,16 +168,26 @@ TEST(Connections, ASegmentationMismatchEndsTheJoinAtOnce) {
     EXPECT_TRUE(town.Server().HasLogged("it asked to disconnect"));
 }
 
-// Thousands of connection requests that never finish, from one socket of the player's own machine, keep nobody out.
+// Thousands of connection requests that never finish, from one socket of the player's own machine, keep nobody out:
+// on udp:// each asks the library for a peer, and on nerivo:// each new handshake resets the one before.
 TEST(Connections, AFloodOfUnfinishedHandshakesKeepsNobodyOut) {
-    Town town;
-    town.Server();
-    const RequestFlood flood;
-    for (uint32_t request = 0; request < 4300; ++request)
-        flood.Send(static_cast<uint16_t>(town.Port()), request * 2654435761u);
-    const Player ann = town.Join("Ann");
-    EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann"));
-    EXPECT_TRUE(town.Server().HasLogged("Dropped a connection request from 127.0.0.1:"));
+    for (const std::string transport : {"udp", "nerivo"}) {
+        Town town(transport);
+        town.Server();
+        const RequestFlood flood;
+        const auto port = static_cast<uint16_t>(town.Port());
+        for (uint32_t request = 0; request < 4300; ++request) {
+            const uint32_t nonce = request * 2654435761u;
+            const std::array<uint8_t, 5> handshake{3, uint8_t(nonce), uint8_t(nonce >> 8), uint8_t(nonce >> 16),
+                                                   uint8_t(nonce >> 24)};
+            transport == "udp" ? flood.Send(port, nonce) : flood.SendDatagram(port, handshake.data(), handshake.size());
+        }
+        const Player ann = town.Join("Ann");
+        EXPECT_THAT(ann.Do("pimlets"), ElementsAre("Ann")) << transport;
+        EXPECT_TRUE(town.Server().HasLogged(transport == "udp" ? "Dropped a connection request from 127.0.0.1:"
+                                                               : "a new handshake came from its address and port"))
+            << transport;
+    }
 }
 
 TEST(Leaderboard, APlayerKeepsOneEntryThroughAnOfflineGameAndARestart) {
@@ -313,7 +324,7 @@ TEST(Leaderboard, EachOfTwoServersOfOneIdentityKeepsOneEntryForAPlayerWhoVisitsT
         town.StartServer();
         const Town::OtherServer other = town.StartAnotherServer("other");
         town.WriteSave("Bob", R"({"MINIGAME_POINTS_KEY": 100})");
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < (isCopy ? 3 : 2); ++round) {
             for (const Lines& server : {other.connectOptions, town.ConnectOptions()}) {
                 const Player bob = town.Launch("Bob", server);
                 bob.Do("join Bob");
@@ -321,6 +332,19 @@ TEST(Leaderboard, EachOfTwoServersOfOneIdentityKeepsOneEntryForAPlayerWhoVisitsT
                 EXPECT_THAT(bob.Do("all-time-leaderboard"), ElementsAre("Bob 100 online"))
                     << (isCopy ? "copy" : "impostor") << ", round " << round << ", on " << server.back();
                 bob.Quit();
+            }
+            if (round != 1 || !isCopy) continue;
+            // Servers that give a new entry under the identity on every visit push out neither of the two pairs that
+            // Bob has come back with, though all of them have the same entry id.
+            for (size_t visit = 0; visit < LeaderboardStore::MAX_OFFERED; ++visit) {
+                const std::string name = fmt::format("pretender{}", visit);
+                town.WriteSave(name, fmt::format(R"({{"SERVER_ID_SERVER_KEY": "{}"}})", IdentityOf(town)));
+                Town::OtherServer pretender = town.StartAnotherServer(name);
+                const Player bob = town.Launch("Bob", pretender.connectOptions);
+                bob.Do("join Bob");
+                town.Wait(2);
+                bob.Quit();
+                pretender.server.Quit();
             }
         }
     }

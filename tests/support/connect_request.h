@@ -40,11 +40,14 @@ public:
 
     void Send(uint16_t port, uint32_t connectId) const {
         const auto datagram = ConnectRequest(connectId);
+        SendDatagram(port, datagram.data(), datagram.size());
+    }
+    void SendDatagram(uint16_t port, const uint8_t* data, size_t size) const {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sendto(m_socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        sendto(m_socket, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
 
 private:

@@ -57,7 +57,7 @@ void PimletProgress::Reset() {
     m_initAchievementPoints = false;
     m_offered.clear();
     m_newToken.reset();
-    m_newPairKept = false;
+    m_pairKept = false;
 }
 
 void PimletProgress::StartAsOwner() {
@@ -74,14 +74,15 @@ void PimletProgress::StartAsOwner() {
 // so the token itself is never sent where one was given, only a proof that answers this connection's challenge and
 // that only a server holding the token's hash can check. Two servers started from one copied folder share an
 // identity, and a hostile server may claim another's, so a visit elsewhere must never cost the player a pair: a new
-// entry adds one, and all are offered, the one proven last first, with the pairs from before (kept by the address as
-// typed, or under no server at all) after them. Those are never deleted, so that an older game on the same folder
-// still finds its own. A server that gives no identity is from before, and is offered only the pair kept for its
-// address.
+// entry adds one, and all are offered, those last used at this address first, then the one proven last, with the pairs
+// from before (kept by the address as typed, or under no server at all) after them. Those are never deleted, so that
+// an older game on the same folder still finds its own. A server that reads a single proof gets only the first, which
+// is the one it gave when it stands at an address of its own. A server that gives no identity is from before, and is
+// offered only the pair kept for its address.
 PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
     m_offered.clear();
     m_newToken.reset();
-    m_newPairKept = false;
+    m_pairKept = false;
     const auto load = [](std::string_view idKey, std::string_view tokenKey) -> std::optional<LeaderboardClaim> {
         const auto token = SaveUtils::LoadOr(tokenKey, std::string());
         if (token.empty()) return std::nullopt;
@@ -99,11 +100,16 @@ PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
         if (claim.id >= 0 && !claim.token.empty() && !known && m_offered.size() < LeaderboardStore::MAX_OFFERED)
             m_offered.push_back(std::move(claim));
     };
-    for (const StoredClaim& claim : LoadServerClaims()) offer({claim.Id, claim.Token});
+    std::vector<KeptPair> kept = LoadServerClaims();
+    OrderForAddress(kept, AddressSuffix());
+    for (const KeptPair& pair : kept) offer({pair.Id, pair.Token, {}, {}, pair.Address});
     for (const std::string& suffix : {AddressSuffix(), std::string()}) {
         if (auto legacy = load(std::string(LEADERBOARD_ID_KEY) + suffix, std::string(LEADERBOARD_TOKEN_KEY) + suffix))
             offer(std::move(*legacy));
     }
+    // An offer of several would prove nothing there, and the server would make the player a new entry each time.
+    if (m_offered.size() > LeaderboardManager::PairsReadOnClient())
+        m_offered.resize(LeaderboardManager::PairsReadOnClient());
 
     std::vector<LeaderboardStore::Claim> claims;
     for (const LeaderboardClaim& claim : m_offered) claims.push_back({claim.id, claim.token});
@@ -113,27 +119,23 @@ PimletProgress::LeaderboardClaim PimletProgress::ChooseLeaderboardClaim() {
 }
 
 // The single pair under the identity is what the game before this one kept, and may have been written by it since.
-std::vector<PimletProgress::StoredClaim> PimletProgress::LoadServerClaims() const {
-    auto claims = SaveUtils::LoadOr(LeaderboardKey(LEADERBOARD_CLAIMS_KEY), std::vector<StoredClaim>{});
-    const StoredClaim single{SaveUtils::LoadOr<int16_t>(LeaderboardKey(LEADERBOARD_ID_KEY), -1),
-                             SaveUtils::LoadOr(LeaderboardKey(LEADERBOARD_TOKEN_KEY), std::string())};
-    if (!single.Token.empty() &&
-        std::ranges::none_of(claims, [&](const StoredClaim& claim) { return claim.Token == single.Token; })) {
+std::vector<KeptPair> PimletProgress::LoadServerClaims() const {
+    auto claims = SaveUtils::LoadOr(LeaderboardKey(LEADERBOARD_CLAIMS_KEY), std::vector<KeptPair>{});
+    const KeptPair single{SaveUtils::LoadOr<int16_t>(LeaderboardKey(LEADERBOARD_ID_KEY), -1),
+                          SaveUtils::LoadOr(LeaderboardKey(LEADERBOARD_TOKEN_KEY), std::string())};
+    if (!single.Token.empty() && std::ranges::find(claims, single.Token, &KeptPair::Token) == claims.end()) {
         claims.insert(claims.begin(), single);
     }
     return claims;
 }
 
-// Goes first, and the single pair becomes it. The oldest one drops out when there are too many: only a server that
-// makes new entries for the player again and again pushes it out, and the one proven last stays.
-void PimletProgress::RememberServerClaim(const StoredClaim& claim) {
-    std::vector<StoredClaim> claims = LoadServerClaims();
-    std::erase_if(claims, [&](const StoredClaim& kept) { return kept.Token == claim.Token; });
-    claims.insert(claims.begin(), claim);
-    if (claims.size() > LeaderboardStore::MAX_OFFERED) claims.resize(LeaderboardStore::MAX_OFFERED);
+// Goes first, and the single pair becomes it.
+void PimletProgress::RememberServerClaim(int16_t id, const std::string& token, bool proven) {
+    std::vector<KeptPair> claims = LoadServerClaims();
+    KeepPair(claims, {id, token, AddressSuffix()}, proven, LeaderboardStore::MAX_OFFERED);
     SaveUtils::Save(LeaderboardKey(LEADERBOARD_CLAIMS_KEY), claims);
-    SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), claim.Id);
-    SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), claim.Token);
+    SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), id);
+    SaveUtils::Save(LeaderboardKey(LEADERBOARD_TOKEN_KEY), token);
 }
 
 void PimletProgress::UpdatePassiveAchievementPoints(float deltaTime) {
@@ -270,15 +272,20 @@ void PimletProgress::OnLeaderboardIdChanged(int16_t id) {
         if (!KeepsPairsByIdentity()) {
             SaveUtils::Save(LeaderboardKey(LEADERBOARD_ID_KEY), id);
         } else if (m_newToken) {
-            // A new entry's token comes before its id. One connection adds one pair at most.
-            if (!std::exchange(m_newPairKept, true)) RememberServerClaim({id, *m_newToken});
+            // A new entry's token comes before its id. One connection adds or credits one pair at most.
+            if (!std::exchange(m_pairKept, true)) RememberServerClaim(id, *m_newToken, false);
         } else if (const auto proven = std::ranges::find(m_offered, id, &LeaderboardClaim::id);
-                   proven != m_offered.end()) {
-            if (!proven->idKey.empty()) {
-                Log::Info("[Leaderboard] Entry {} from before is now kept for server {} too", id,
-                          LeaderboardManager::ServerIdOnClient());
+                   proven != m_offered.end() && !std::exchange(m_pairKept, true)) {
+            // Two servers of one identity may each have given the player an entry with the same id, and the answer
+            // does not say which pair held: the one tried first, if it was last used here, and otherwise none, since
+            // crediting the wrong one would offer it first where it fails.
+            if (proven->address == AddressSuffix() || std::ranges::count(m_offered, id, &LeaderboardClaim::id) == 1) {
+                if (!proven->idKey.empty()) {
+                    Log::Info("[Leaderboard] Entry {} from before is now kept for server {} too", id,
+                              LeaderboardManager::ServerIdOnClient());
+                }
+                RememberServerClaim(id, proven->token, true);
             }
-            RememberServerClaim({id, proven->token});
         }
     }
     if (auto* leaderboard = LeaderboardManager::Instance()) leaderboard->TrySetPointsForPlayer_Client(m_avatar);

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "avatar/progress/saved_progress.h"
+#include "core/leaderboard/kept_pairs.h"
 #include "core/rank.h"
 #include "engine/net/remote_call.h"
-#include "engine/storage/save_value.h"
 
 namespace pimlet {
 
@@ -48,18 +48,13 @@ private:
         int16_t id = -1;
         std::string token;
         std::string idKey, tokenKey;
-    };
-    // As the list of a server's pairs keeps it.
-    struct StoredClaim {
-        int16_t Id = -1;
-        std::string Token;
-
-        void Store(StoredFields& fields) { fields("Id", Id)("Token", Token); }
+        // Where a pair under the identity was last used.
+        std::string address;
     };
 
     LeaderboardClaim ChooseLeaderboardClaim();
-    std::vector<StoredClaim> LoadServerClaims() const;
-    void RememberServerClaim(const StoredClaim& claim);
+    std::vector<KeptPair> LoadServerClaims() const;
+    void RememberServerClaim(int16_t id, const std::string& token, bool proven);
     bool KeepsPairsByIdentity() const;
     std::string AddressSuffix() const;
     void AcceptInit(int16_t leaderboardId, const std::string& token, int16_t points);
@@ -88,7 +83,7 @@ private:
     // the server made for this connection, which becomes a pair once its id comes.
     std::vector<LeaderboardClaim> m_offered;
     std::optional<std::string> m_newToken;
-    bool m_newPairKept = false;
+    bool m_pairKept = false;
 };
 
 } // namespace pimlet

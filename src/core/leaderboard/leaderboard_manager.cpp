@@ -23,6 +23,7 @@ Ref<LeaderboardManager> s_instance;
 // On a client: the identity of the server that it is connected to, once that has told it.
 ProcessWide<std::string> s_serverId;
 ProcessWide<std::string> s_challenge;
+ProcessWide<size_t> s_pairsRead;
 
 double UtcSeconds() {
     return Clock::UtcNow().seconds;
@@ -44,6 +45,10 @@ const std::string& LeaderboardManager::ServerIdOnClient() {
 
 const std::string& LeaderboardManager::ChallengeOnClient() {
     return *s_challenge;
+}
+
+size_t LeaderboardManager::PairsReadOnClient() {
+    return std::max<size_t>(*s_pairsRead, 1);
 }
 
 void LeaderboardManager::Describe(Fields& fields) {
@@ -68,7 +73,8 @@ void LeaderboardManager::OnStartServer() {
     // The avatar spawns a round trip later, so its owner knows which entry to claim.
     Network().Server().OnClientLoadedStartScenes.Connect(this, [this](Connection& client) {
         const std::string& challenge = m_challenges[client.ClientId()] = LeaderboardStore::NewToken();
-        Network().Server().Broadcast(client, ServerIdentityBroadcast{m_store.ServerId(), challenge});
+        Network().Server().Broadcast(
+            client, ServerIdentityBroadcast{m_store.ServerId(), challenge, {uint8_t{LeaderboardStore::MAX_OFFERED}}});
     });
 }
 
@@ -196,12 +202,14 @@ void LeaderboardManager::OnAskSync(Connection& sender) {
 void LeaderboardManager::OnStartClient() {
     s_serverId->clear();
     s_challenge->clear();
+    *s_pairsRead = 1;
     // It becomes part of save keys, so a server that sends anything else is taken for one from before.
     Network().Client().RegisterBroadcast<ServerIdentityBroadcast>(this, [](const ServerIdentityBroadcast& identity) {
         if (!LeaderboardStore::IsServerId(identity.ServerId) || !LeaderboardStore::IsServerId(identity.Challenge))
             return;
         *s_serverId = identity.ServerId;
         *s_challenge = identity.Challenge;
+        *s_pairsRead = std::min<size_t>(identity.PairsRead.value.value_or(1), LeaderboardStore::MAX_OFFERED);
     });
     StartRoutine(AskSyncSoon());
 }

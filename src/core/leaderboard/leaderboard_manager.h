@@ -30,6 +30,8 @@ public:
     static const std::string& ServerIdOnClient();
     // With it, the challenge that this connection's proof of its entry answers.
     static const std::string& ChallengeOnClient();
+    // And how many pairs its proof may offer: one for a server from before offers of several.
+    static size_t PairsReadOnClient();
 
     // On the server, with an entry's id and its player's name, whenever that is set. Houses show their owners' names.
     Signal<int16_t, const std::string&> OnOwnerNameChanged_Server;

@@ -6,6 +6,7 @@
 
 #include "core/connection/disconnect_reason.h"
 #include "core/connection/game_version.h"
+#include "engine/net/wire.h"
 
 namespace pimlet {
 
@@ -49,14 +50,16 @@ struct VersionResultBroadcast {
 
 // From the server to each client that has loaded the town, before its avatar spawns: the identity under which the
 // client keeps its leaderboard entry for this server, whatever address it came by, and a challenge made for this
-// connection alone, which the client's proof of its entry must answer. Older clients ignore it.
+// connection alone, which the client's proof of its entry must answer. Older clients ignore it. With them, how many
+// pairs the server reads from one offer: a server from before sends nothing there, and reads a single proof only.
 struct ServerIdentityBroadcast {
     static constexpr uint8_t BROADCAST_ID = 5;
 
     std::string ServerId;
     std::string Challenge;
+    Trailing<uint8_t> PairsRead;
 
-    void Serialize(auto& wire) { wire(ServerId, Challenge); }
+    void Serialize(auto& wire) { wire(ServerId, Challenge, PairsRead); }
 };
 
 } // namespace pimlet
