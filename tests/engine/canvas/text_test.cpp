@@ -289,6 +289,31 @@ TEST(Fonts, AFullAtlasStartsAfreshInTheNextFrame) {
     EXPECT_FALSE(atlas.Find(glyph).box.IsEmpty());
 }
 
+// Chat full of different emoji fills the colour picture: the emoji come back smaller within a frame or two, and the
+// letters never lose their fields, which would be drawn again in every frame.
+TEST(Fonts, MoreEmojiThanTheColourPictureHoldsComeBackSmallerAndLeaveTheLetters) {
+    GlyphAtlas atlas;
+    const Glyph letter = FontLibrary::Get().Find({}, U'A');
+    const GlyphAtlas::Entry letterEntry = atlas.Find(letter);
+    const TexturePtr fields = atlas.GetTexture();
+    std::vector<Glyph> emoji;
+    for (char32_t code = 0x1F300; code < 0x1F650; ++code) {
+        if (const Glyph glyph = FontLibrary::Get().Find({}, code); glyph.colour) emoji.push_back(glyph);
+    }
+    ASSERT_GT(emoji.size(), 600u);
+    const auto blanks = [&] {
+        return std::ranges::count_if(emoji, [&](const Glyph& glyph) { return atlas.Find(glyph).box.IsEmpty(); });
+    };
+    ASSERT_GT(blanks(), 0) << "more than the picture holds at full size";
+    int frames = 0;
+    for (; blanks() > 0; ++frames) {
+        ASSERT_LT(frames, 3);
+        atlas.BeginFrame();
+    }
+    EXPECT_EQ(atlas.GetTexture(), fields) << "the letters' fields stay";
+    EXPECT_EQ(atlas.Find(letter).box, letterEntry.box);
+}
+
 TEST(TextEditor, KeepsCharactersWholeAndObeysItsRules) {
     TextEditor editor;
     editor.limit = 6;

@@ -125,12 +125,28 @@ std::vector<uint8_t> Shrink(const GlyphBitmap& bitmap, IVec2 inner, IVec2 size) 
 
 GlyphAtlas::Entry GlyphAtlas::Find(const Glyph& glyph) {
     if (glyph.id >= m_entries.size()) m_entries.resize(glyph.id + 1);
-    if (!m_entries[glyph.id]) m_entries[glyph.id] = m_full ? Entry{} : Add(glyph);
-    return *m_entries[glyph.id];
+    std::optional<Entry>& entry = m_entries[glyph.id];
+    if (!entry) {
+        entry = (glyph.colour ? m_colourFull : m_full) ? Entry{} : Add(glyph);
+        if (glyph.colour) m_colourIds.push_back(glyph.id);
+    }
+    return *entry;
 }
 
 void GlyphAtlas::BeginFrame() {
-    if (m_full) *this = {};
+    if (m_full) {
+        *this = {};
+        return;
+    }
+    if (!m_colourFull) return;
+    // More emoji were shown than the picture holds: drawn smaller, four times as many fit. Letters keep their fields,
+    // or a line of emoji would have every letter on the screen drawn afresh.
+    for (uint32_t id : m_colourIds) m_entries[id].reset();
+    m_colourIds.clear();
+    m_colourShelves.clear();
+    m_colour = std::make_shared<Texture>(COLOUR_SIZE, COLOUR_SIZE);
+    m_colourPixelsPerEm = std::max(SMALLEST_COLOUR_PIXELS_PER_EM, m_colourPixelsPerEm / 2);
+    m_colourFull = false;
 }
 
 GlyphAtlas::Entry GlyphAtlas::Add(const Glyph& glyph) {
@@ -153,13 +169,13 @@ GlyphAtlas::Entry GlyphAtlas::Add(const Glyph& glyph) {
 }
 
 GlyphAtlas::Entry GlyphAtlas::AddColour(const GlyphBitmap& bitmap) {
-    const float scale = COLOUR_PIXELS_PER_EM / bitmap.pixelsPerEm;
+    const float scale = float(m_colourPixelsPerEm) / bitmap.pixelsPerEm;
     const IVec2 inner =
         glm::max(IVec2(RoundToInt(float(bitmap.width) * scale), RoundToInt(float(bitmap.height) * scale)), IVec2(1));
     const IVec2 size = inner + 2 * COLOUR_MARGIN;
     const auto corner = Allocate(size, COLOUR_SIZE, m_colourShelves);
     if (!corner) {
-        m_full = true;
+        m_colourFull = true;
         return {};
     }
     m_colour->Write(corner->x, corner->y, size.x, size.y, Shrink(bitmap, inner, size));

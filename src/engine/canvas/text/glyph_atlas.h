@@ -20,13 +20,16 @@ public:
     static constexpr int SPREAD = 7; // pixels from the outline (128) to the field's ends (0 outside, 255 inside)
     static constexpr int COLOUR_SIZE = 1024;
     static constexpr int COLOUR_PIXELS_PER_EM = 64;
+    static constexpr int SMALLEST_COLOUR_PIXELS_PER_EM = 16;
 
     struct Entry {
         Rect box; // in ems from the pen, the spread included; empty for a blank glyph
         Rect uv;  // in the colour picture for a colour glyph
     };
 
-    // Adds the glyph if it is new. When there is no room, it stays blank until the next `BeginFrame` starts afresh.
+    // Adds the glyph if it is new. When there is no room, it stays blank until the next `BeginFrame` starts afresh:
+    // the whole atlas when the distance fields are full; only the colour picture when it is, drawing emoji at half the
+    // size each time, down to the smallest, so that a screen of emoji never takes the letters with it.
     Entry Find(const Glyph& glyph);
     void BeginFrame();
 
@@ -45,8 +48,10 @@ private:
     TexturePtr m_texture = std::make_shared<Texture>(SIZE, SIZE, TextureOptions{TextureFormat::Red});
     TexturePtr m_colour = std::make_shared<Texture>(COLOUR_SIZE, COLOUR_SIZE);
     std::vector<std::optional<Entry>> m_entries; // by glyph id
+    std::vector<uint32_t> m_colourIds; // the entries that the colour picture holds, or that it had no room for
     std::vector<Shelf> m_shelves, m_colourShelves;
-    bool m_full = false;
+    int m_colourPixelsPerEm = COLOUR_PIXELS_PER_EM;
+    bool m_full = false, m_colourFull = false;
 };
 
 } // namespace pimlet
