@@ -290,7 +290,8 @@ TEST(Fonts, AFullAtlasStartsAfreshInTheNextFrame) {
 }
 
 // Chat full of different emoji fills the colour picture: the emoji come back smaller within a frame or two, and the
-// letters never lose their fields, which would be drawn again in every frame.
+// letters never lose their fields, which would be drawn again in every frame. Once the crowd has gone, emoji come back
+// at their full size.
 TEST(Fonts, MoreEmojiThanTheColourPictureHoldsComeBackSmallerAndLeaveTheLetters) {
     GlyphAtlas atlas;
     const Glyph letter = FontLibrary::Get().Find({}, U'A');
@@ -301,6 +302,7 @@ TEST(Fonts, MoreEmojiThanTheColourPictureHoldsComeBackSmallerAndLeaveTheLetters)
         if (const Glyph glyph = FontLibrary::Get().Find({}, code); glyph.colour) emoji.push_back(glyph);
     }
     ASSERT_GT(emoji.size(), 600u);
+    const float fullSize = atlas.Find(emoji[0]).uv.Width();
     const auto blanks = [&] {
         return std::ranges::count_if(emoji, [&](const Glyph& glyph) { return atlas.Find(glyph).box.IsEmpty(); });
     };
@@ -312,6 +314,14 @@ TEST(Fonts, MoreEmojiThanTheColourPictureHoldsComeBackSmallerAndLeaveTheLetters)
     }
     EXPECT_EQ(atlas.GetTexture(), fields) << "the letters' fields stay";
     EXPECT_EQ(atlas.Find(letter).box, letterEntry.box);
+    EXPECT_LT(atlas.Find(emoji[0]).uv.Width(), fullSize);
+
+    for (frames = 0; atlas.Find(emoji[0]).uv.Width() < fullSize; ++frames) {
+        ASSERT_LT(frames, 3) << "one emoji in a frame";
+        atlas.BeginFrame();
+    }
+    EXPECT_FLOAT_EQ(atlas.Find(emoji[0]).uv.Width(), fullSize);
+    EXPECT_EQ(atlas.GetTexture(), fields);
 }
 
 TEST(TextEditor, KeepsCharactersWholeAndObeysItsRules) {

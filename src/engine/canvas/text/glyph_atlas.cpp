@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pimlet {
 namespace {
@@ -130,6 +131,7 @@ GlyphAtlas::Entry GlyphAtlas::Find(const Glyph& glyph) {
         entry = (glyph.colour ? m_colourFull : m_full) ? Entry{} : Add(glyph);
         if (glyph.colour) m_colourIds.push_back(glyph.id);
     }
+    if (glyph.colour) ++m_colourDrawn;
     return *entry;
 }
 
@@ -138,14 +140,23 @@ void GlyphAtlas::BeginFrame() {
         *this = {};
         return;
     }
-    if (!m_colourFull) return;
+    const int drawn = std::exchange(m_colourDrawn, 0);
     // More emoji were shown than the picture holds: drawn smaller, four times as many fit. Letters keep their fields,
-    // or a line of emoji would have every letter on the screen drawn afresh.
+    // or a line of emoji would have every letter on the screen drawn afresh. Once few are shown again, as many as
+    // would fill a quarter of the picture at twice the size, they come back larger.
+    int pixelsPerEm = m_colourPixelsPerEm;
+    if (m_colourFull) {
+        pixelsPerEm = std::max(SMALLEST_COLOUR_PIXELS_PER_EM, pixelsPerEm / 2);
+    } else if (pixelsPerEm < COLOUR_PIXELS_PER_EM) {
+        const int cell = pixelsPerEm * 2 * 5 / 4 + 2 * COLOUR_MARGIN; // an emoji is a little wider than an em
+        if (drawn * 4 < (COLOUR_SIZE / cell) * (COLOUR_SIZE / cell)) pixelsPerEm *= 2;
+    }
+    if (pixelsPerEm == m_colourPixelsPerEm && !m_colourFull) return;
     for (uint32_t id : m_colourIds) m_entries[id].reset();
     m_colourIds.clear();
     m_colourShelves.clear();
     m_colour = std::make_shared<Texture>(COLOUR_SIZE, COLOUR_SIZE);
-    m_colourPixelsPerEm = std::max(SMALLEST_COLOUR_PIXELS_PER_EM, m_colourPixelsPerEm / 2);
+    m_colourPixelsPerEm = pixelsPerEm;
     m_colourFull = false;
 }
 

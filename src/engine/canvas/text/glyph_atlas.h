@@ -29,7 +29,8 @@ public:
 
     // Adds the glyph if it is new. When there is no room, it stays blank until the next `BeginFrame` starts afresh:
     // the whole atlas when the distance fields are full; only the colour picture when it is, drawing emoji at half the
-    // size each time, down to the smallest, so that a screen of emoji never takes the letters with it.
+    // size each time, down to the smallest, so that a screen of emoji never takes the letters with it. Once few emoji
+    // are drawn in a frame, they come back at twice the size, up to the full one.
     Entry Find(const Glyph& glyph);
     void BeginFrame();
 
@@ -51,6 +52,7 @@ private:
     std::vector<uint32_t> m_colourIds; // the entries that the colour picture holds, or that it had no room for
     std::vector<Shelf> m_shelves, m_colourShelves;
     int m_colourPixelsPerEm = COLOUR_PIXELS_PER_EM;
+    int m_colourDrawn = 0; // colour glyphs asked for since the frame began
     bool m_full = false, m_colourFull = false;
 };
 
