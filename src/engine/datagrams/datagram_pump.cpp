@@ -126,7 +126,7 @@ DatagramPump::DatagramPump(int socket, size_t slot)
     : m_socket(socket),
       m_slot(slot),
       m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      m_scratch(BATCH * MAX_DATAGRAM_SIZE) {
+      m_scratch(std::make_unique_for_overwrite<uint8_t[]>(BATCH * MAX_DATAGRAM_SIZE)) {
     for (unsigned lane = 0; lane < (std::thread::hardware_concurrency() > 1 ? SENDING_THREADS : 1); ++lane) {
         Lane& added = *m_lanes.emplace_back(std::make_unique<Lane>());
         added.wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -319,7 +319,7 @@ bool DatagramPump::ReceiveBatch() {
     std::array<iovec, BATCH> parts{};
     std::array<sockaddr_in, BATCH> sources{};
     for (size_t index = 0; index < BATCH; ++index) {
-        parts[index] = {m_scratch.data() + index * MAX_DATAGRAM_SIZE, MAX_DATAGRAM_SIZE};
+        parts[index] = {m_scratch.get() + index * MAX_DATAGRAM_SIZE, MAX_DATAGRAM_SIZE};
         messages[index].msg_hdr.msg_name = &sources[index];
         messages[index].msg_hdr.msg_namelen = sizeof sources[index];
         messages[index].msg_hdr.msg_iov = &parts[index];
@@ -329,7 +329,7 @@ bool DatagramPump::ReceiveBatch() {
     for (int index = 0; index < count; ++index) {
         const msghdr& header = messages[index].msg_hdr;
         if ((header.msg_flags & MSG_TRUNC) || header.msg_namelen != sizeof(sockaddr_in)) continue;
-        m_received.Add(sources[index], m_scratch.data() + index * MAX_DATAGRAM_SIZE, messages[index].msg_len);
+        m_received.Add(sources[index], m_scratch.get() + index * MAX_DATAGRAM_SIZE, messages[index].msg_len);
     }
     return count == static_cast<int>(BATCH);
 }

@@ -89,7 +89,8 @@ private:
     int m_socket;
     size_t m_slot;
     int m_wake;
-    std::vector<uint8_t> m_scratch; // Under m_mutex: where a batch of receives lands.
+    // Under m_mutex: where a batch of receives lands. Left unwritten, so that an idle server's memory holds none of it.
+    std::unique_ptr<uint8_t[]> m_scratch;
 
     // The main thread's alone.
     Datagrams m_reading;
