@@ -145,15 +145,14 @@ DatagramPump::~DatagramPump() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    Wake();
+    Ring(m_wake);
     m_thread.join();
     for (const std::unique_ptr<Lane>& lane : m_lanes) {
         {
             std::lock_guard lock(lane->mutex);
             lane->stopping = true;
         }
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(lane->wake, &one, sizeof one);
+        Ring(lane->wake);
         lane->thread.join();
         close(lane->wake);
     }
@@ -195,9 +194,7 @@ bool DatagramPump::Give(Datagrams& outgoing, Datagrams& toSend, std::mutex& mute
 
 void DatagramPump::HandOver() {
     for (const std::unique_ptr<Lane>& lane : m_lanes) {
-        if (!Give(lane->outgoing, lane->toSend, lane->mutex)) continue;
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(lane->wake, &one, sizeof one);
+        if (Give(lane->outgoing, lane->toSend, lane->mutex)) Ring(lane->wake);
     }
 }
 
@@ -217,7 +214,7 @@ void DatagramPump::Collect() {
         m_reading.Append(m_received);
         m_received.Clear();
     }
-    if (wasFull) Wake();
+    if (wasFull) Ring(m_wake);
 }
 
 size_t DatagramPump::Take(sockaddr_in& source, void* buffer, size_t capacity) {
@@ -334,9 +331,9 @@ bool DatagramPump::ReceiveBatch() {
     return count == static_cast<int>(BATCH);
 }
 
-void DatagramPump::Wake() const {
+void DatagramPump::Ring(int wake) {
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(m_wake, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = write(wake, &one, sizeof one);
 }
 
 bool DatagramPump::IsFull() const {

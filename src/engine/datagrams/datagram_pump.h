@@ -83,7 +83,8 @@ private:
     static bool Give(Datagrams& outgoing, Datagrams& toSend, std::mutex& mutex);
     // Under m_mutex: reads the socket until it is empty or the batch is full. False once there was nothing to read.
     bool ReceiveBatch();
-    void Wake() const;
+    // Wakes the thread that waits on this event.
+    static void Ring(int wake);
     bool IsFull() const;
 
     int m_socket;
