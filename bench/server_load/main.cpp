@@ -30,9 +30,14 @@ int main(int argc, char** argv) {
     int kills = 0, terminations = 0, bots = 0;
     CLI::App options("Measures a dedicated server. The last line of the output is JSON.");
     options.option_defaults()->always_capture_default();
-    options.add_option("--transport", crowd.transports, "udp or nerivo; given twice, the crowd is measured over each")
+    options
+        .add_option("--transport", crowd.transports,
+                    "udp or nerivo; given both, the crowd is measured over each in turns, and the last line puts "
+                    "nerivo over udp")
         ->check(CLI::IsMember({"udp", "nerivo"}))
         ->expected(1, 2);
+    options.add_option("--spans", crowd.spans, "With two transports: the turns of each, its seconds split among them")
+        ->check(CLI::Range(1, 20));
     options.add_option("--clients", crowd.clients, "Players who walk, emote and chat")->check(CLI::Range(1, 4000));
     options.add_option("--seconds", crowd.seconds, "How long to measure")->check(CLI::PositiveNumber);
     options.add_option("--hostile", crowd.vandals, "Hostile clients among them")->check(CLI::Range(0, 50));

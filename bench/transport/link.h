@@ -67,7 +67,8 @@ private:
     Bell m_burstArrived;
 };
 
-std::unique_ptr<Link> MakeNerivoLink();
+// With the limits that the game sets on what one peer may send, or with none.
+std::unique_ptr<Link> MakeNerivoLink(bool gameLimits);
 std::unique_ptr<Link> MakeEnetLink();
 
 } // namespace bench

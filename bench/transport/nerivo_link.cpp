@@ -10,14 +10,16 @@ void Require(const Status& status) {
     if (!status) throw std::runtime_error(status.Message);
 }
 
-NerivoConfig WithoutRateLimit() {
-    return {.BindEndPoints = {{*IpAddress::Parse("127.0.0.1"), 0}},
-            .Security = {.MaximumPacketsPerSecond = 0, .MaximumBytesPerSecond = 0}};
+// The game's own limits are the library's defaults.
+NerivoConfig Configuration(bool gameLimits) {
+    NerivoConfig config{.BindEndPoints = {{*IpAddress::Parse("127.0.0.1"), 0}}};
+    if (!gameLimits) config.Security = {.MaximumPacketsPerSecond = 0, .MaximumBytesPerSecond = 0};
+    return config;
 }
 
 class NerivoLink final : public Link {
 public:
-    NerivoLink() {
+    explicit NerivoLink(bool gameLimits) : m_server(Configuration(gameLimits)), m_client(Configuration(gameLimits)) {
         m_server.PacketReceived.Add([this](const PacketReceivedEventArgs& event) {
             if (!event.IsReliable) return CountUnreliable();
             Require(m_server.SendAsync(event.Connection, event.Payload, true));
@@ -59,14 +61,14 @@ private:
     Clock::time_point m_pingTime;
     std::vector<double> m_roundTrips;
     ConnectionPtr m_connection;
-    NerivoManager m_server{WithoutRateLimit()};
-    NerivoManager m_client{WithoutRateLimit()};
+    NerivoManager m_server;
+    NerivoManager m_client;
 };
 
 } // namespace
 
-std::unique_ptr<Link> MakeNerivoLink() {
-    return std::make_unique<NerivoLink>();
+std::unique_ptr<Link> MakeNerivoLink(bool gameLimits) {
+    return std::make_unique<NerivoLink>(gameLimits);
 }
 
 } // namespace bench

@@ -88,7 +88,7 @@ constexpr double TOWN_CHECK_PATIENCE = 60;
 
 } // namespace
 
-double NextFrameDue(double lastDue, double now, int rate, bool toCatchUp) {
+double NextFrameDue(double lastDue, double now, double rate, bool toCatchUp) {
     if (rate <= 0) return now;
     const double due = lastDue + 1.0 / rate;
     return due < now - (toCatchUp ? MOST_MADE_UP : 0) ? now : due;

@@ -12,7 +12,7 @@ namespace pimlet {
 // until the beat is caught up, so that long frames among short ones cost none, as long as it is no more than a quarter
 // of a second behind. A longer stall starts the beat anew, rather than being rushed through. For a client the rate is
 // a cap: a frame that ends late starts the beat anew, so that no two frames start closer together than the cap.
-double NextFrameDue(double lastDue, double now, int rate, bool toCatchUp);
+double NextFrameDue(double lastDue, double now, double rate, bool toCatchUp);
 
 class Game {
 public:

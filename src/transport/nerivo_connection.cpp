@@ -65,6 +65,8 @@ void NerivoConnection::OnReturn() {
     TransmissionEngine = nullptr;
     LastReceivedTicks = LastSentTicks = m_inboundRateCountersResetTick = 0;
     Pace = {};
+    PaceWakeTicks = 0;
+    HeldAcksKept = -1;
     m_receivedByPacketCount = m_receivedByBytesCount = 0;
 }
 

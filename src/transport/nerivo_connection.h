@@ -43,6 +43,8 @@ public:
     ReliableWindow PendingReliableQueue;
     OutgoingMessage UnreliableRemainder; // A segmented message that the pace cut short.
     SendPacer::Account Pace;
+    Ticks PaceWakeTicks = 0; // When the sender comes back for what the pace held, 0 while it holds nothing.
+    int HeldAcksKept = -1;   // What a batch that the pace cut short was to leave queued, -1 for none.
     Pooled<PacketSplitter> Splitter;
 
     uint16_t NextExpectedSequence = 0;

@@ -88,6 +88,58 @@ TEST(Delivery, AFloodOfUnreliableMessagesIsShedAndNeverCrowdsOutAcknowledgements
     }
 }
 
+// The pace earns a datagram back every 2.7 ms at the game's limit of 500 a second; what it held leaves then, and not
+// at the next visit of the maintenance, 50 ms apart. Each case spends the sender's burst and more at once.
+TEST(Delivery, WhatThePaceHoldsLeavesAsSoonAsItsCreditComesBack) {
+    struct Case {
+        const char* name;
+        NerivoConfig config;
+        std::function<void(Pair&)> send;
+        PacketType type;
+        EndPoint from;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"reliable messages",
+         {.Reliable = {.AckBatchIntervalMilliseconds = 1000}},
+         [](Pair& pair) {
+             for (uint32_t i = 0; i < 64; ++i) ASSERT_TRUE(pair.client.Send(Numbered(i)));
+         },
+         PacketType::Reliable,
+         CLIENT,
+         64},
+        {"chunks of an unreliable message",
+         {.MaximumSegments = 120},
+         [](Pair& pair) { ASSERT_TRUE(pair.client.Send(Numbered(0, 100 * 1193), false)); },
+         PacketType::Segmented,
+         CLIENT,
+         100},
+        {"acknowledgements",
+         {.Reliable = {.AckBatchingEnabled = false}},
+         [](Pair& pair) {
+             for (int i = 0; i < 80; ++i) (void)pair.server.Send({0}, false);
+             for (uint32_t i = 0; i < 40; ++i) ASSERT_TRUE(pair.client.Send(Numbered(i)));
+         },
+         PacketType::Ack,
+         SERVER,
+         40},
+    };
+    for (const Case& test : cases) {
+        Pair pair(test.config);
+        pair.network.Advance(10);
+        const int64_t start = pair.network.ElapsedMilliseconds();
+        test.send(pair);
+        pair.network.Advance(200); // Before any resend.
+        std::vector<int64_t> times = pair.network.TimesOf(test.type, test.from);
+        std::erase_if(times, [&](int64_t time) { return time < start; });
+        ASSERT_EQ(times.size(), test.count) << test.name;
+        int64_t longestGap = 0;
+        for (size_t i = 1; i < times.size(); ++i) longestGap = std::max(longestGap, times[i] - times[i - 1]);
+        EXPECT_LE(longestGap, 4) << test.name;
+        EXPECT_GT(times.back() - times.front(), 0) << test.name << ": nothing was held";
+    }
+}
+
 TEST(Delivery, APlayerCanStillBeHeardWhileAcknowledgingALongDownload) {
     Pair pair;
     for (uint32_t next = 0, tick = 0; tick < 900; ++tick) {

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <ctime>
 #include <thread>
 
@@ -25,6 +26,10 @@ double CpuMilliseconds(const std::function<void()>& work) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
     return static_cast<double>(after.tv_sec - before.tv_sec) * 1e3 +
            static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -72,7 +77,13 @@ void Session::WaitUntil(std::string_view what, const std::function<bool()>& cond
 }
 
 void Session::Follow(double seconds) {
-    if (m_realTime) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    // As the game's own loop, a client's: a frame waits only for what is left of its time, and one that starts late
+    // starts the beat anew, so that a loaded player is measured at its own pace and not at that pace plus a frame.
+    if (m_realTime) {
+        const double now = SteadySeconds();
+        m_due = NextFrameDue(m_due, now, 1 / seconds, false);
+        if (m_due > now) std::this_thread::sleep_for(std::chrono::duration<double>(m_due - now));
+    }
     m_time.Advance(seconds);
     m_lastStepMilliseconds = CpuMilliseconds([this] { m_game.RunFrame(); });
     // A server sends from a thread of its own. The other processes of a scenario read in their next frame what this

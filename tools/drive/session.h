@@ -53,7 +53,10 @@ public:
     // One frame that another process has already run.
     void Follow(double seconds);
     void SetFrameRate(double framesPerSecond) { m_frameTime = 1 / framesPerSecond; }
-    void SetRealTime(bool realTime) { m_realTime = realTime; }
+    void SetRealTime(bool realTime) {
+        m_realTime = realTime;
+        m_due = 0;
+    }
     double FrameTime() const { return m_frameTime; }
     ManualTime& Time() { return m_time; }
 
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Display> m_display;
     double m_frameTime = 1.0 / 30;
     bool m_realTime = false;
+    double m_due = 0; // In real time, by the system's steady clock.
     bool m_leavingToQuit = false;
     double m_lastStepMilliseconds = 0;
 };

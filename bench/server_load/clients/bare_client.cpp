@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/net/transports/half_open_guard.h"
 #include "engine/net/transports/udp_transport.h"
 #include "transport/adapter/nerivo.h"
 
@@ -27,9 +28,10 @@ std::unique_ptr<Transport> MakeTransport(SteppedLoop* nerivoLoop) {
 }
 
 // Households of a few players each, every one from a loopback address of its own: the server holds one address to a
-// few connections and a few new leaderboard entries at a time, as it would a real machine.
+// few connections, a few handshakes under way and a few new leaderboard entries at a time, as it would a real machine.
+// The crowd all arrives at once, so a household is no more than the handshakes that one address may have under way.
 std::string NextSourceAddress() {
-    constexpr int PLAYERS_PER_HOUSEHOLD = 8, ADDRESSES_PER_BLOCK = 250;
+    constexpr int PLAYERS_PER_HOUSEHOLD = HalfOpenGuard::PER_ADDRESS, ADDRESSES_PER_BLOCK = 250;
     static std::atomic<int> s_clients = 0;
     const int household = s_clients++ / PLAYERS_PER_HOUSEHOLD;
     return fmt::format("127.1.{}.{}", household / ADDRESSES_PER_BLOCK, household % ADDRESSES_PER_BLOCK + 1);

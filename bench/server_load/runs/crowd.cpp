@@ -1,4 +1,5 @@
 #include <csignal>
+#include <map>
 
 #include "clients/client_threads.h"
 #include "clients/resident.h"
@@ -83,14 +84,9 @@ struct Service {
     int dropped = 0;
     std::vector<double> chatDelaysMs, kilobytesPerSecond, nearPoseRates;
     double nearPoses = 0, nearSeconds = 0;
-
-    // The share of the nearest walkers' poses that never arrived.
-    double PoseLoss() const {
-        return nearSeconds > 0 ? std::max(0.0, 1 - nearPoses / nearSeconds / POSES_PER_SECOND) : 0;
-    }
 };
 
-Service SumUp(const std::deque<Walker>& walkers, int seconds) {
+Service SumUp(const std::deque<Walker>& walkers, double seconds) {
     Service service;
     for (const Walker& walker : walkers) {
         const Walker::Notes& notes = walker.GetNotes();
@@ -104,17 +100,44 @@ Service SumUp(const std::deque<Walker>& walkers, int seconds) {
     return service;
 }
 
+// What one transport gave, over one span or several.
 struct Figures {
     std::string transport;
-    bool isSound = false; // Nothing dropped, lost or crashed.
+    bool isSound = true; // Nothing dropped, lost or crashed.
     int joined = 0, dropped = 0;
-    double tickP99Ms = 0, rssMb = 0, downKbPerSecond = 0, chatP99Ms = 0, nearPoseHz = 0, poseLoss = 0;
+    double rssMb = 0, downKbPerSecond = 0;
+    std::vector<double> tickWallMs, chatDelaysMs, nearPoseRates;
+    double nearPoses = 0, nearSeconds = 0;
+
+    double TickP99Ms() const { return Percentile(tickWallMs, 99); }
+    double ChatP99Ms() const { return Percentile(chatDelaysMs, 99); }
+    // The share of the nearest walkers' poses that never arrived.
+    double PoseLoss() const {
+        return nearSeconds > 0 ? std::max(0.0, 1 - nearPoses / nearSeconds / POSES_PER_SECOND) : 0;
+    }
+
+    // Another span of the same transport: its joined are the fewest of any span, its memory and traffic the most.
+    void Add(const Figures& span) {
+        const bool isFirst = transport.empty();
+        transport = span.transport;
+        isSound = isSound && span.isSound;
+        joined = isFirst ? span.joined : std::min(joined, span.joined);
+        dropped += span.dropped;
+        rssMb = std::max(rssMb, span.rssMb);
+        downKbPerSecond = std::max(downKbPerSecond, span.downKbPerSecond);
+        for (const auto member : {&Figures::tickWallMs, &Figures::chatDelaysMs, &Figures::nearPoseRates}) {
+            std::ranges::copy(span.*member, std::back_inserter(this->*member));
+        }
+        nearPoses += span.nearPoses;
+        nearSeconds += span.nearSeconds;
+    }
 
     std::string Json() const {
         return fmt::format(
             R"({{"transport": "{}", "joined": {}, "dropped": {}, "tick_p99_ms": {:.1f}, "rss_mb": {:.0f}, )"
             R"("down_kb_s": {:.1f}, "chat_p99_ms": {:.0f}, "near_pose_hz": {:.1f}, "pose_loss": {:.4f}}})",
-            transport, joined, dropped, tickP99Ms, rssMb, downKbPerSecond, chatP99Ms, nearPoseHz, poseLoss);
+            transport, joined, dropped, TickP99Ms(), rssMb, downKbPerSecond, ChatP99Ms(), Percentile(nearPoseRates, 50),
+            PoseLoss());
     }
 };
 
@@ -134,8 +157,8 @@ void PrintLog(ServerProcess& server) {
     }
 }
 
-Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport) {
-    fmt::print("Over {}://\n", transport);
+Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport, double seconds) {
+    fmt::print("Over {}:// for {:.1f} s\n", transport, seconds);
     const TownFacts town = TownFacts::Gather();
     const TempFolder saves;
     WriteOldLeaderboard(saves.Path(), settings.leaderboardEntries);
@@ -149,7 +172,7 @@ Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport
     while (people.crowd.joined < settings.clients && WallTime() < opened + JOIN_PATIENCE) SleepUntil(WallTime() + 0.01);
     const double joinSeconds = WallTime() - opened;
 
-    const double start = WallTime() + SETTLE_TIME, end = start + settings.seconds;
+    const double start = WallTime() + SETTLE_TIME, end = start + seconds;
     people.crowd.posesFrom = start;
     people.crowd.posesUntil = end;
     people.crowd.countingPoses = true;
@@ -169,7 +192,7 @@ Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport
     const bool exitedCleanly = server.Stop(SIGTERM);
 
     const TickLog ticks = TickLog::Read(saves.Path(), start, end);
-    const Service service = SumUp(people.walkers, settings.seconds);
+    const Service service = SumUp(people.walkers, seconds);
     double load = 0;
     getloadavg(&load, 1);
     fmt::print("Joined in {:.1f} s; the machine's load is {:.1f}\n", joinSeconds, load);
@@ -178,8 +201,8 @@ Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport
     fmt::print("Chat from typing to reading, median / 99th / worst ms: {:.0f} / {:.0f} / {:.0f}\n",
                Percentile(service.chatDelaysMs, 50), Percentile(service.chatDelaysMs, 99),
                Percentile(service.chatDelaysMs, 100));
-    fmt::print("While playing the server took {:.2f} cores and the clients {:.2f}\n",
-               serverProcessor / settings.seconds, clientProcessor / settings.seconds);
+    fmt::print("While playing the server took {:.2f} cores and the clients {:.2f}\n", serverProcessor / seconds,
+               clientProcessor / seconds);
     if (settings.vandals > 0) fmt::print("The vandals sent {} messages\n", people.hostileMessages.load());
     const int wrongs = people.CountWrongs(SavedTown(saves.Path()));
     fmt::print("{} things were lost or tampered with\n", wrongs);
@@ -190,12 +213,13 @@ Figures MeasureCrowd(const CrowdSettings& settings, const std::string& transport
         .isSound = exitedCleanly && wrongs == 0 && people.crowd.joined == settings.clients && service.dropped == 0,
         .joined = people.crowd.joined.load(),
         .dropped = service.dropped,
-        .tickP99Ms = Percentile(ticks.wallMs, 99),
         .rssMb = memory,
         .downKbPerSecond = Percentile(service.kilobytesPerSecond, 100),
-        .chatP99Ms = Percentile(service.chatDelaysMs, 99),
-        .nearPoseHz = Percentile(service.nearPoseRates, 50),
-        .poseLoss = service.PoseLoss()};
+        .tickWallMs = ticks.wallMs,
+        .chatDelaysMs = service.chatDelaysMs,
+        .nearPoseRates = service.nearPoseRates,
+        .nearPoses = service.nearPoses,
+        .nearSeconds = service.nearSeconds};
     fmt::print("{}\n\n", figures.Json());
     return figures;
 }
@@ -208,25 +232,42 @@ double Ratio(double ours, double theirs) {
 
 } // namespace
 
+// Two transports take turns, a span at a time, the first of each round being the second of the one before, so that
+// a machine that gets busier or quieter weighs on both alike.
 bool RunCrowd(const CrowdSettings& settings) {
-    std::vector<Figures> runs;
-    for (const std::string& transport : settings.transports) runs.push_back(MeasureCrowd(settings, transport));
-    const bool isSound = std::ranges::all_of(runs, &Figures::isSound);
-    if (runs.size() == 1) {
-        fmt::print("{}\n", runs[0].Json());
+    std::vector<std::string> order = settings.transports;
+    const int spans = order.size() > 1 ? std::max(1, settings.spans) : 1;
+    std::map<std::string, Figures> totals;
+    for (int span = 0; span < spans; ++span) {
+        for (const std::string& transport : order) {
+            totals[transport].Add(MeasureCrowd(settings, transport, double(settings.seconds) / spans));
+        }
+        std::ranges::reverse(order);
+    }
+    const bool isSound = std::ranges::all_of(totals, [](const auto& total) { return total.second.isSound; });
+    if (totals.size() == 1) {
+        fmt::print("{}\n", totals.begin()->second.Json());
         return isSound;
     }
 
-    // The first is the one measured against.
-    const Figures &theirs = runs[0], &ours = runs[1];
-    const double ticks = Ratio(ours.tickP99Ms, theirs.tickP99Ms), loss = Ratio(ours.poseLoss, theirs.poseLoss),
-                 chat = Ratio(ours.chatP99Ms, theirs.chatP99Ms);
-    fmt::print("{} over {}: tick p99 {:.2f}, pose loss {:.2f}, chat p99 {:.2f} (each at most 1.2 is the goal)\n",
-               ours.transport, theirs.transport, ticks, loss, chat);
-    fmt::print(
-        R"({{"{}": {}, "{}": {}, "tick_p99_ratio": {:.3f}, "pose_loss_ratio": {:.3f}, "chat_p99_ratio": {:.3f}}})"
-        "\n",
-        theirs.transport, theirs.Json(), ours.transport, ours.Json(), ticks, loss, chat);
+    std::string json = "{";
+    for (const std::string& transport : settings.transports) {
+        json += fmt::format(R"("{}": {}, )", transport, totals[transport].Json());
+    }
+    if (totals.contains("udp") && totals.contains("nerivo")) {
+        const Figures &ours = totals["nerivo"], &theirs = totals["udp"];
+        const double ticks = Ratio(ours.TickP99Ms(), theirs.TickP99Ms()),
+                     loss = Ratio(ours.PoseLoss(), theirs.PoseLoss()),
+                     chat = Ratio(ours.ChatP99Ms(), theirs.ChatP99Ms());
+        fmt::print(
+            "nerivo over udp, {} spans of each: tick p99 {:.2f}, pose loss {:.2f}, chat p99 {:.2f} (each at most "
+            "1.2 is the goal)\n",
+            spans, ticks, loss, chat);
+        json += fmt::format(R"("nerivo_over_udp": {{"tick_p99": {:.3f}, "pose_loss": {:.3f}, "chat_p99": {:.3f}}}, )",
+                            ticks, loss, chat);
+    }
+    json.resize(json.size() - 2);
+    fmt::print("{}}}\n", json);
     return isSound;
 }
 

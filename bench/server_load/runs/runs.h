@@ -8,10 +8,12 @@
 namespace pimlet {
 
 struct CrowdSettings {
-    // udp or nerivo. With both, the same crowd is measured over each in turn, and the figures are put side by side.
+    // udp or nerivo. With both, the same crowd is measured over each in turns of `spans` short spans, and the figures
+    // are put side by side.
     std::vector<std::string> transports{"udp"};
     int clients = 1000;
-    int seconds = 30;
+    int seconds = 30; // For each transport, over all its spans.
+    int spans = 3;
     int vandals = 0;
     int leaderboardEntries = 2000;
 };

@@ -30,6 +30,12 @@ constexpr size_t MAX_RECEIVED_BYTES = 8 * 1024 * 1024;
 // none after that is given up at once, as ENet gives it up. A client of this process waits as long for the server.
 constexpr auto SEND_ROOM_WAIT = std::chrono::milliseconds(50);
 constexpr size_t MAX_PUMPS = 16;
+// Between reads of the socket, at most: a crowd's datagrams of a millisecond fill two batches.
+constexpr int RECEIVE_PAUSE_MS = 1;
+// At 2,000 clients one thread that both sent and received was at a core, most of it the system's delivery on loopback,
+// and the main thread read much of what arrived itself. Once it fell behind, the late acknowledgements and the resends
+// that followed kept it there.
+constexpr unsigned SENDING_THREADS = 2;
 constexpr int RESERVED = -1;
 
 // Slot by slot, a served socket (plus one, so that zero is a free slot) and its pump. Sends of any thread look here.
@@ -120,7 +126,13 @@ DatagramPump::DatagramPump(int socket, size_t slot)
     : m_socket(socket),
       m_slot(slot),
       m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      m_scratch(BATCH * MAX_DATAGRAM_SIZE) {
+      m_scratch(std::make_unique_for_overwrite<uint8_t[]>(BATCH * MAX_DATAGRAM_SIZE)) {
+    for (unsigned lane = 0; lane < (std::thread::hardware_concurrency() > 1 ? SENDING_THREADS : 1); ++lane) {
+        Lane& added = *m_lanes.emplace_back(std::make_unique<Lane>());
+        added.wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        added.thread = std::thread([this, &added] { RunLane(added); });
+        pthread_setname_np(added.thread.native_handle(), "datagrams-out");
+    }
     g_pumps[m_slot].store(this, std::memory_order_relaxed);
     g_servedSockets[m_slot].store(socket + 1, std::memory_order_release);
     m_thread = std::thread([this] { Run(); });
@@ -133,34 +145,57 @@ DatagramPump::~DatagramPump() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    Wake();
+    Ring(m_wake);
     m_thread.join();
+    for (const std::unique_ptr<Lane>& lane : m_lanes) {
+        {
+            std::lock_guard lock(lane->mutex);
+            lane->stopping = true;
+        }
+        Ring(lane->wake);
+        lane->thread.join();
+        close(lane->wake);
+    }
     g_servedSockets[m_slot].store(0, std::memory_order_release);
     close(m_wake);
 }
 
+// A destination always goes to the same thread, so that its datagrams leave in order.
+DatagramPump::Datagrams& DatagramPump::OutgoingFor(const sockaddr_in& target) {
+    if (m_lanes.size() == 1) return m_lanes[0]->outgoing;
+    const uint32_t mixed = (target.sin_addr.s_addr ^ (uint32_t{target.sin_port} << 16 | target.sin_port)) * 0x9E3779B1u;
+    return m_lanes[(mixed >> 16) % m_lanes.size()]->outgoing;
+}
+
 void DatagramPump::Queue(const sockaddr_in& target, const iovec* parts, size_t count) {
-    Datagrams::Entry& entry = m_outgoing.entries.emplace_back(target, m_outgoing.bytes.size(), 0);
+    Datagrams& outgoing = OutgoingFor(target);
+    Datagrams::Entry& entry = outgoing.entries.emplace_back(target, outgoing.bytes.size(), 0);
     for (size_t part = 0; part < count; ++part) {
         const auto* data = static_cast<const uint8_t*>(parts[part].iov_base);
-        m_outgoing.bytes.insert(m_outgoing.bytes.end(), data, data + parts[part].iov_len);
+        outgoing.bytes.insert(outgoing.bytes.end(), data, data + parts[part].iov_len);
         entry.size += parts[part].iov_len;
     }
 }
 
-void DatagramPump::HandOver() {
-    if (m_outgoing.Empty()) return;
-    g_unsent += m_outgoing.entries.size();
+bool DatagramPump::Give(Datagrams& outgoing, Datagrams& toSend, std::mutex& mutex) {
+    if (outgoing.Empty()) return false;
+    g_unsent += outgoing.entries.size();
     {
-        std::lock_guard lock(m_mutex);
-        if (m_toSend.Empty()) {
-            std::swap(m_toSend, m_outgoing);
+        std::lock_guard lock(mutex);
+        if (toSend.Empty()) {
+            std::swap(toSend, outgoing);
         } else {
-            m_toSend.Append(m_outgoing);
+            toSend.Append(outgoing);
         }
     }
-    m_outgoing.Clear();
-    Wake();
+    outgoing.Clear();
+    return true;
+}
+
+void DatagramPump::HandOver() {
+    for (const std::unique_ptr<Lane>& lane : m_lanes) {
+        if (Give(lane->outgoing, lane->toSend, lane->mutex)) Ring(lane->wake);
+    }
 }
 
 void DatagramPump::Collect() {
@@ -179,7 +214,7 @@ void DatagramPump::Collect() {
         m_reading.Append(m_received);
         m_received.Clear();
     }
-    if (wasFull) Wake();
+    if (wasFull) Ring(m_wake);
 }
 
 size_t DatagramPump::Take(sockaddr_in& source, void* buffer, size_t capacity) {
@@ -194,37 +229,54 @@ size_t DatagramPump::Take(sockaddr_in& source, void* buffer, size_t capacity) {
 }
 
 void DatagramPump::Run() {
-    Datagrams sending;
-    bool moreWaiting = false;
     for (;;) {
         bool full = false;
         {
             std::lock_guard lock(m_mutex);
-            std::swap(sending, m_toSend);
-            if (sending.Empty() && m_stopping) return;
+            if (m_stopping) return;
             full = IsFull();
         }
-        if (!sending.Empty()) {
-            SendAll(sending);
-            {
-                std::lock_guard lock(g_unsentMutex);
-                g_unsent -= sending.entries.size();
-            }
-            g_allSent.notify_all();
-            sending.Clear();
-            continue;
-        }
-
         std::array<pollfd, 2> waits{{{m_wake, POLLIN, 0}, {m_socket, static_cast<short>(full ? 0 : POLLIN), 0}}};
-        if (!moreWaiting || full) poll(waits.data(), waits.size(), -1);
+        poll(waits.data(), waits.size(), -1);
         if (waits[0].revents & POLLIN) {
             uint64_t wakes = 0;
             [[maybe_unused]] const ssize_t read = ::read(m_wake, &wakes, sizeof wakes);
         }
-        if (moreWaiting || (waits[1].revents & POLLIN)) {
+        if (!(waits[1].revents & POLLIN)) continue;
+        // A batch at a time, so that a frame that collects waits for one at most.
+        for (bool more = true; more;) {
             std::lock_guard lock(m_mutex);
-            moreWaiting = !IsFull() && ReceiveBatch();
+            more = !IsFull() && ReceiveBatch();
         }
+        // A crowd's datagrams come one by one, and woken for each the thread would switch in and out some 50,000
+        // times a second. The main thread reads only once a frame, and takes what is left in the socket itself.
+        pollfd wake{m_wake, POLLIN, 0};
+        poll(&wake, 1, RECEIVE_PAUSE_MS);
+    }
+}
+
+void DatagramPump::RunLane(Lane& lane) {
+    Datagrams sending;
+    for (;;) {
+        {
+            std::lock_guard lock(lane.mutex);
+            std::swap(sending, lane.toSend);
+            if (sending.Empty() && lane.stopping) return;
+        }
+        if (sending.Empty()) {
+            pollfd wake{lane.wake, POLLIN, 0};
+            poll(&wake, 1, -1);
+            uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t read = ::read(lane.wake, &wakes, sizeof wakes);
+            continue;
+        }
+        SendAll(sending);
+        {
+            std::lock_guard lock(g_unsentMutex);
+            g_unsent -= sending.entries.size();
+        }
+        g_allSent.notify_all();
+        sending.Clear();
     }
 }
 
@@ -247,9 +299,6 @@ void DatagramPump::SendAll(const Datagrams& datagrams) {
         const int sent = sendmmsg(m_socket, messages.data(), static_cast<unsigned>(count), MSG_NOSIGNAL);
         if (sent > 0) {
             next += static_cast<size_t>(sent);
-            // A crowd's tick takes a while to send, and what arrives meanwhile should not wait for the main thread.
-            std::lock_guard lock(m_mutex);
-            if (!IsFull()) ReceiveBatch();
             continue;
         }
         if (errno == EINTR) continue;
@@ -267,7 +316,7 @@ bool DatagramPump::ReceiveBatch() {
     std::array<iovec, BATCH> parts{};
     std::array<sockaddr_in, BATCH> sources{};
     for (size_t index = 0; index < BATCH; ++index) {
-        parts[index] = {m_scratch.data() + index * MAX_DATAGRAM_SIZE, MAX_DATAGRAM_SIZE};
+        parts[index] = {m_scratch.get() + index * MAX_DATAGRAM_SIZE, MAX_DATAGRAM_SIZE};
         messages[index].msg_hdr.msg_name = &sources[index];
         messages[index].msg_hdr.msg_namelen = sizeof sources[index];
         messages[index].msg_hdr.msg_iov = &parts[index];
@@ -277,14 +326,14 @@ bool DatagramPump::ReceiveBatch() {
     for (int index = 0; index < count; ++index) {
         const msghdr& header = messages[index].msg_hdr;
         if ((header.msg_flags & MSG_TRUNC) || header.msg_namelen != sizeof(sockaddr_in)) continue;
-        m_received.Add(sources[index], m_scratch.data() + index * MAX_DATAGRAM_SIZE, messages[index].msg_len);
+        m_received.Add(sources[index], m_scratch.get() + index * MAX_DATAGRAM_SIZE, messages[index].msg_len);
     }
     return count == static_cast<int>(BATCH);
 }
 
-void DatagramPump::Wake() const {
+void DatagramPump::Ring(int wake) {
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(m_wake, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = write(wake, &one, sizeof one);
 }
 
 bool DatagramPump::IsFull() const {

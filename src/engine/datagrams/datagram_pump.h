@@ -1,5 +1,7 @@
-// Moves a server's datagrams between its UDP socket and the main thread, on a thread of its own and in batches of
-// system calls, while ENet itself stays on the main thread.
+// Moves a server's datagrams between its UDP socket and the main thread, on threads of its own and in batches of
+// system calls, while ENet itself stays on the main thread. One thread receives; two send (one on a machine of one
+// core), each for its share of the destinations, so that a crowd's datagrams take more than a core and each client's
+// still leave in the order they were sent.
 //
 // ENet reaches its socket only through enet_socket_send and enet_socket_receive, which it calls through the dynamic
 // linker. datagram_pump.cpp defines both, so the program's own take their place: for a socket that a pump serves they
@@ -44,6 +46,8 @@ public:
     // The next datagram that Collect took: its size, or 0 once there is none. A larger one than fits is skipped.
     size_t Take(sockaddr_in& source, void* buffer, size_t capacity);
 
+    size_t SendingThreads() const { return m_lanes.size(); }
+
 private:
     struct Datagrams {
         struct Entry {
@@ -60,30 +64,45 @@ private:
         void Append(const Datagrams& other);
     };
 
+    // A sending thread, for its share of the destinations.
+    struct Lane {
+        Datagrams outgoing; // The main thread's alone.
+        std::mutex mutex;
+        Datagrams toSend;
+        bool stopping = false;
+        int wake = -1;
+        std::thread thread;
+    };
+
     DatagramPump(int socket, size_t slot);
     void Run();
+    void RunLane(Lane& lane);
     void SendAll(const Datagrams& datagrams);
+    Datagrams& OutgoingFor(const sockaddr_in& target);
+    // Hands what the main thread queued to a sending thread; false when there was nothing.
+    static bool Give(Datagrams& outgoing, Datagrams& toSend, std::mutex& mutex);
     // Under m_mutex: reads the socket until it is empty or the batch is full. False once there was nothing to read.
     bool ReceiveBatch();
-    void Wake() const;
+    // Wakes the thread that waits on this event.
+    static void Ring(int wake);
     bool IsFull() const;
 
     int m_socket;
     size_t m_slot;
     int m_wake;
-    std::vector<uint8_t> m_scratch; // Under m_mutex: where a batch of receives lands.
+    // Under m_mutex: where a batch of receives lands. Left unwritten, so that an idle server's memory holds none of it.
+    std::unique_ptr<uint8_t[]> m_scratch;
 
     // The main thread's alone.
-    Datagrams m_outgoing;
     Datagrams m_reading;
     size_t m_read = 0;
 
     std::mutex m_mutex;
-    Datagrams m_toSend;
     Datagrams m_received;
     bool m_stopping = false;
 
     std::thread m_thread;
+    std::vector<std::unique_ptr<Lane>> m_lanes;
 };
 
 } // namespace pimlet

@@ -1,13 +1,44 @@
 #include "engine/web/web_request.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
+#include <mutex>
 
 namespace pimlet {
 namespace {
 
 constexpr long MAX_REDIRECTS = 5;
+
+// The few calls of libcurl that a request makes, found once the first request is made.
+struct Curl {
+    CURL* (*easy_init)();
+    void (*easy_cleanup)(CURL*);
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_perform)(CURL*);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    const char* (*easy_strerror)(CURLcode);
+};
+
+// Null when the system has no libcurl; it stays loaded for as long as the program runs.
+const Curl* LoadCurl() {
+    static std::once_flag once;
+    static Curl curl;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return;
+        const auto find = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            return function != nullptr;
+        };
+        loaded = find(curl.easy_init, "curl_easy_init") && find(curl.easy_cleanup, "curl_easy_cleanup") &&
+                 find(curl.easy_setopt, "curl_easy_setopt") && find(curl.easy_perform, "curl_easy_perform") &&
+                 find(curl.easy_getinfo, "curl_easy_getinfo") && find(curl.easy_strerror, "curl_easy_strerror");
+    });
+    return loaded ? &curl : nullptr;
+}
 
 size_t Receive(char* bytes, size_t, size_t count, void* body) {
     auto& text = *static_cast<std::string*>(body);
@@ -21,7 +52,11 @@ int ShouldAbort(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 WebRequest::Response Fetch(const std::string& address, long timeoutSeconds, std::stop_token stop) {
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
+    const Curl* library = LoadCurl();
+    if (!library) return {{}, "libcurl cannot be loaded"};
+    const auto [curl_easy_init, curl_easy_cleanup, curl_easy_setopt, curl_easy_perform, curl_easy_getinfo,
+                curl_easy_strerror] = *library;
+    const std::unique_ptr<CURL, decltype(curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     CURL* curl = handle.get();
     if (!curl) return {{}, curl_easy_strerror(CURLE_FAILED_INIT)};
 

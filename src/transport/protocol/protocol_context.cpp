@@ -25,7 +25,7 @@ ProtocolContext::ProtocolContext(NerivoConfig config, IEventLoop& loop, const Ne
           SignatureProviderOf(Config.Security), Config.Security.MaximumPacketsPerSecond,
           Config.Security.MaximumBytesPerSecond, Config.MaximumPacketSize, [&loop] { return loop.Now(); },
           Milliseconds(int64_t{Config.Security.BanMinutes} * 60'000)),
-      Sender(Config, loop, Telemetry) {}
+      Sender(Config, loop, Telemetry, Connections) {}
 
 void ProtocolContext::CloseConnection(const ConnectionPtr& connection) {
     connection->State = ConnectionState::Disconnected;

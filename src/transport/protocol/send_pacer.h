@@ -29,6 +29,11 @@ public:
         return std::max<int64_t>(0, (m_burst * m_cost - debt) / m_cost);
     }
 
+    // When this many datagrams may leave (at most a burst's), at the earliest now.
+    Ticks NextCredit(const Account& account, Ticks now, int64_t count = 1) const {
+        return std::max(now, account.PaidUntil - (m_burst - std::clamp<int64_t>(count, 1, m_burst)) * m_cost);
+    }
+
     void Spend(Account& account, Ticks now) const { account.PaidUntil = std::max(account.PaidUntil, now) + m_cost; }
 
     // For a message that the peer has to acknowledge. Were those sent at the full rate, the acknowledgements would use

@@ -1,5 +1,6 @@
 #include "transport/protocol/transmission_engine.h"
 
+#include "transport/connection_manager.h"
 #include "transport/nerivo_connection.h"
 #include "transport/protocol/latency_simulator.h"
 #include "transport/security/crypto.h"
@@ -18,10 +19,12 @@ PacketSplitter& GetOrRentSplitter(NerivoConnection& connection, const NerivoConf
 
 } // namespace
 
-TransmissionEngine::TransmissionEngine(const NerivoConfig& config, IEventLoop& loop, Telemetry& telemetry)
+TransmissionEngine::TransmissionEngine(const NerivoConfig& config, IEventLoop& loop, Telemetry& telemetry,
+                                       const ConnectionManager& connections)
     : m_config(config),
       m_loop(loop),
       m_telemetry(telemetry),
+      m_connections(connections),
       m_pacer(config.Security.MaximumPacketsPerSecond),
       m_maximumUnsegmentedPayload(MaximumUnsegmentedPayload(config.MaximumTransmissionUnit)) {}
 
@@ -35,12 +38,16 @@ void TransmissionEngine::Open(IDatagramSocket& ipv4Socket, IDatagramSocket* ipv6
     const auto countSent = [&telemetry = m_telemetry](size_t bytes) { telemetry.OnSent(bytes); };
     m_isSentCountedBySocket = ipv4Socket.SetSentHandler(countSent);
     if (ipv6Socket) ipv6Socket->SetSentHandler(countSent);
+    m_paceTimer = m_loop.MakeTimer([this] { SendWhatWasHeld(); });
     if (!m_config.LatencySimulator.IsEnabled) return;
     m_latencySimulator = std::make_unique<LatencySimulator>(m_config.LatencySimulator, m_loop, m_telemetry,
                                                             std::bind_front(&TransmissionEngine::SendDirect, this));
 }
 
 void TransmissionEngine::Close() {
+    m_paceTimer.reset();
+    m_paceTimerAt = 0;
+    m_held = {};
     m_latencySimulator.reset();
     m_ipv4Socket = m_ipv6Socket = nullptr;
 }
@@ -84,6 +91,12 @@ void TransmissionEngine::SendPendingAcks(NerivoConnection& connection, int kept)
         SendPaced(connection, Build({PacketType::Ack, connection.PendingAcks.Dequeue()}), now);
     }
     if (connection.PendingAcks.Count() == 0) connection.QueuedSegmentedAcks = 0;
+    if (connection.PendingAcks.Count() <= kept) {
+        if (connection.HeldAcksKept >= kept) connection.HeldAcksKept = -1;
+        return;
+    }
+    connection.HeldAcksKept = connection.HeldAcksKept < 0 ? kept : std::min(connection.HeldAcksKept, kept);
+    Hold(connection, now, 1);
 }
 
 bool TransmissionEngine::SendUnreliable(NerivoConnection& connection, ByteView payload) {
@@ -111,17 +124,50 @@ void TransmissionEngine::SendReliable(NerivoConnection& connection, ByteView pay
 
 void TransmissionEngine::Flush(NerivoConnection& connection) {
     const Ticks now = m_loop.Now();
-    if (!SendRest(connection, connection.UnreliableRemainder, now)) return;
+    if (!SendRest(connection, connection.UnreliableRemainder, now))
+        return Hold(connection, now, connection.PendingAcks.Count() + 1);
     connection.UnreliableRemainder = {};
 
     for (int place = 0, length = SendableLength(connection); place < length; ++place) {
         PendingReliable* pending = connection.PendingReliableQueue.At(place);
         if (!pending || !pending->Message.IsWaiting()) continue;
-        if (!SendRest(connection, pending->Message, now)) return;
+        if (!SendRest(connection, pending->Message, now))
+            return Hold(connection, now, connection.PendingAcks.Count() + 1);
         pending->SentTicks = now;
         if (pending->FirstSentTicks == 0) pending->FirstSentTicks = now;
         m_pacer.AddSurcharge(connection.Pace);
     }
+}
+
+// One timer serves every connection: it is set for the one whose credit comes back first.
+void TransmissionEngine::Hold(NerivoConnection& connection, Ticks now, int datagrams) {
+    if (!m_paceTimer) return;
+    const Ticks readyAt = m_pacer.NextCredit(connection.Pace, now + 1, datagrams);
+    if (connection.PaceWakeTicks != 0 && connection.PaceWakeTicks <= readyAt) return;
+    connection.PaceWakeTicks = readyAt;
+    m_held.push({readyAt, connection.RemoteEndPoint});
+    if (m_paceTimerAt == 0 || readyAt < m_paceTimerAt) {
+        m_paceTimerAt = readyAt;
+        m_paceTimer->FireAt(readyAt);
+    }
+}
+
+void TransmissionEngine::SendWhatWasHeld() {
+    m_paceTimerAt = 0;
+    const Ticks now = m_loop.Now();
+    while (!m_held.empty() && m_held.top().readyAt <= now) {
+        const Held held = m_held.top();
+        m_held.pop();
+        const ConnectionPtr connection = m_connections.Find(held.endPoint);
+        // One that was held again for a later time waits for that entry.
+        if (!connection || connection->PaceWakeTicks != held.readyAt) continue;
+        connection->PaceWakeTicks = 0;
+        if (connection->HeldAcksKept >= 0) SendPendingAcks(*connection, std::exchange(connection->HeldAcksKept, -1));
+        if (connection->State == ConnectionState::Connected) Flush(*connection);
+    }
+    if (m_held.empty() || m_paceTimerAt != 0) return;
+    m_paceTimerAt = m_held.top().readyAt;
+    m_paceTimer->FireAt(m_paceTimerAt);
 }
 
 std::error_code TransmissionEngine::SendDirect(const EndPoint& target, ByteView datagram) {

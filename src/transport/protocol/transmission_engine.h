@@ -1,8 +1,11 @@
 // Builds and sends every datagram of a manager.
 //
 // What goes to a connection is paced. Acknowledgements have first call on the allowance; reliable messages wait in
-// their window for the rest, and unreliable ones that find none left are shed.
+// their window for the rest, and unreliable ones that find none left are shed. What the pace holds back leaves as soon
+// as its credit has come back, on a timer of the engine's own.
 #pragma once
+
+#include <queue>
 
 #include "transport/io/event_loop.h"
 #include "transport/nerivo_config.h"
@@ -12,6 +15,7 @@
 
 namespace nerivo {
 
+class ConnectionManager;
 class LatencySimulator;
 class NerivoConnection;
 
@@ -20,7 +24,8 @@ public:
     // A receiver bans a peer that gets further ahead of a lost message than its reorder buffer can hold.
     static constexpr uint32_t MaximumLeadOverOldest = 64;
 
-    TransmissionEngine(const NerivoConfig& config, IEventLoop& loop, Telemetry& telemetry);
+    TransmissionEngine(const NerivoConfig& config, IEventLoop& loop, Telemetry& telemetry,
+                       const ConnectionManager& connections);
     ~TransmissionEngine();
 
     // The primary socket serves every target but the IPv6 ones, and those too when there is no IPv6 socket.
@@ -54,6 +59,16 @@ public:
     int SegmentedInFlightLimit() const;
 
 private:
+    // A connection that the pace held back, and when it may send again.
+    struct Held {
+        Ticks readyAt;
+        EndPoint endPoint;
+        bool operator>(const Held& other) const { return readyAt > other.readyAt; }
+    };
+
+    // Until this many datagrams may leave.
+    void Hold(NerivoConnection& connection, Ticks now, int datagrams);
+    void SendWhatWasHeld();
     std::error_code SendDirect(const EndPoint& target, ByteView datagram);
     ByteView Build(const PacketHeader& header, ByteView body = {});
     OutgoingMessage BuildMessage(NerivoConnection& connection, ByteView payload, bool isReliable);
@@ -65,6 +80,7 @@ private:
     const NerivoConfig& m_config;
     IEventLoop& m_loop;
     Telemetry& m_telemetry;
+    const ConnectionManager& m_connections;
     const SendPacer m_pacer;
     const size_t m_maximumUnsegmentedPayload;
     IDatagramSocket* m_ipv4Socket = nullptr;
@@ -72,6 +88,9 @@ private:
     bool m_isSentCountedBySocket = false;
     std::unique_ptr<LatencySimulator> m_latencySimulator;
     std::vector<uint8_t> m_scratch;
+    std::priority_queue<Held, std::vector<Held>, std::greater<>> m_held;
+    std::unique_ptr<ITimer> m_paceTimer;
+    Ticks m_paceTimerAt = 0; // 0 while it is not set.
 };
 
 } // namespace nerivo

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -21,6 +23,11 @@ namespace {
 std::atomic<int> g_fullSocket = -1;
 std::atomic<int> g_waitedForRoomMs = 0;
 
+// The threads that have sent from this socket.
+std::atomic<int> g_watchedSocket = -1;
+std::mutex g_sendersMutex;
+std::set<std::thread::id> g_senders;
+
 template <class Function>
 Function* Real(const char* name) {
     static Function* const real = reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
@@ -33,6 +40,10 @@ extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int f
     if (socket == g_fullSocket.load()) {
         errno = EAGAIN;
         return -1;
+    }
+    if (socket == g_watchedSocket.load()) {
+        std::lock_guard lock(g_sendersMutex);
+        g_senders.insert(std::this_thread::get_id());
     }
     return Real<int(int, mmsghdr*, unsigned int, int)>("sendmmsg")(socket, messages, count, flags);
 }
@@ -161,6 +172,28 @@ TEST_F(DatagramPumpTest, WhatENetSendsIsOutInOrderOnceAllIsSent) {
     DatagramPump::WaitUntilSent();
     std::ranges::copy(DrainPlain(client), std::back_inserter(arrived));
     EXPECT_EQ(arrived, Range(0, COUNT));
+}
+
+// A crowd's sends take more than one thread, and each client still gets its datagrams in the order they were sent.
+TEST_F(DatagramPumpTest, ManyClientsGetTheirDatagramsInOrderFromMoreThanOneThread) {
+    constexpr uint32_t CLIENTS = 16, EACH = 300;
+    std::vector<Endpoint> clients(CLIENTS);
+    g_watchedSocket = server.fd;
+    for (uint32_t number = 0; number < CLIENTS * EACH; ++number) {
+        ASSERT_GT(SendAsENet(server, clients[number % CLIENTS], number), 0);
+        if (number % 500 == 0) pump->HandOver();
+    }
+    pump->HandOver();
+    DatagramPump::WaitUntilSent();
+    g_watchedSocket = -1;
+    for (uint32_t client = 0; client < CLIENTS; ++client) {
+        std::vector<int64_t> expected;
+        for (uint32_t number = client; number < CLIENTS * EACH; number += CLIENTS) expected.push_back(number);
+        EXPECT_EQ(DrainPlain(clients[client]), expected) << "client " << client;
+    }
+    std::lock_guard lock(g_sendersMutex);
+    EXPECT_EQ(g_senders.size(), std::thread::hardware_concurrency() > 1 ? 2u : 1u);
+    EXPECT_EQ(pump->SendingThreads(), g_senders.size());
 }
 
 TEST_F(DatagramPumpTest, StoppingSendsWhatWasQueuedAndTheSocketIsPlainAgain) {

@@ -140,6 +140,35 @@ TEST_F(UdpTransportTest, EachClientGetsItsOwnInOrderHoweverTheSendsInterleave) {
     }
 }
 
+// What a tick gives a client takes as few datagrams as ENet's 1,400 bytes allow, whatever the order it was queued in.
+TEST_F(UdpTransportTest, AClientsTickTakesAsFewDatagramsAsItsSizeAllows) {
+    struct Case {
+        std::vector<size_t> reliable, unreliable;
+        uint32_t datagrams;
+    };
+    const Case cases[] = {
+        {{100}, {1300, 250}, 2}, // A crowd's tick: some reliable bytes, a full message of poses and the rest.
+        {{60, 40}, {1300, 200}, 2}, {{100}, {200, 300}, 1}, {{1300}, {1300}, 2}, {{}, {1300, 250}, 2},
+    };
+    Client& ann = AddClient();
+    for (int frame = 0; frame < 10; ++frame) Step();
+    for (const Case& test : cases) {
+        // ENet pings a peer twice a second, in a datagram of its own, so each case gets three ticks.
+        uint32_t fewest = UINT32_MAX;
+        for (int tick = 0; tick < 3; ++tick) {
+            const uint32_t before = ann.transport.GetReceivedDatagrams(NetSide::Client);
+            Step([&] {
+                for (const size_t size : test.reliable) server.SendToClient(Channel::Reliable, Bytes(size, 1), IdOf(0));
+                for (const size_t size : test.unreliable)
+                    server.SendToClient(Channel::Unreliable, Bytes(size, 2), IdOf(0));
+            });
+            fewest = std::min(fewest, ann.transport.GetReceivedDatagrams(NetSide::Client) - before);
+        }
+        EXPECT_EQ(fewest, test.datagrams)
+            << test.reliable.size() << " reliable, " << test.unreliable.front() << " first";
+    }
+}
+
 TEST_F(UdpTransportTest, WhatIsSentToAClientThatLeftMidTickReachesNobodyNotEvenTheNewcomerInItsSlot) {
     for (int client = 0; client < 3; ++client) AddClient();
     const int leaver = IdOf(1);

@@ -104,14 +104,17 @@ const std::vector<RecipeMesh>& ShapeRecipe::Meshes(Detail detail) const {
     return *meshes;
 }
 
-const MeshData& ShapeRecipe::SolidMesh() const {
-    if (!m_solidMesh) {
-        m_solidMesh.emplace();
-        for (const ShapePart& part : m_parts) {
-            if (part.solid) m_solidMesh->Append(part.BuildSolid());
-        }
+MeshData ShapeRecipe::SolidMesh() const {
+    MeshData mesh;
+    for (const ShapePart& part : m_parts) {
+        if (part.solid) mesh.Append(part.BuildSolid());
     }
-    return *m_solidMesh;
+    return mesh;
+}
+
+Bounds ShapeRecipe::SolidBounds() const {
+    if (!m_solidBounds) m_solidBounds = SolidMesh().ComputeBounds();
+    return *m_solidBounds;
 }
 
 } // namespace pimlet

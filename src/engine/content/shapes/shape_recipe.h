@@ -49,15 +49,16 @@ public:
     // The same materials in the same order at every level.
     const std::vector<RecipeMesh>& Meshes(Detail detail) const;
 
-    // Every solid part in one mesh, and the box round it.
-    const MeshData& SolidMesh() const;
-    Bounds SolidBounds() const { return SolidMesh().ComputeBounds(); }
+    // Every solid part in one mesh, and the box round it. The mesh is built afresh: a collider keeps its own shape of
+    // it, and a dedicated server, which keeps recipes for as long as it runs, has no other use for it.
+    MeshData SolidMesh() const;
+    Bounds SolidBounds() const;
 
 private:
     std::vector<ShapePart> m_parts;
     std::vector<std::string> m_boneNames;
     mutable std::array<std::optional<std::vector<RecipeMesh>>, DETAIL_LEVELS> m_meshes;
-    mutable std::optional<MeshData> m_solidMesh;
+    mutable std::optional<Bounds> m_solidBounds;
 };
 
 } // namespace pimlet

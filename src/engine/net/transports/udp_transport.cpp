@@ -1,5 +1,6 @@
 #include "engine/net/transports/udp_transport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -53,6 +54,7 @@ public:
         if (m_side == NetSide::Server) m_halfOpen = std::make_unique<HalfOpenGuard>(*m_host, m_slotCount);
     }
     ~Socket() {
+        DropHeld();
         m_halfOpen.reset();
         m_pump.reset();
         enet_host_destroy(m_host);
@@ -83,7 +85,10 @@ public:
         ENetPacket* packet = enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         reliable ? CountUntilFreed(*packet, *found->unacknowledged) : NoteWhenFreed(*packet);
         if (m_side == NetSide::Server && m_unflushed != &peer) FlushOnePeer();
-        if (enet_peer_send(&peer, static_cast<enet_uint8>(channel), packet) < 0) {
+        if (m_side == NetSide::Server && reliable) {
+            m_unflushed = &peer;
+            m_heldReliable.push_back(packet);
+        } else if (enet_peer_send(&peer, static_cast<enet_uint8>(channel), packet) < 0) {
             enet_packet_destroy(packet);
         } else if (m_side == NetSide::Server) {
             m_unflushed = &peer;
@@ -100,6 +105,8 @@ public:
     void Receive() {
         // A server of this process then reaches its clients in the same frames as it would without its pump's thread.
         if (m_side == NetSide::Client) DatagramPump::WaitUntilSent();
+        // Before ENet reads of anybody leaving, whose slot a newcomer could take.
+        FlushOnePeer();
         if (m_pump) m_pump->Collect();
         SetClock();
         if (m_halfOpen) m_halfOpen->Update(m_transport.Now());
@@ -118,6 +125,8 @@ public:
         const auto found = m_peers.find(id);
         if (found == m_peers.end()) return false;
         SetClock();
+        // What it was still to get goes before its goodbye, or, when it is thrown out, nowhere.
+        if (m_unflushed == found->second.peer) immediately ? DropHeld() : FlushOnePeer();
         if (immediately) {
             enet_peer_disconnect_now(found->second.peer, 0);
             Forget(id);
@@ -137,6 +146,7 @@ public:
     uint32_t ReceivedBytes() const {
         return m_host->totalReceivedData + m_host->totalReceivedPackets * IP_AND_UDP_HEADERS;
     }
+    uint32_t ReceivedDatagrams() const { return m_host->totalReceivedPackets; }
     bool HasLostServer() const { return m_lostServer; }
 
 private:
@@ -182,15 +192,31 @@ private:
     // left. A server's tick hands its peers their packets one after another, so each peer's are sent once the next
     // peer's begin, while they are still at hand in the cache, by a flush that sees only that peer: the same datagrams
     // as the flush of the whole host would send it, at the same time by ENet's clock.
+    //
+    // ENet fills a datagram with the peer's commands in the order they were queued, and starts the next at the first
+    // that does not fit. A tick gives a client some reliable bytes, then a full message of poses and the rest of its
+    // poses, which in that order took three datagrams, a third more than the crowd's line could carry in time. So the
+    // reliable ones are queued last, in the room that the rest of the poses leave: two datagrams.
     void FlushOnePeer() {
         ENetPeer* peer = std::exchange(m_unflushed, nullptr);
         if (!peer) return;
+        for (ENetPacket* packet : m_heldReliable) {
+            if (enet_peer_send(peer, static_cast<enet_uint8>(Channel::Reliable), packet) < 0)
+                enet_packet_destroy(packet);
+        }
+        m_heldReliable.clear();
         SetClock();
         ENetPeer* const peers = std::exchange(m_host->peers, peer);
         const size_t peerCount = std::exchange(m_host->peerCount, 1);
         enet_host_flush(m_host);
         m_host->peers = peers;
         m_host->peerCount = peerCount;
+    }
+
+    void DropHeld() {
+        for (ENetPacket* packet : m_heldReliable) enet_packet_destroy(packet);
+        m_heldReliable.clear();
+        m_unflushed = nullptr;
     }
 
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
@@ -261,8 +287,9 @@ private:
     std::unique_ptr<DatagramPump> m_pump;
     std::unique_ptr<HalfOpenGuard> m_halfOpen;
     size_t m_slotCount;
-    // A server's peer with packets that no flush has seen yet.
+    // A server's peer with packets that no flush has seen yet, and its reliable ones, which wait for that flush.
     ENetPeer* m_unflushed = nullptr;
+    std::vector<ENetPacket*> m_heldReliable;
     std::unordered_map<int, Peer> m_peers;
     mutable const Peer* m_lastPeer = nullptr;
     mutable int m_lastPeerId = 0;
@@ -373,6 +400,11 @@ size_t UdpTransport::GetQueuedBytes(NetSide side, int connectionId) const {
 uint32_t UdpTransport::GetReceivedBytes(NetSide side) const {
     const Socket* socket = SocketOf(side);
     return socket ? socket->ReceivedBytes() : 0;
+}
+
+uint32_t UdpTransport::GetReceivedDatagrams(NetSide side) const {
+    const Socket* socket = SocketOf(side);
+    return socket ? socket->ReceivedDatagrams() : 0;
 }
 
 } // namespace pimlet

@@ -26,6 +26,8 @@ public:
 
     // What that side's line has carried to it, with every header from IP's on. It wraps at 4 GB.
     uint32_t GetReceivedBytes(NetSide side) const;
+    // And in how many datagrams.
+    uint32_t GetReceivedDatagrams(NetSide side) const;
 
     // The address that a client sends from; empty leaves it to the system. A crowd on one machine dials from many
     // loopback addresses, so that the server sees households rather than one machine.
