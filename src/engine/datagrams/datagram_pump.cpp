@@ -242,7 +242,9 @@ void DatagramPump::Run() {
             uint64_t wakes = 0;
             [[maybe_unused]] const ssize_t read = ::read(m_wake, &wakes, sizeof wakes);
         }
-        if (!(waits[1].revents & POLLIN)) continue;
+        // An error on the socket is read, which clears it, and then waits out the pause like any batch; a thread that
+        // went back to poll at once would spin on it.
+        if (!waits[1].revents) continue;
         // A batch at a time, so that a frame that collects waits for one at most.
         for (bool more = true; more;) {
             std::lock_guard lock(m_mutex);
