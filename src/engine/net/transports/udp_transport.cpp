@@ -132,6 +132,8 @@ public:
             Forget(id);
         } else {
             SayGoodbye(id);
+            // The goodbye is reliable, so it waits for the peer's flush; ENet takes nothing once the peer is leaving.
+            FlushOnePeer();
             enet_peer_disconnect_later(found->second.peer, 0);
         }
         HandOver();
