@@ -141,7 +141,9 @@ void TransmissionEngine::Flush(NerivoConnection& connection) {
 
 // One timer serves every connection: it is set for the one whose credit comes back first.
 void TransmissionEngine::Hold(NerivoConnection& connection, Ticks now, int datagrams) {
-    if (!m_paceTimer) return;
+    // With all its credit back and still held, it waits for its acknowledgements to go, not for credit: a timer set
+    // now would fire at once, again and again, until they went.
+    if (!m_paceTimer || connection.Pace.PaidUntil <= now) return;
     const Ticks readyAt = m_pacer.NextCredit(connection.Pace, now + 1, datagrams);
     if (connection.PaceWakeTicks != 0 && connection.PaceWakeTicks <= readyAt) return;
     connection.PaceWakeTicks = readyAt;
