@@ -33,6 +33,10 @@ const Curl* LoadCurl() {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
             return function != nullptr;
         };
+        // The global set-up that the first handle would otherwise make for itself, which is not safe beside a
+        // second thread's first handle.
+        CURLcode (*global_init)(long) = nullptr;
+        if (!find(global_init, "curl_global_init") || global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return;
         loaded = find(curl.easy_init, "curl_easy_init") && find(curl.easy_cleanup, "curl_easy_cleanup") &&
                  find(curl.easy_setopt, "curl_easy_setopt") && find(curl.easy_perform, "curl_easy_perform") &&
                  find(curl.easy_getinfo, "curl_easy_getinfo") && find(curl.easy_strerror, "curl_easy_strerror");
