@@ -97,7 +97,40 @@ struct SendingHold {
     ~SendingHold() { Release(); }
 };
 
+// What one socket of a loop's did with the system, in order, and on which thread: the datagrams that a call sent, or
+// whether a read found one.
+struct SocketCall {
+    bool isSend;
+    unsigned int datagrams;
+    std::thread::id thread;
+};
+std::atomic<uint16_t> g_recordedPort = 0;
+std::mutex g_recordMutex;
+std::vector<SocketCall> g_recorded;
+
+void Record(int socket, bool isSend, unsigned int datagrams) {
+    const uint16_t port = g_recordedPort;
+    if (port == 0) return;
+    const int savedErrno = errno;
+    sockaddr_in address{};
+    socklen_t size = sizeof(address);
+    const bool isRecorded = getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+                            address.sin_family == AF_INET && ntohs(address.sin_port) == port;
+    errno = savedErrno;
+    if (!isRecorded) return;
+    std::lock_guard lock(g_recordMutex);
+    g_recorded.push_back({isSend, datagrams, std::this_thread::get_id()});
+}
+
 } // namespace
+
+extern "C" ssize_t recvfrom(int socket, void* buffer, size_t size, int flags, sockaddr* source, socklen_t* sourceSize) {
+    using Real = ssize_t(int, void*, size_t, int, sockaddr*, socklen_t*);
+    static Real* const real = reinterpret_cast<Real*>(dlsym(RTLD_NEXT, "recvfrom"));
+    const ssize_t received = real(socket, buffer, size, flags, source, sourceSize);
+    Record(socket, false, received >= 0 ? 1 : 0);
+    return received;
+}
 
 extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int flags) {
     using Real = int(int, mmsghdr*, unsigned int, int);
@@ -112,7 +145,9 @@ extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int f
         errno = EAGAIN;
         return -1;
     }
-    return real(socket, messages, count, flags);
+    const int sent = real(socket, messages, count, flags);
+    Record(socket, true, sent > 0 ? static_cast<unsigned int>(sent) : 0);
+    return sent;
 }
 
 namespace nerivo::test {
@@ -593,6 +628,67 @@ TEST(Loopback, TwoSendingThreadsWakeTheLoopOnceBothHaveTakenWhatWaits) {
     releasesAllHeld.Release();
     loop->Stop();
     socket.reset();
+}
+
+// The reply to the datagram that woke the loop leaves from the loop's thread before the socket is read again, however
+// many wait behind it: the peer waits for it, and the reads after it may find nothing. What the rest of the burst sends
+// leaves once the burst is read, a few at once from the loop's thread and more from a sending thread.
+TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopLeavesBeforeTheNextRead) {
+    for (const uint8_t burst : {1, 3, 6}) {
+        SCOPED_TRACE(burst);
+        std::vector<std::unique_ptr<Destination>> peers;
+        Destination& peer = *peers.emplace_back(std::make_unique<Destination>());
+        const auto loop = MakeAsioEventLoop();
+        std::error_code error;
+        std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+        ASSERT_TRUE(socket);
+        std::thread::id loopThread;
+        socket->StartReceiving([&](std::error_code, const EndPoint& source, ByteView datagram) {
+            loopThread = std::this_thread::get_id();
+            EXPECT_FALSE(socket->SendTo(source, datagram));
+        });
+        loop->Start([] {});
+        const sockaddr_in to{.sin_family = AF_INET,
+                             .sin_port = htons(socket->LocalEndPoint().Port),
+                             .sin_addr = {htonl(INADDR_LOOPBACK)},
+                             .sin_zero = {}};
+        {
+            std::lock_guard lock(g_recordMutex);
+            g_recorded.clear();
+        }
+        g_recordedPort = socket->LocalEndPoint().Port;
+        loop->Invoke([&] { // So that the whole burst waits when the loop's thread looks.
+            for (uint8_t number = 0; number < burst; ++number) {
+                EXPECT_EQ(sendto(peer.Socket(), &number, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)), 1);
+            }
+        });
+        EXPECT_TRUE(CollectUntil(peers, [&] { return peer.Received().size() == burst; }));
+        loop->Invoke([] {}); // After the turn.
+        g_recordedPort = 0;
+        loop->Stop();
+
+        // A read that found a datagram or none, or a call that sent some, in the order that the loop's thread made
+        // them.
+        using Call = std::pair<bool, unsigned int>;
+        const Call read{false, 1}, readNothing{false, 0};
+        std::vector<Call> expected{read, {true, 1}};
+        expected.insert(expected.end(), burst - 1, read);
+        expected.push_back(readNothing);
+        const unsigned int rest = burst - 1;
+        if (rest > 0 && rest <= 4) expected.emplace_back(true, rest);
+        expected.push_back(readNothing); // Asio's own, as it waits for the next.
+        std::vector<Call> onLoop;
+        unsigned int sentElsewhere = 0;
+        for (const SocketCall& call : g_recorded) {
+            if (call.thread == loopThread)
+                onLoop.emplace_back(call.isSend, call.datagrams);
+            else if (call.isSend)
+                sentElsewhere += call.datagrams;
+        }
+        EXPECT_EQ(onLoop, expected);
+        EXPECT_EQ(sentElsewhere, rest > 4 ? rest : 0);
+        EXPECT_EQ(peer.Received().size(), burst);
+    }
 }
 
 TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {

@@ -130,6 +130,15 @@ public:
         return {};
     }
 
+    // During a turn: what the turn has sent so far leaves now, if it is a few datagrams and the threads have nothing in
+    // hand, as at the end of a turn. For the reply to the datagram that woke the loop, which would otherwise wait for
+    // the rest of the turn.
+    void SendPromptly() {
+        if (m_queuedCount == 0 || m_queuedCount > SENT_AT_ONCE) return;
+        std::unique_lock lock(m_mutex);
+        if (IsIdle()) SendAtOnce(lock);
+    }
+
     // True while more than enough waits for a thread; onRoom is then called from one once each has taken that.
     bool IsBehind() {
         std::lock_guard lock(m_mutex);
@@ -236,18 +245,19 @@ private:
     void HandOver() {
         if (m_queuedCount == 0) return;
         std::unique_lock lock(m_mutex);
-        if (m_queuedCount <= SENT_AT_ONCE && IsIdle()) {
-            lock.unlock();
-            for (Lane& lane : Lanes()) {
-                Send(lane.queued);
-                lane.queued.Clear();
-            }
-            m_queuedCount = 0;
-            return;
-        }
+        if (m_queuedCount <= SENT_AT_ONCE && IsIdle()) return SendAtOnce(lock);
         for (Lane& lane : Lanes()) {
             if (!lane.queued.Empty()) Give(lock, lane);
         }
+    }
+
+    void SendAtOnce(std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        for (Lane& lane : Lanes()) {
+            Send(lane.queued);
+            lane.queued.Clear();
+        }
+        m_queuedCount = 0;
     }
 
     void Give(std::unique_lock<std::mutex>& lock, Lane& lane) {
@@ -385,15 +395,21 @@ private:
         state->socket.async_receive_from(asio::buffer(state->buffer), state->source,
                                          [state](AsioError error, size_t size) {
                                              if (!state->socket.is_open()) return;
-                                             const Outbox::Turn turn(state->outbox);
-                                             DeliverBurst(*state, error, size);
+                                             {
+                                                 const Outbox::Turn turn(state->outbox);
+                                                 DeliverBurst(*state, error, size);
+                                             }
                                              Receive(state);
                                          });
     }
 
+    // What the first datagram's handler sends leaves before the socket is read again: on a quiet line that is the reply
+    // that the peer waits for, and the read that follows only finds the socket empty. What the rest of the burst sends
+    // goes at the end of the turn, in batches.
     static void DeliverBurst(State& state, AsioError error, size_t size) {
         for (int count = 1; error != asio::error::would_block; ++count) {
             state.receiver(FromAsio(error), FromAsio(state.source), ByteView(state.buffer.data(), size));
+            if (count == 1) state.outbox.SendPromptly();
             if (count == DATAGRAMS_PER_TURN) return;
             size = state.socket.receive_from(asio::buffer(state.buffer), state.source, 0, error);
         }
