@@ -97,8 +97,8 @@ struct SendingHold {
     ~SendingHold() { Release(); }
 };
 
-// What one socket of a loop's did with the system, in order, and on which thread: the datagrams that a call sent, or
-// whether a read found one.
+// What one socket of a loop's did with the system, in order, and on which thread: the datagrams that a call gave it to
+// send, or whether a read found one.
 struct SocketCall {
     bool isSend;
     unsigned int datagrams;
@@ -145,9 +145,8 @@ extern "C" int sendmmsg(int socket, mmsghdr* messages, unsigned int count, int f
         errno = EAGAIN;
         return -1;
     }
-    const int sent = real(socket, messages, count, flags);
-    Record(socket, true, sent > 0 ? static_cast<unsigned int>(sent) : 0);
-    return sent;
+    Record(socket, true, count); // Before the peer can have them.
+    return real(socket, messages, count, flags);
 }
 
 namespace nerivo::test {
@@ -679,6 +678,7 @@ TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopLeavesBeforeTheNextRead) {
         expected.push_back(readNothing); // Asio's own, as it waits for the next.
         std::vector<Call> onLoop;
         unsigned int sentElsewhere = 0;
+        std::lock_guard lock(g_recordMutex);
         for (const SocketCall& call : g_recorded) {
             if (call.thread == loopThread)
                 onLoop.emplace_back(call.isSend, call.datagrams);
