@@ -691,6 +691,49 @@ TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopLeavesBeforeTheNextRead) {
     }
 }
 
+// A reply that would leave at once waits while a sending thread still holds its peer's earlier datagrams, and follows
+// them.
+TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopFollowsWhatASendingThreadHolds) {
+    std::vector<std::unique_ptr<Destination>> peers;
+    Destination& peer = *peers.emplace_back(std::make_unique<Destination>());
+    const auto loop = MakeAsioEventLoop();
+    std::error_code error;
+    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    ASSERT_TRUE(socket);
+    ReleasesAllHeld releasesAllHeld; // Before the socket goes.
+    std::atomic<size_t> sent = 0;
+    ASSERT_TRUE(socket->SetSentHandler([&](size_t) { ++sent; }));
+    Tally handled;
+    socket->StartReceiving([&](std::error_code, const EndPoint& source, ByteView datagram) {
+        // More than leave at once for the first, which a sending thread takes; one for the second.
+        const uint8_t from = datagram[0] == 0 ? 0 : 5, to = datagram[0] == 0 ? 5 : 6;
+        for (uint8_t number = from; number < to; ++number) EXPECT_FALSE(socket->SendTo(source, {&number, 1}));
+        handled.Add();
+    });
+    loop->Start([] {});
+    const sockaddr_in to{.sin_family = AF_INET,
+                         .sin_port = htons(socket->LocalEndPoint().Port),
+                         .sin_addr = {htonl(INADDR_LOOPBACK)},
+                         .sin_zero = {}};
+    const auto sendFromPeer = [&](uint8_t number) {
+        EXPECT_EQ(sendto(peer.Socket(), &number, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)), 1);
+    };
+    g_isHeld = g_isReleased = false;
+    g_holdsNext = true;
+    sendFromPeer(0);
+    ASSERT_TRUE(WaitUntilHeld());
+    sendFromPeer(1);
+    ASSERT_TRUE(handled.Reaches(2));
+    loop->Invoke([] {}); // After the second turn.
+    ReleaseHeld();
+
+    EXPECT_TRUE(CollectUntil(peers, [&] { return peer.Received().size() == 6; }));
+    EXPECT_EQ(peer.Received(), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5}));
+    loop->Stop();
+    socket.reset();
+    EXPECT_EQ(sent.load(), 6U);
+}
+
 TEST(Loopback, AnEndPointThatIsTakenIsReportedAndSkipped) {
     NerivoManager first(OnLoopback());
     ASSERT_TRUE(first.StartAsync());
