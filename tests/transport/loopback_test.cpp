@@ -365,6 +365,11 @@ public:
     const std::vector<uint8_t>& Received() const { return m_received; }
 
     // Each datagram is one byte, its number.
+    void SendTo(uint16_t port, uint8_t number) const {
+        const sockaddr_in to{
+            .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        EXPECT_EQ(sendto(m_socket, &number, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)), 1);
+    }
     void Collect() {
         uint8_t byte = 0;
         while (recv(m_socket, &byte, 1, 0) == 1) m_received.push_back(byte);
@@ -647,10 +652,6 @@ TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopLeavesBeforeTheNextRead) {
             EXPECT_FALSE(socket->SendTo(source, datagram));
         });
         loop->Start([] {});
-        const sockaddr_in to{.sin_family = AF_INET,
-                             .sin_port = htons(socket->LocalEndPoint().Port),
-                             .sin_addr = {htonl(INADDR_LOOPBACK)},
-                             .sin_zero = {}};
         {
             std::lock_guard lock(g_recordMutex);
             g_recorded.clear();
@@ -658,7 +659,7 @@ TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopLeavesBeforeTheNextRead) {
         g_recordedPort = socket->LocalEndPoint().Port;
         loop->Invoke([&] { // So that the whole burst waits when the loop's thread looks.
             for (uint8_t number = 0; number < burst; ++number) {
-                EXPECT_EQ(sendto(peer.Socket(), &number, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)), 1);
+                peer.SendTo(socket->LocalEndPoint().Port, number);
             }
         });
         EXPECT_TRUE(CollectUntil(peers, [&] { return peer.Received().size() == burst; }));
@@ -711,18 +712,12 @@ TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopFollowsWhatASendingThreadHol
         handled.Add();
     });
     loop->Start([] {});
-    const sockaddr_in to{.sin_family = AF_INET,
-                         .sin_port = htons(socket->LocalEndPoint().Port),
-                         .sin_addr = {htonl(INADDR_LOOPBACK)},
-                         .sin_zero = {}};
-    const auto sendFromPeer = [&](uint8_t number) {
-        EXPECT_EQ(sendto(peer.Socket(), &number, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)), 1);
-    };
+    const uint16_t port = socket->LocalEndPoint().Port;
     g_isHeld = g_isReleased = false;
     g_holdsNext = true;
-    sendFromPeer(0);
+    peer.SendTo(port, 0);
     ASSERT_TRUE(WaitUntilHeld());
-    sendFromPeer(1);
+    peer.SendTo(port, 1);
     ASSERT_TRUE(handled.Reaches(2));
     loop->Invoke([] {}); // After the second turn.
     ReleaseHeld();
