@@ -110,6 +110,50 @@ TEST_F(UdpTransportTest, AnAcknowledgementAFrameLateDoesNotHaveAPacketSentTwice)
     EXPECT_EQ(ann.end.received.size(), 150u + 124 + 124);
 }
 
+// A frame that starts late reads the acknowledgements that waited for it before it decides what went unacknowledged:
+// a server or a client held up for a second sends nothing twice, and is straight back to what it had in flight.
+TEST_F(UdpTransportTest, AnEndHeldUpSendsNothingAgainThatArrivedMeanwhile) {
+    Client& ann = AddClient();
+    for (const NetSide held : {NetSide::Server, NetSide::Client}) {
+        const bool server = held == NetSide::Server;
+        const auto sendTen = [&] {
+            for (uint8_t message = 0; message < 10; ++message) {
+                server ? this->server.SendToClient(Channel::Reliable, Bytes(200, message), IdOf(0))
+                       : ann.transport.SendToServer(Channel::Reliable, Bytes(200, message));
+            }
+        };
+        const auto over = [&](int frames) {
+            UdpTransport& receiver = server ? ann.transport : this->server;
+            const NetSide receiving = server ? NetSide::Client : NetSide::Server;
+            const uint32_t start = receiver.GetReceivedBytes(receiving);
+            for (int frame = 0; frame < frames; ++frame) Step(sendTen);
+            const size_t inFlight = server ? this->server.GetQueuedBytes(NetSide::Server, IdOf(0))
+                                           : ann.transport.GetQueuedBytes(NetSide::Client, 0);
+            return std::pair{static_cast<int>(receiver.GetReceivedBytes(receiving) - start), inFlight};
+        };
+        for (int frame = 0; frame < 60; ++frame) Step(sendTen);
+        const auto [onTime, inFlight] = over(5);
+
+        // The other end goes on reading and acknowledging meanwhile.
+        for (int frame = 0; frame < 30; ++frame) {
+            if (!server) {
+                Step({}, {&ann});
+                continue;
+            }
+            ann.end.now += FRAME;
+            ann.transport.IterateIncoming(NetSide::Client);
+            ann.transport.IterateOutgoing(NetSide::Client);
+        }
+        serverEnd.now = ann.end.now;
+        const auto [late, inFlightAfter] = over(5);
+        EXPECT_NEAR(late, onTime, 100) << (server ? "server" : "client") << ": nothing came twice";
+        EXPECT_EQ(inFlightAfter, inFlight) << (server ? "server" : "client");
+    }
+    Step();
+    EXPECT_EQ(ann.end.received.size(), 10u * (60 + 5 + 5));
+    EXPECT_EQ(serverEnd.received.size(), 10u * (60 + 5 + 5));
+}
+
 TEST_F(UdpTransportTest, EachClientGetsItsOwnInOrderHoweverTheSendsInterleave) {
     for (int client = 0; client < 3; ++client) AddClient();
     // As a tick sends: one client's datagrams after another's. Then all mixed up.

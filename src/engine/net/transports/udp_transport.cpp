@@ -32,6 +32,12 @@ constexpr uint32_t IP_AND_UDP_HEADERS = 28;
 // round trip that keeps to whole frames has next to no variance: every one that came a frame later was sent twice,
 // in bursts whenever a tick ran long. This keeps at least two frames of slack.
 constexpr enet_uint32 LEAST_ROUND_TRIP_VARIANCE_MS = 17;
+// ENet looks for packets gone unacknowledged at the start of each service call, before it reads. A frame that starts
+// late, because the process was held up or the machine busy, would then send again every packet whose acknowledgement
+// waits in the socket, to every peer at once, and leave the next frames more to do than if it had been on time. So
+// what waits is read by a clock at most this much past the last send, and only what it leaves unacknowledged goes
+// again: that is, what came more than this late.
+constexpr uint64_t LATEST_READ_AFTER_SEND_MS = 34;
 
 } // namespace
 
@@ -52,6 +58,7 @@ public:
         // A server's crowd would spend much of each frame in system calls, one for each datagram.
         if (m_side == NetSide::Server) m_pump = DatagramPump::Serve(m_host->socket);
         if (m_side == NetSide::Server) m_halfOpen = std::make_unique<HalfOpenGuard>(*m_host, m_slotCount);
+        SetClock();
     }
     ~Socket() {
         DropHeld();
@@ -108,7 +115,7 @@ public:
         // Before ENet reads of anybody leaving, whose slot a newcomer could take.
         FlushOnePeer();
         if (m_pump) m_pump->Collect();
-        SetClock();
+        SetClock(m_lastClockMs + LATEST_READ_AFTER_SEND_MS);
         if (m_halfOpen) m_halfOpen->Update(m_transport.Now());
         // Every service call walks all peer slots, so take a batch of datagrams with one, then all their events.
         for (int batch = 0; batch < MAX_SERVICES_PER_FRAME; ++batch) {
@@ -222,8 +229,10 @@ private:
     }
 
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
-    void SetClock() const {
-        enet_time_set(static_cast<enet_uint32>(static_cast<uint64_t>(m_transport.Now() * 1000) + 1000));
+    // Never earlier than it was set last.
+    void SetClock(uint64_t latestMs = UINT64_MAX) {
+        m_lastClockMs = std::min(static_cast<uint64_t>(m_transport.Now() * 1000) + 1000, latestMs);
+        enet_time_set(static_cast<enet_uint32>(m_lastClockMs));
     }
 
     void HandOver() const {
@@ -299,6 +308,7 @@ private:
     std::vector<size_t> m_unacknowledgedBySlot;
     int m_nextId = 0;
     bool m_lostServer = false;
+    uint64_t m_lastClockMs = 0;
 };
 
 UdpTransport::UdpTransport() {
