@@ -35,9 +35,11 @@ constexpr enet_uint32 LEAST_ROUND_TRIP_VARIANCE_MS = 17;
 // ENet looks for packets gone unacknowledged at the start of each service call, before it reads. A frame that starts
 // late, because the process was held up or the machine busy, would then send again every packet whose acknowledgement
 // waits in the socket, to every peer at once, and leave the next frames more to do than if it had been on time. So
-// what waits is read by a clock at most this much past the last send, and only what it leaves unacknowledged goes
-// again: that is, what came more than this late.
-constexpr uint64_t LATEST_READ_AFTER_SEND_MS = 34;
+// ENet's clock goes at most this much further at a frame's start, and only what that leaves unacknowledged goes
+// again: that is, what came more than this late. It never jumps forward later in the frame either, for whatever ENet
+// sends meanwhile carries its time: a packet stamped before a jump would look that much older when its
+// acknowledgement came, and be sent again, and read as a round trip that long.
+constexpr uint64_t MOST_CLOCK_STEP_AT_READ_MS = 34;
 
 } // namespace
 
@@ -115,7 +117,7 @@ public:
         // Before ENet reads of anybody leaving, whose slot a newcomer could take.
         FlushOnePeer();
         if (m_pump) m_pump->Collect();
-        SetClock(m_lastClockMs + LATEST_READ_AFTER_SEND_MS);
+        SetClock(true);
         if (m_halfOpen) m_halfOpen->Update(m_transport.Now());
         // Every service call walks all peer slots, so take a batch of datagrams with one, then all their events.
         for (int batch = 0; batch < MAX_SERVICES_PER_FRAME; ++batch) {
@@ -229,10 +231,16 @@ private:
     }
 
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
-    // Never earlier than it was set last.
-    void SetClock(uint64_t latestMs = UINT64_MAX) {
-        m_lastClockMs = std::min(static_cast<uint64_t>(m_transport.Now() * 1000) + 1000, latestMs);
-        enet_time_set(static_cast<enet_uint32>(m_lastClockMs));
+    // It never runs backwards, and goes as the game's clock does but at a frame's start, where it steps at most
+    // MOST_CLOCK_STEP_AT_READ_MS, and catches up what it has fallen behind by at most half the game's step. After a
+    // second held up, ENet's time-outs come that much later for two seconds, while it catches up, and no earlier.
+    void SetClock(bool frameStart = false) {
+        const uint64_t gameMs = static_cast<uint64_t>(m_transport.Now() * 1000) + 1000;
+        const uint64_t step = gameMs - std::min(gameMs, m_gameMs);
+        const uint64_t behind = m_gameMs - m_clockMs;
+        m_clockMs += frameStart ? std::min(step, MOST_CLOCK_STEP_AT_READ_MS) + std::min(behind, step / 2) : step;
+        m_gameMs = std::max(gameMs, m_gameMs);
+        enet_time_set(static_cast<enet_uint32>(m_clockMs));
     }
 
     void HandOver() const {
@@ -308,7 +316,9 @@ private:
     std::vector<size_t> m_unacknowledgedBySlot;
     int m_nextId = 0;
     bool m_lostServer = false;
-    uint64_t m_lastClockMs = 0;
+    // The game's clock and ENet's, in milliseconds, at the last setting; ENet's is never ahead.
+    uint64_t m_gameMs = 0;
+    uint64_t m_clockMs = 0;
 };
 
 UdpTransport::UdpTransport() {
