@@ -111,7 +111,8 @@ TEST_F(UdpTransportTest, AnAcknowledgementAFrameLateDoesNotHaveAPacketSentTwice)
 }
 
 // A frame that starts late reads the acknowledgements that waited for it before it decides what went unacknowledged:
-// a server or a client held up for a second sends nothing twice, and is straight back to what it had in flight.
+// a server or a client held up for a second sends nothing twice, neither then nor in the frames after, when what it
+// sent late has its acknowledgement, and is straight back to what it had in flight.
 TEST_F(UdpTransportTest, AnEndHeldUpSendsNothingAgainThatArrivedMeanwhile) {
     Client& ann = AddClient();
     for (const NetSide held : {NetSide::Server, NetSide::Client}) {
@@ -125,11 +126,16 @@ TEST_F(UdpTransportTest, AnEndHeldUpSendsNothingAgainThatArrivedMeanwhile) {
         const auto over = [&](int frames) {
             UdpTransport& receiver = server ? ann.transport : this->server;
             const NetSide receiving = server ? NetSide::Client : NetSide::Server;
-            const uint32_t start = receiver.GetReceivedBytes(receiving);
-            for (int frame = 0; frame < frames; ++frame) Step(sendTen);
+            // The most that came in any one frame: a frame's ten, and anything sent twice on top.
+            int most = 0;
+            for (int frame = 0; frame < frames; ++frame) {
+                const uint32_t start = receiver.GetReceivedBytes(receiving);
+                Step(sendTen);
+                most = std::max(most, static_cast<int>(receiver.GetReceivedBytes(receiving) - start));
+            }
             const size_t inFlight = server ? this->server.GetQueuedBytes(NetSide::Server, IdOf(0))
                                            : ann.transport.GetQueuedBytes(NetSide::Client, 0);
-            return std::pair{static_cast<int>(receiver.GetReceivedBytes(receiving) - start), inFlight};
+            return std::pair{most, inFlight};
         };
         for (int frame = 0; frame < 60; ++frame) Step(sendTen);
         const auto [onTime, inFlight] = over(5);
