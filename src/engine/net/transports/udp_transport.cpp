@@ -233,7 +233,7 @@ private:
     // ENet's resends and time-outs follow the game's clock, so a paused process loses nobody. Zero means "never" to it.
     // It never runs backwards, and goes as the game's clock does but at a frame's start, where it steps at most
     // MOST_CLOCK_STEP_AT_READ_MS, and catches up what it has fallen behind by at most half the game's step. After a
-    // second held up, ENet's time-outs come that much later for two seconds, while it catches up, and no earlier.
+    // late frame, ENet's time-outs come up to that much later until it has caught up, and never earlier.
     void SetClock(bool frameStart = false) {
         const uint64_t gameMs = static_cast<uint64_t>(m_transport.Now() * 1000) + 1000;
         const uint64_t step = gameMs - std::min(gameMs, m_gameMs);
