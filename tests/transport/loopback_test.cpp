@@ -188,6 +188,14 @@ void Echo(NerivoManager& server) {
         [&server](const auto& event) { (void)server.SendAsync(event.Connection, event.Payload, event.IsReliable); });
 }
 
+// A socket of the loop's on an IPv4 loopback port that the system chooses; none, and the test failed, if it refuses.
+std::unique_ptr<IDatagramSocket> BindOnLoopback(IEventLoop& loop) {
+    std::error_code error;
+    std::unique_ptr<IDatagramSocket> socket = loop.Bind(At("127.0.0.1", 0), {}, error);
+    EXPECT_TRUE(socket) << error.message();
+    return socket;
+}
+
 bool CanBindV6() {
     std::error_code error;
     const auto loop = MakeAsioEventLoop();
@@ -430,8 +438,7 @@ TEST(Loopback, ADestinationHeldUpInTheSystemLeavesTheOthersTheirDatagramsInOrder
     const auto allArrived = [&](const auto& destination) { return destination->Received().size() == EACH; };
 
     const auto loop = MakeAsioEventLoop();
-    std::error_code error;
-    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    std::unique_ptr<IDatagramSocket> socket = BindOnLoopback(*loop);
     ASSERT_TRUE(socket);
     ReleasesAllHeld releasesAllHeld; // Before the socket goes.
     std::atomic<size_t> sent = 0, sentBytes = 0;
@@ -518,8 +525,7 @@ TEST(Loopback, ReadingGoesOnWhileTheSendingThreadWorksThroughACrowdsTick) {
 TEST(Loopback, ALoopBehindItsSendingThreadIsWokenOnceTheThreadTakesWhatWaits) {
     Destination destination;
     const auto loop = MakeAsioEventLoop();
-    std::error_code error;
-    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    std::unique_ptr<IDatagramSocket> socket = BindOnLoopback(*loop);
     ASSERT_TRUE(socket);
     ReleasesAllHeld releasesAllHeld;                   // Before the socket goes.
     constexpr size_t LARGE = 60'000, LARGE_COUNT = 45; // Beyond enough, short of making the loop's thread wait.
@@ -581,8 +587,7 @@ TEST(Loopback, TwoSendingThreadsWakeTheLoopOnceBothHaveTakenWhatWaits) {
     std::vector<std::unique_ptr<Destination>> destinations;
     for (size_t index = 0; index < DESTINATIONS; ++index) destinations.push_back(std::make_unique<Destination>());
     const auto loop = MakeAsioEventLoop();
-    std::error_code error;
-    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    std::unique_ptr<IDatagramSocket> socket = BindOnLoopback(*loop);
     ASSERT_TRUE(socket);
     ReleasesAllHeld releasesAllHeld; // Before the socket goes.
     const std::vector<uint8_t> large(LARGE, 7);
@@ -643,8 +648,7 @@ TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopLeavesBeforeTheNextRead) {
         std::vector<std::unique_ptr<Destination>> peers;
         Destination& peer = *peers.emplace_back(std::make_unique<Destination>());
         const auto loop = MakeAsioEventLoop();
-        std::error_code error;
-        std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+        std::unique_ptr<IDatagramSocket> socket = BindOnLoopback(*loop);
         ASSERT_TRUE(socket);
         std::thread::id loopThread;
         socket->StartReceiving([&](std::error_code, const EndPoint& source, ByteView datagram) {
@@ -698,8 +702,7 @@ TEST(Loopback, TheReplyToTheDatagramThatWakesTheLoopFollowsWhatASendingThreadHol
     std::vector<std::unique_ptr<Destination>> peers;
     Destination& peer = *peers.emplace_back(std::make_unique<Destination>());
     const auto loop = MakeAsioEventLoop();
-    std::error_code error;
-    std::unique_ptr<IDatagramSocket> socket = loop->Bind(At("127.0.0.1", 0), {}, error);
+    std::unique_ptr<IDatagramSocket> socket = BindOnLoopback(*loop);
     ASSERT_TRUE(socket);
     ReleasesAllHeld releasesAllHeld; // Before the socket goes.
     std::atomic<size_t> sent = 0;
